@@ -1,0 +1,76 @@
+#include "frontend/atomic_file.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "util/error.h"
+
+namespace {
+
+// The mode fopen() would give a new file, or the mode of the file being replaced.
+mode_t target_mode(const std::string &path)
+{
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0) return st.st_mode & 07777;
+    mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+}  // namespace
+
+AtomicFile::AtomicFile(const char *path, const char *mode) : path_(path)
+{
+    temp_ = path_ + ".XXXXXX";
+    int fd = mkstemp(temp_.data());
+    if (fd < 0) {
+        int saved = errno;
+        temp_.clear();
+        errno = saved;
+        fatal_errno(path);
+    }
+    if (fchmod(fd, target_mode(path_)) != 0 || !(file_ = fdopen(fd, mode))) {
+        int saved = errno;
+        close(fd);
+        unlink(temp_.c_str());
+        temp_.clear();
+        errno = saved;
+        fatal_errno(path);
+    }
+}
+
+AtomicFile::~AtomicFile()
+{
+    if (file_) fclose(file_);
+    if (!temp_.empty()) unlink(temp_.c_str());
+}
+
+void AtomicFile::commit()
+{
+    bool ok = fflush(file_) == 0 && !ferror(file_);
+    int saved = errno;
+    if (ok) {
+        ok = fsync(fileno(file_)) == 0 || errno == EINVAL || errno == EROFS;
+        saved = errno;
+    }
+    int closed = fclose(file_);
+    file_ = nullptr;
+    if (ok && closed != 0) {
+        ok = false;
+        saved = errno;
+    }
+    if (ok && rename(temp_.c_str(), path_.c_str()) != 0) {
+        ok = false;
+        saved = errno;
+    }
+    if (!ok) {
+        unlink(temp_.c_str());
+        temp_.clear();
+        fatal("%s: cannot write file: %s\n", path_.c_str(), strerror(saved ? saved : EIO));
+    }
+    temp_.clear();
+}

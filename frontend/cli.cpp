@@ -1,0 +1,153 @@
+#include "frontend/cli.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <new>
+
+#include "frontend/atomic_file.h"
+#include "frontend/driver.h"
+#include "util/error.h"
+#include "util/globals.h"
+
+namespace {
+
+constexpr const char *VERSION = "1.1.217";
+const char *copyright;
+
+[[noreturn]] void usage()
+{
+    std::string text;
+    char banner[256];
+    snprintf(banner, sizeof banner, "Wavewright, Version %s, %s\n", VERSION, copyright);
+    text += banner;
+    text +=
+        "Usage:\n"
+        "    wavewright -r [-t]\n"
+        "                         Read codeplug from the radio to a file 'device.img'.\n"
+        "                         Save configuration to a text file 'device.conf'.\n"
+        "    wavewright -w [-t] file.img\n"
+        "                         Write codeplug to the radio.\n"
+        "    wavewright -c [-t] file.conf\n"
+        "                         Apply configuration script to the radio.\n"
+        "    wavewright -c file.img file.conf\n"
+        "                         Apply configuration script to the codeplug image.\n"
+        "                         Store modified copy to a file 'device.img'.\n"
+        "    wavewright file.img\n"
+        "                         Display configuration from the codeplug image.\n"
+        "    wavewright -u [-t] file.csv\n"
+        "                         Update contacts database from CSV file.\n"
+        "Options:\n"
+        "    -r           Read codeplug from the radio.\n"
+        "    -w           Write codeplug to the radio.\n"
+        "    -c           Configure the radio from a text script.\n"
+        "    -u           Update contacts database.\n"
+        "    -l           List all supported radios.\n"
+        "    -t           Trace USB protocol.\n";
+    throw Fatal(text);
+}
+
+void read_radio()
+{
+    radio_connect();
+    radio_download();
+    radio_print_version(stdout);
+    radio_disconnect();
+    radio_save_image("device.img");
+
+    printf("Print configuration to file '%s'.\n", "device.conf");
+    AtomicFile conf("device.conf", "w");
+    radio_print_config(conf.file(), 1);
+    conf.commit();
+}
+
+int run(int argc, char **argv)
+{
+    copyright = "Copyright (C) 2026 The wavewright developers";
+    trace_flag = 0;
+    int read_flag = 0, write_flag = 0, config_flag = 0, csv_flag = 0, list_flag = 0;
+
+    for (;;) {
+        int c = getopt(argc, argv, "tcwrul");
+        if (c < 0) break;
+        switch (c) {
+        case 't': ++trace_flag; break;
+        case 'r': ++read_flag; break;
+        case 'w': ++write_flag; break;
+        case 'c': ++config_flag; break;
+        case 'u': ++csv_flag; break;
+        case 'l': ++list_flag; break;
+        default: usage();
+        }
+    }
+    if (list_flag) {
+        radio_list();
+        return 0;
+    }
+    if (read_flag + write_flag + config_flag + csv_flag > 1) {
+        fprintf(stderr, "Only one of -r, -w, -c or -u options is allowed.\n");
+        usage();
+    }
+    setvbuf(stdout, nullptr, _IOLBF, 0);
+    setvbuf(stderr, nullptr, _IOLBF, 0);
+
+    char **args = argv + optind;
+    int nargs = argc - optind;
+
+    if (write_flag) {
+        if (nargs != 1) usage();
+        radio_connect();
+        radio_read_image(args[0]);
+        radio_print_version(stdout);
+        radio_upload(0);
+        radio_disconnect();
+    } else if (config_flag) {
+        if (nargs == 2) {
+            radio_read_image(args[0]);
+            radio_print_version(stdout);
+            radio_parse_config(args[1]);
+            radio_verify_config();
+            radio_save_image("device.img");
+        } else if (nargs == 1) {
+            radio_connect();
+            radio_download();
+            radio_print_version(stdout);
+            radio_save_image("backup.img");
+            radio_parse_config(args[0]);
+            radio_verify_config();
+            radio_upload(1);
+            radio_disconnect();
+        } else {
+            usage();
+        }
+    } else if (read_flag) {
+        if (nargs != 0) usage();
+        read_radio();
+    } else if (csv_flag) {
+        if (nargs != 1) usage();
+        radio_connect();
+        radio_write_csv(args[0]);
+        radio_disconnect();
+    } else {
+        if (nargs != 1) usage();
+        radio_read_image(args[0]);
+        radio_print_config(stdout, !isatty(1));
+    }
+    return 0;
+}
+
+}  // namespace
+
+int wavewright_main(int argc, char **argv)
+{
+    try {
+        return run(argc, argv);
+    } catch (const Fatal &failure) {
+        fflush(stdout);
+        fputs(failure.what(), stderr);
+    } catch (const std::bad_alloc &) {
+        fflush(stdout);
+        fputs("Out of memory!\n", stderr);
+    }
+    return 255;
+}

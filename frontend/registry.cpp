@@ -1,0 +1,112 @@
+// The table of supported radios, in the order radios are looked up and listed.
+#include <strings.h>
+
+#include "frontend/driver.h"
+#include "util/error.h"
+
+#if WW_HAVE_UV380
+#include "radios/uv380/uv380.h"
+#endif
+#if WW_HAVE_MD380
+#include "radios/md380/md380.h"
+#endif
+#if WW_HAVE_D868UV
+#include "radios/d868uv/d868uv.h"
+#endif
+
+namespace {
+
+// Models whose family this build does not drive yet: they are still recognised and listed,
+// and every operation says plainly that it is not available.
+[[noreturn]] void not_supported(RadioDriver *radio)
+{
+    fatal("%s: this model is not supported by this version of wavewright.\n", radio->name);
+}
+void pending_download(RadioDriver *r) { not_supported(r); }
+void pending_upload(RadioDriver *r, int) { not_supported(r); }
+int pending_is_compatible(RadioDriver *r) { not_supported(r); }
+void pending_file(RadioDriver *r, FILE *) { not_supported(r); }
+void pending_print_config(RadioDriver *r, FILE *, int) { not_supported(r); }
+int pending_verify(RadioDriver *r) { not_supported(r); }
+void pending_parameter(RadioDriver *r, const char *, const char *) { not_supported(r); }
+int pending_header(RadioDriver *r, const char *) { not_supported(r); }
+int pending_row(RadioDriver *r, int, int, const char *) { not_supported(r); }
+void pending_timestamp(RadioDriver *r) { not_supported(r); }
+
+constexpr RadioDriver pending_family(const char *name)
+{
+    return RadioDriver{
+        .name = name,
+        .download = pending_download,
+        .upload = pending_upload,
+        .is_compatible = pending_is_compatible,
+        .read_image = pending_file,
+        .save_image = pending_file,
+        .print_version = pending_file,
+        .print_config = pending_print_config,
+        .verify_config = pending_verify,
+        .parse_parameter = pending_parameter,
+        .parse_header = pending_header,
+        .parse_row = pending_row,
+        .update_timestamp = pending_timestamp,
+        .write_csv = nullptr,
+        .channel_count = 0,
+    };
+}
+
+}  // namespace
+
+RadioDriver radio_rd5r = pending_family("Baofeng RD-5R");
+RadioDriver radio_gd77 = pending_family("Radioddity GD-77");
+#if !WW_HAVE_UV380
+RadioDriver radio_md_uv380 = pending_family("TYT MD-UV380");
+RadioDriver radio_md_uv390 = pending_family("TYT MD-UV390");
+RadioDriver radio_md2017 = pending_family("TYT MD-2017");
+RadioDriver radio_md9600 = pending_family("TYT MD-9600");
+RadioDriver radio_rt84 = pending_family("Retevis RT84");
+#endif
+#if !WW_HAVE_MD380
+RadioDriver radio_md380 = pending_family("TYT MD-380");
+RadioDriver radio_md390 = pending_family("TYT MD-390");
+RadioDriver radio_d900 = pending_family("Zastone D900");
+RadioDriver radio_dp880 = pending_family("Zastone DP880");
+RadioDriver radio_rt27d = pending_family("Radtel RT-27D");
+#endif
+#if !WW_HAVE_D868UV
+RadioDriver radio_d868uv = pending_family("Anytone AT-D868UV");
+RadioDriver radio_d878uv = pending_family("Anytone AT-D878UV");
+RadioDriver radio_dmr6x2 = pending_family("BTECH DMR-6x2");
+#endif
+
+const RadioTableEntry radio_table[] = {
+    {"DR780", &radio_md380},      // TYT MD-380
+    {"MD390", &radio_md390},      // TYT MD-390
+    {"MD-UV380", &radio_md_uv380},  // TYT MD-UV380
+    {"MD-UV390", &radio_md_uv390},  // TYT MD-UV390
+    {"2017", &radio_md2017},      // TYT MD-2017
+    {"MD9600", &radio_md9600},    // TYT MD-9600
+    {"BF-5R", &radio_rd5r},       // Baofeng RD-5R
+    {"DM-1701", &radio_rt84},     // Retevis RT84
+    {"MD-760P", &radio_gd77},     // Radioddity GD-77
+    {"D868UVE", &radio_d868uv},   // Anytone AT-D868UV
+    {"D878UV", &radio_d878uv},    // Anytone AT-D878UV
+    {"D6X2UV", &radio_dmr6x2},    // BTECH DMR-6x2
+    {"ZD3688", &radio_d900},      // Zastone D900
+    {"TP660", &radio_dp880},      // Zastone DP880
+    {"ZN><:", &radio_rt27d},      // Radtel RT-27D
+    {nullptr, nullptr},
+};
+
+RadioDriver *active_driver = nullptr;
+
+uint8_t radio_image[RADIO_IMAGE_SIZE];
+
+int radio_is_same_family(const char *name)
+{
+    for (const RadioTableEntry *e = radio_table; e->ident; e++) {
+        if (e->device->parse_parameter == active_driver->parse_parameter &&
+            strcasecmp(name, e->device->name) == 0)
+            return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,30 @@
+// Shared notation of the configuration script used by every family's parser and printer.
+#pragma once
+
+#include <cstdio>
+
+// Table id of a header line by its keyword ("Digital", "Analog", "Zone", "Scanlist", "Contact",
+// "Grouplist", "Message", compared with the start of the line ignoring case), or 0.
+int script_table_of_header(const char *line);
+
+// The generated-by header of a script.
+void print_generated_by(FILE *out);
+
+// Result of reading a list column such as "5,1-3".
+struct ListResult {
+    enum Kind {
+        ok,
+        syntax,     // no number where one is needed, or a stray character: see `rest`
+        range,      // a number outside lo..hi: see `number`
+        full,       // add() refused a number: the list has no free slot
+    } kind;
+    int number;        // the offending number (range, full)
+    const char *rest;  // the rest of the text from the offending character (syntax)
+};
+
+// Reads a list of numbers and N-M ranges separated by commas. A text starting with "-" is the
+// empty list. `add` is called for every number in order; it returns false when the list is full.
+template <typename Add>
+ListResult read_number_list(const char *text, int lo, int hi, Add add);
+
+#include "frontend/script_list.inl"

@@ -1,0 +1,31 @@
+// Implementation of read_number_list (a template, so each family's add() inlines).
+#pragma once
+
+#include <cstdlib>
+
+template <typename Add>
+ListResult read_number_list(const char *text, int lo, int hi, Add add)
+{
+    if (*text == '-') return {ListResult::ok, 0, nullptr};
+    int last = 0;
+    bool range = false;
+    const char *p = text;
+    for (;;) {
+        char *end;
+        if (*p < '0' || *p > '9') return {ListResult::syntax, 0, p};
+        long n = strtol(p, &end, 10);
+        if (n < lo || n > hi) return {ListResult::range, static_cast<int>(n), p};
+        if (range) {
+            for (int c = last + 1; c <= n; c++)
+                if (!add(c)) return {ListResult::full, c, p};
+        } else if (!add(static_cast<int>(n))) {
+            return {ListResult::full, static_cast<int>(n), p};
+        }
+        last = static_cast<int>(n);
+        p = end;
+        if (*p == 0) return {ListResult::ok, 0, nullptr};
+        if (*p != ',' && *p != '-') return {ListResult::syntax, 0, p};
+        range = (*p == '-');
+        p++;
+    }
+}

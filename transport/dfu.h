@@ -1,0 +1,20 @@
+// USB DFU transport of the TYT radios (0483:df11): DFU 1.1 class requests with the STM32
+// extension (set address, erase) and the radios' two-byte vendor commands.
+#pragma once
+
+#include <cstdint>
+
+// Opens the first device with these ids, brings it to dfuIDLE and reads its identifier.
+// Returns the identifier text, or nullptr when no such device is attached.
+const char *dfu_init(unsigned vid, unsigned pid);
+// Releases the interface and closes the device; nothing when not open.
+void dfu_close();
+// Restarts the radio into normal operation; nothing when not open.
+void dfu_reboot();
+
+// Moves one block of an image: block numbers 256..2047 sit 832 blocks higher on the device.
+void dfu_read_block(int bno, uint8_t *data, int nbytes);
+void dfu_write_block(int bno, const uint8_t *data, int nbytes);
+// Erases the 64 KiB flash blocks of the range [start, end) the way the radios expect, with
+// progress marks.
+void dfu_erase(unsigned start, unsigned end);

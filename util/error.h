@@ -1,0 +1,24 @@
+// Failures that end the run.
+//
+// Every failure of the program is one or two lines on standard error followed by exit status
+// 255. Code deep inside a driver or a transport does not call exit(): it throws Fatal with the
+// exact text, and main() prints it and returns 255. Tests catch Fatal and compare the text.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+class Fatal : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Formats the message exactly as given (it carries its own newline) and throws Fatal.
+[[noreturn]] void fatal(const char *format, ...) __attribute__((format(printf, 1, 2)));
+
+// Throws Fatal with "what: <system error text>\n", as perror(what) would print it, using the
+// current errno.
+[[noreturn]] void fatal_errno(const char *what);
+
+// The text perror(what) would print, with the current errno, newline included.
+std::string errno_text(const char *what);
