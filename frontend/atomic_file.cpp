@@ -12,8 +12,7 @@
 namespace {
 
 // The mode fopen() would give a new file, or the mode of the file being replaced.
-mode_t target_mode(const std::string &path)
-{
+mode_t target_mode(const std::string &path) {
     struct stat st;
     if (stat(path.c_str(), &st) == 0) return st.st_mode & 07777;
     mode_t mask = umask(0);
@@ -23,8 +22,7 @@ mode_t target_mode(const std::string &path)
 
 }  // namespace
 
-AtomicFile::AtomicFile(const char *path, const char *mode) : path_(path)
-{
+AtomicFile::AtomicFile(const char *path, const char *mode) : path_(path) {
     temp_ = path_ + ".XXXXXX";
     int fd = mkstemp(temp_.data());
     if (fd < 0) {
@@ -43,14 +41,12 @@ AtomicFile::AtomicFile(const char *path, const char *mode) : path_(path)
     }
 }
 
-AtomicFile::~AtomicFile()
-{
+AtomicFile::~AtomicFile() {
     if (file_) fclose(file_);
     if (!temp_.empty()) unlink(temp_.c_str());
 }
 
-void AtomicFile::commit()
-{
+void AtomicFile::commit() {
     bool ok = fflush(file_) == 0 && !ferror(file_);
     int saved = errno;
     if (ok) {

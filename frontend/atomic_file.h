@@ -9,7 +9,7 @@
 #include <string>
 
 class AtomicFile {
-public:
+  public:
     // Throws Fatal with the system error for `path` when the temporary file cannot be made.
     AtomicFile(const char *path, const char *mode);
     ~AtomicFile();
@@ -20,7 +20,7 @@ public:
     // Throws Fatal naming the file when anything written did not reach the disk.
     void commit();
 
-private:
+  private:
     std::string path_;
     std::string temp_;
     FILE *file_ = nullptr;

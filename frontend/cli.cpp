@@ -15,8 +15,7 @@ namespace {
 constexpr const char *VERSION = "1.1.217";
 const char *copyright;
 
-[[noreturn]] void usage()
-{
+[[noreturn]] void usage() {
     std::string text;
     char banner[256];
     snprintf(banner, sizeof banner, "Wavewright, Version %s, %s\n", VERSION, copyright);
@@ -47,8 +46,7 @@ const char *copyright;
     throw Fatal(text);
 }
 
-void read_radio()
-{
+void read_radio() {
     radio_connect();
     radio_download();
     radio_print_version(stdout);
@@ -61,8 +59,7 @@ void read_radio()
     conf.commit();
 }
 
-int run(int argc, char **argv)
-{
+int run(int argc, char **argv) {
     copyright = "Copyright (C) 2026 The wavewright developers";
     trace_flag = 0;
     int read_flag = 0, write_flag = 0, config_flag = 0, csv_flag = 0, list_flag = 0;
@@ -71,13 +68,26 @@ int run(int argc, char **argv)
         int c = getopt(argc, argv, "tcwrul");
         if (c < 0) break;
         switch (c) {
-        case 't': ++trace_flag; break;
-        case 'r': ++read_flag; break;
-        case 'w': ++write_flag; break;
-        case 'c': ++config_flag; break;
-        case 'u': ++csv_flag; break;
-        case 'l': ++list_flag; break;
-        default: usage();
+            case 't':
+                ++trace_flag;
+                break;
+            case 'r':
+                ++read_flag;
+                break;
+            case 'w':
+                ++write_flag;
+                break;
+            case 'c':
+                ++config_flag;
+                break;
+            case 'u':
+                ++csv_flag;
+                break;
+            case 'l':
+                ++list_flag;
+                break;
+            default:
+                usage();
         }
     }
     if (list_flag) {
@@ -138,8 +148,7 @@ int run(int argc, char **argv)
 
 }  // namespace
 
-int wavewright_main(int argc, char **argv)
-{
+int wavewright_main(int argc, char **argv) {
     try {
         return run(argc, argv);
     } catch (const Fatal &failure) {

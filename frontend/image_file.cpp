@@ -27,27 +27,24 @@ struct HeaderMatch {
 };
 
 const HeaderMatch header_table[] = {
-    {SIZE_HID, "BF-5R", &radio_rd5r},
-    {SIZE_HID, "MD-760P", &radio_gd77},
-    {SIZE_D868UV, "D868UVE", &radio_d868uv},
-    {SIZE_D868UV, "D878UV", &radio_d878uv},
+    {SIZE_HID, "BF-5R", &radio_rd5r},        {SIZE_HID, "MD-760P", &radio_gd77},
+    {SIZE_D868UV, "D868UVE", &radio_d868uv}, {SIZE_D868UV, "D878UV", &radio_d878uv},
     {SIZE_D868UV, "D6X2UV", &radio_dmr6x2},
 };
 
-RadioDriver *recognise(const char *path, FILE *img, long size)
-{
+RadioDriver *recognise(const char *path, FILE *img, long size) {
     switch (size) {
-    case SIZE_MD380:
-    case SIZE_MD380_CONT:
-        return &radio_md380;
-    case SIZE_UV380:
-    case SIZE_UV380_CONT:
-        return &radio_md_uv380;
-    case SIZE_HID:
-    case SIZE_D868UV:
-        break;
-    default:
-        fatal("%s: Unrecognized file size %u bytes.\n", path, static_cast<unsigned>(size));
+        case SIZE_MD380:
+        case SIZE_MD380_CONT:
+            return &radio_md380;
+        case SIZE_UV380:
+        case SIZE_UV380_CONT:
+            return &radio_md_uv380;
+        case SIZE_HID:
+        case SIZE_D868UV:
+            break;
+        default:
+            fatal("%s: Unrecognized file size %u bytes.\n", path, static_cast<unsigned>(size));
     }
 
     char header[8];
@@ -64,8 +61,7 @@ RadioDriver *recognise(const char *path, FILE *img, long size)
 
 }  // namespace
 
-void radio_read_image(const char *path)
-{
+void radio_read_image(const char *path) {
     fprintf(stderr, "Read codeplug from file '%s'.\n", path);
     FILE *img = fopen(path, "rb");
     if (!img) fatal_errno(path);
@@ -81,8 +77,7 @@ void radio_read_image(const char *path)
     fclose(img);
 }
 
-void radio_save_image(const char *path)
-{
+void radio_save_image(const char *path) {
     fprintf(stderr, "Write codeplug to file '%s'.\n", path);
     AtomicFile out(path, "wb");
     active_driver->save_image(active_driver, out.file());

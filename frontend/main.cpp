@@ -1,4 +1,6 @@
 // wavewright: a programmer for DMR radios.
 #include "frontend/cli.h"
 
-int main(int argc, char **argv) { return wavewright_main(argc, argv); }
+int main(int argc, char **argv) {
+    return wavewright_main(argc, argv);
+}

@@ -18,23 +18,41 @@ namespace {
 
 // Models whose family this build does not drive yet: they are still recognised and listed,
 // and every operation says plainly that it is not available.
-[[noreturn]] void not_supported(RadioDriver *radio)
-{
+[[noreturn]] void not_supported(RadioDriver *radio) {
     fatal("%s: this model is not supported by this version of wavewright.\n", radio->name);
 }
-void pending_download(RadioDriver *r) { not_supported(r); }
-void pending_upload(RadioDriver *r, int) { not_supported(r); }
-int pending_is_compatible(RadioDriver *r) { not_supported(r); }
-void pending_file(RadioDriver *r, FILE *) { not_supported(r); }
-void pending_print_config(RadioDriver *r, FILE *, int) { not_supported(r); }
-int pending_verify(RadioDriver *r) { not_supported(r); }
-void pending_parameter(RadioDriver *r, const char *, const char *) { not_supported(r); }
-int pending_header(RadioDriver *r, const char *) { not_supported(r); }
-int pending_row(RadioDriver *r, int, int, const char *) { not_supported(r); }
-void pending_timestamp(RadioDriver *r) { not_supported(r); }
+void pending_download(RadioDriver *r) {
+    not_supported(r);
+}
+void pending_upload(RadioDriver *r, int) {
+    not_supported(r);
+}
+int pending_is_compatible(RadioDriver *r) {
+    not_supported(r);
+}
+void pending_file(RadioDriver *r, FILE *) {
+    not_supported(r);
+}
+void pending_print_config(RadioDriver *r, FILE *, int) {
+    not_supported(r);
+}
+int pending_verify(RadioDriver *r) {
+    not_supported(r);
+}
+void pending_parameter(RadioDriver *r, const char *, const char *) {
+    not_supported(r);
+}
+int pending_header(RadioDriver *r, const char *) {
+    not_supported(r);
+}
+int pending_row(RadioDriver *r, int, int, const char *) {
+    not_supported(r);
+}
+void pending_timestamp(RadioDriver *r) {
+    not_supported(r);
+}
 
-constexpr RadioDriver pending_family(const char *name)
-{
+constexpr RadioDriver pending_family(const char *name) {
     return RadioDriver{
         .name = name,
         .download = pending_download,
@@ -79,21 +97,21 @@ RadioDriver radio_dmr6x2 = pending_family("BTECH DMR-6x2");
 #endif
 
 const RadioTableEntry radio_table[] = {
-    {"DR780", &radio_md380},      // TYT MD-380
-    {"MD390", &radio_md390},      // TYT MD-390
+    {"DR780", &radio_md380},        // TYT MD-380
+    {"MD390", &radio_md390},        // TYT MD-390
     {"MD-UV380", &radio_md_uv380},  // TYT MD-UV380
     {"MD-UV390", &radio_md_uv390},  // TYT MD-UV390
-    {"2017", &radio_md2017},      // TYT MD-2017
-    {"MD9600", &radio_md9600},    // TYT MD-9600
-    {"BF-5R", &radio_rd5r},       // Baofeng RD-5R
-    {"DM-1701", &radio_rt84},     // Retevis RT84
-    {"MD-760P", &radio_gd77},     // Radioddity GD-77
-    {"D868UVE", &radio_d868uv},   // Anytone AT-D868UV
-    {"D878UV", &radio_d878uv},    // Anytone AT-D878UV
-    {"D6X2UV", &radio_dmr6x2},    // BTECH DMR-6x2
-    {"ZD3688", &radio_d900},      // Zastone D900
-    {"TP660", &radio_dp880},      // Zastone DP880
-    {"ZN><:", &radio_rt27d},      // Radtel RT-27D
+    {"2017", &radio_md2017},        // TYT MD-2017
+    {"MD9600", &radio_md9600},      // TYT MD-9600
+    {"BF-5R", &radio_rd5r},         // Baofeng RD-5R
+    {"DM-1701", &radio_rt84},       // Retevis RT84
+    {"MD-760P", &radio_gd77},       // Radioddity GD-77
+    {"D868UVE", &radio_d868uv},     // Anytone AT-D868UV
+    {"D878UV", &radio_d878uv},      // Anytone AT-D878UV
+    {"D6X2UV", &radio_dmr6x2},      // BTECH DMR-6x2
+    {"ZD3688", &radio_d900},        // Zastone D900
+    {"TP660", &radio_dp880},        // Zastone DP880
+    {"ZN><:", &radio_rt27d},        // Radtel RT-27D
     {nullptr, nullptr},
 };
 
@@ -101,8 +119,7 @@ RadioDriver *active_driver = nullptr;
 
 uint8_t radio_image[RADIO_IMAGE_SIZE];
 
-int radio_is_same_family(const char *name)
-{
+int radio_is_same_family(const char *name) {
     for (const RadioTableEntry *e = radio_table; e->ident; e++) {
         if (e->device->parse_parameter == active_driver->parse_parameter &&
             strcasecmp(name, e->device->name) == 0)

@@ -40,8 +40,7 @@ struct LineBuffer {
 };
 
 // Cuts the comment and the trailing blanks; returns the length left.
-size_t clean_line(char *line)
-{
+size_t clean_line(char *line) {
     char *hash = strchr(line, '#');
     if (hash) *hash = 0;
     size_t len = strlen(line);
@@ -51,16 +50,14 @@ size_t clean_line(char *line)
 
 }  // namespace
 
-int script_table_of_header(const char *line)
-{
+int script_table_of_header(const char *line) {
     for (const TableKeyword &k : table_keywords) {
         if (strncasecmp(line, k.word, strlen(k.word)) == 0) return k.id;
     }
     return 0;
 }
 
-void print_generated_by(FILE *out)
-{
+void print_generated_by(FILE *out) {
     char date[64] = "";
     time_t now = time(nullptr);
     struct tm local;
@@ -72,14 +69,12 @@ void print_generated_by(FILE *out)
     fprintf(out, "#\n");
 }
 
-void radio_print_config(FILE *out, int verbose)
-{
+void radio_print_config(FILE *out, int verbose) {
     if (verbose) print_generated_by(out);
     active_driver->print_config(active_driver, out, verbose);
 }
 
-void radio_parse_config(const char *path)
-{
+void radio_parse_config(const char *path) {
     fprintf(stderr, "Read configuration from file '%s'.\n", path);
     std::unique_ptr<FILE, FileCloser> conf(fopen(path, "r"));
     if (!conf) fatal_errno(path);
@@ -97,8 +92,7 @@ void radio_parse_config(const char *path)
         if (buf[0] == ' ') {
             const char *text = buf;
             while (*text == ' ' || *text == '\t') text++;
-            if (table == 0 ||
-                !active_driver->parse_row(active_driver, table, !row_accepted, text))
+            if (table == 0 || !active_driver->parse_row(active_driver, table, !row_accepted, text))
                 fatal("Invalid line: '%s'\n", buf);
             row_accepted = true;
             continue;

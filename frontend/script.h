@@ -14,9 +14,9 @@ void print_generated_by(FILE *out);
 struct ListResult {
     enum Kind {
         ok,
-        syntax,     // no number where one is needed, or a stray character: see `rest`
-        range,      // a number outside lo..hi: see `number`
-        full,       // add() refused a number: the list has no free slot
+        syntax,  // no number where one is needed, or a stray character: see `rest`
+        range,   // a number outside lo..hi: see `number`
+        full,    // add() refused a number: the list has no free slot
     } kind;
     int number;        // the offending number (range, full)
     const char *rest;  // the rest of the text from the offending character (syntax)

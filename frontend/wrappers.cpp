@@ -8,14 +8,12 @@
 #include "util/error.h"
 #include "util/globals.h"
 
-void radio_list()
-{
+void radio_list() {
     printf("Supported radios:\n");
     for (const RadioTableEntry *e = radio_table; e->ident; e++) printf("    %s\n", e->device->name);
 }
 
-void radio_download()
-{
+void radio_download() {
     progress_counter = 0;
     if (!trace_flag) {
         fprintf(stderr, "Read device: ");
@@ -25,9 +23,9 @@ void radio_download()
     if (!trace_flag) fprintf(stderr, " done.\n");
 }
 
-void radio_upload(int cont)
-{
-    if (!active_driver->is_compatible(active_driver)) fatal("Incompatible image - cannot upload.\n");
+void radio_upload(int cont) {
+    if (!active_driver->is_compatible(active_driver))
+        fatal("Incompatible image - cannot upload.\n");
     progress_counter = 0;
     if (!trace_flag) {
         fprintf(stderr, "Write device: ");
@@ -37,15 +35,15 @@ void radio_upload(int cont)
     if (!trace_flag) fprintf(stderr, " done.\n");
 }
 
-void radio_print_version(FILE *out) { active_driver->print_version(active_driver, out); }
+void radio_print_version(FILE *out) {
+    active_driver->print_version(active_driver, out);
+}
 
-void radio_verify_config()
-{
+void radio_verify_config() {
     if (!active_driver->verify_config(active_driver)) throw Fatal("");
 }
 
-void radio_write_csv(const char *path)
-{
+void radio_write_csv(const char *path) {
     if (!active_driver->write_csv) {
         fprintf(stderr, "%s does not support CSV database.\n", active_driver->name);
         return;

@@ -1,0 +1,40 @@
+# The two commands of the quick start:
+#   make demo    install what is missing, build, and run the program on a bundled example
+#   make check   install what is missing, build, and run every test (normal and ASan+UBSan
+#                builds) and the formatting check
+
+JOBS ?= $(shell nproc)
+
+.PHONY: all deps build demo check test test-asan format format-check clean
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+build: deps
+	cmake --preset dev >/dev/null
+	cmake --build build/dev -j$(JOBS)
+
+demo: build
+	@scripts/demo build/dev
+
+check: deps
+	cmake --preset ci >/dev/null
+	cmake --build build/ci -j$(JOBS)
+	ctest --test-dir build/ci -j$(JOBS) --output-on-failure --timeout 600
+	cmake --preset asan >/dev/null
+	cmake --build build/asan -j$(JOBS)
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	    ctest --test-dir build/asan -j$(JOBS) --output-on-failure --timeout 900
+	$(MAKE) --no-print-directory format-check
+
+format:
+	git ls-files '*.cpp' '*.h' '*.inl' | xargs clang-format -i
+
+format-check:
+	git ls-files '*.cpp' '*.h' '*.inl' | xargs clang-format --dry-run --Werror
+	@echo "Formatting: ok"
+
+clean:
+	rm -rf build

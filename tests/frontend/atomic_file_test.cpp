@@ -1,0 +1,82 @@
+// Saved files replace their target only when completely written.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <filesystem>
+
+#include "frontend/atomic_file.h"
+#include "tests/frontend/capture.h"
+#include "util/error.h"
+
+namespace {
+
+TEST(AtomicFile, ReplacesTargetKeepingItsMode) {
+    ScratchDir dir;
+    write_file("out.img", "old");
+    chmod("out.img", 0640);
+    {
+        AtomicFile f("out.img", "wb");
+        fputs("new contents", f.file());
+        f.commit();
+    }
+    EXPECT_EQ(read_file("out.img"), "new contents");
+    struct stat st;
+    ASSERT_EQ(stat("out.img", &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+TEST(AtomicFile, NewFileGetsTheModeFopenWould) {
+    ScratchDir dir;
+    mode_t old = umask(022);
+    {
+        AtomicFile f("new.conf", "w");
+        f.commit();
+    }
+    umask(old);
+    struct stat st;
+    ASSERT_EQ(stat("new.conf", &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
+}
+
+TEST(AtomicFile, FailedWriteKeepsTheOldFile) {
+    ScratchDir dir;
+    write_file("device.img", "the good image");
+    // A file size limit makes the writes fail the way a full disk does.
+    signal(SIGXFSZ, SIG_IGN);
+    struct rlimit saved, small = {4096, RLIM_INFINITY};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    small.rlim_max = saved.rlim_max;
+    setrlimit(RLIMIT_FSIZE, &small);
+    std::string message;
+    try {
+        AtomicFile f("device.img", "wb");
+        std::string big(100000, 'x');
+        fwrite(big.data(), 1, big.size(), f.file());
+        f.commit();
+    } catch (const Fatal &e) {
+        message = e.what();
+    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_EQ(message, "device.img: cannot write file: File too large\n");
+    EXPECT_EQ(read_file("device.img"), "the good image");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."),
+                            std::filesystem::directory_iterator()),
+              1)
+        << "the temporary file must be gone";
+}
+
+TEST(AtomicFile, UncreatableFileNamesThePath) {
+    try {
+        AtomicFile f("/nonexistent-dir/device.img", "wb");
+        FAIL();
+    } catch (const Fatal &e) {
+        EXPECT_STREQ(e.what(), "/nonexistent-dir/device.img: No such file or directory\n");
+    }
+}
+
+}  // namespace

@@ -1,0 +1,28 @@
+// Runs the command line in this process with standard output and error captured.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct CliResult {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+CliResult run_cli(const std::vector<std::string> &args);
+
+// A fresh temporary directory that is the current directory while the object lives.
+class ScratchDir {
+  public:
+    ScratchDir();
+    ~ScratchDir();
+    const std::string &path() const { return path_; }
+
+  private:
+    std::string path_;
+    std::string old_;
+};
+
+std::string read_file(const std::string &path);
+void write_file(const std::string &path, const std::string &data);

@@ -1,0 +1,98 @@
+// The command line: modes, argument counts, the usage text and the radio list.
+#include <gtest/gtest.h>
+
+#include "tests/frontend/capture.h"
+
+namespace {
+
+const char *const usage_text =
+    "Wavewright, Version 1.1.217, Copyright (C) 2026 The wavewright developers\n"
+    "Usage:\n"
+    "    wavewright -r [-t]\n"
+    "                         Read codeplug from the radio to a file 'device.img'.\n"
+    "                         Save configuration to a text file 'device.conf'.\n"
+    "    wavewright -w [-t] file.img\n"
+    "                         Write codeplug to the radio.\n"
+    "    wavewright -c [-t] file.conf\n"
+    "                         Apply configuration script to the radio.\n"
+    "    wavewright -c file.img file.conf\n"
+    "                         Apply configuration script to the codeplug image.\n"
+    "                         Store modified copy to a file 'device.img'.\n"
+    "    wavewright file.img\n"
+    "                         Display configuration from the codeplug image.\n"
+    "    wavewright -u [-t] file.csv\n"
+    "                         Update contacts database from CSV file.\n"
+    "Options:\n"
+    "    -r           Read codeplug from the radio.\n"
+    "    -w           Write codeplug to the radio.\n"
+    "    -c           Configure the radio from a text script.\n"
+    "    -u           Update contacts database.\n"
+    "    -l           List all supported radios.\n"
+    "    -t           Trace USB protocol.\n";
+
+const char *const radio_list_text =
+    "Supported radios:\n"
+    "    TYT MD-380\n"
+    "    TYT MD-390\n"
+    "    TYT MD-UV380\n"
+    "    TYT MD-UV390\n"
+    "    TYT MD-2017\n"
+    "    TYT MD-9600\n"
+    "    Baofeng RD-5R\n"
+    "    Retevis RT84\n"
+    "    Radioddity GD-77\n"
+    "    Anytone AT-D868UV\n"
+    "    Anytone AT-D878UV\n"
+    "    BTECH DMR-6x2\n"
+    "    Zastone D900\n"
+    "    Zastone DP880\n"
+    "    Radtel RT-27D\n";
+
+struct UsageCase {
+    std::vector<std::string> args;
+    const char *before;  // what precedes the usage text on standard error
+};
+
+class UsageTest : public testing::TestWithParam<UsageCase> {};
+
+TEST_P(UsageTest, PrintsUsageAndFails) {
+    CliResult r = run_cli(GetParam().args);
+    EXPECT_EQ(r.status, 255);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, std::string(GetParam().before) + usage_text);
+}
+
+const char *const only_one = "Only one of -r, -w, -c or -u options is allowed.\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, UsageTest,
+    testing::Values(UsageCase{{}, ""},                     // no arguments at all
+                    UsageCase{{"-t"}, ""},                 // trace without an image
+                    UsageCase{{"-c", "a", "b", "c"}, ""},  // three arguments
+                    UsageCase{{"-r", "x.img"}, ""},        // read takes none
+                    UsageCase{{"-w"}, ""},                 // write needs the image
+                    UsageCase{{"-u"}, ""},                 // update needs the CSV
+                    UsageCase{{"a.img", "b.img"}, ""},     // display takes one
+                    UsageCase{{"-x"}, "wavewright: invalid option -- 'x'\n"},
+                    UsageCase{{"-r", "-r"}, only_one},  // a repeated letter counts
+                    UsageCase{{"-rw"}, only_one}, UsageCase{{"-c", "-u", "x"}, only_one}));
+
+TEST(Cli, ListOnlyListsWhateverElseIsGiven) {
+    for (auto args : std::vector<std::vector<std::string>>{
+             {"-l"}, {"-l", "-r", "-w", "-c", "one", "two"}, {"-tl"}}) {
+        CliResult r = run_cli(args);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, radio_list_text);
+        EXPECT_EQ(r.err, "");
+    }
+}
+
+TEST(Cli, DisplayOfMissingFileReportsSystemError) {
+    CliResult r = run_cli({"/nonexistent/x.img"});
+    EXPECT_EQ(r.status, 255);
+    EXPECT_EQ(r.err,
+              "Read codeplug from file '/nonexistent/x.img'.\n"
+              "/nonexistent/x.img: No such file or directory\n");
+}
+
+}  // namespace

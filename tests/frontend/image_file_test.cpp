@@ -1,0 +1,60 @@
+// Recognition of image files by size and header.
+#include <gtest/gtest.h>
+
+#include "frontend/driver.h"
+#include "tests/frontend/capture.h"
+#include "util/error.h"
+
+namespace {
+
+struct ImageCase {
+    size_t size;
+    std::string head;
+    const char *model;    // record made active, or null when refused before
+    const char *message;  // the refusal, or null
+};
+
+class ImageFileTest : public testing::TestWithParam<ImageCase> {};
+
+TEST_P(ImageFileTest, RecognisesBySizeAndHeader) {
+    ScratchDir dir;
+    std::string data(GetParam().size, '\0');
+    data.replace(0, GetParam().head.size(), GetParam().head);
+    write_file("x.img", data);
+    active_driver = nullptr;
+    std::string message;
+    testing::internal::CaptureStderr();
+    try {
+        radio_read_image("x.img");
+    } catch (const Fatal &f) {
+        message = f.what();
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Read codeplug from file 'x.img'.\n");
+    if (GetParam().model) {
+        ASSERT_NE(active_driver, nullptr);
+        EXPECT_STREQ(active_driver->name, GetParam().model);
+    } else {
+        EXPECT_EQ(active_driver, nullptr);
+        EXPECT_EQ(message, GetParam().message);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, ImageFileTest,
+    testing::Values(ImageCase{0, "", nullptr, "x.img: Unrecognized file size 0 bytes.\n"},
+                    ImageCase{851969, "", nullptr, "x.img: Unrecognized file size 851969 bytes.\n"},
+                    ImageCase{131072, "BF-5RX", "Baofeng RD-5R", nullptr},
+                    ImageCase{131072, "MD-760P", "Radioddity GD-77", nullptr},
+                    ImageCase{131072, "MD-760", nullptr,
+                              "Old Radioddity GD-77 v2.6 image not supported!\n"},
+                    ImageCase{131072, "bf-5rZ", nullptr, "x.img: Unrecognized header 'bf-5rZ'\n"},
+                    ImageCase{262144, "", "TYT MD-380", nullptr},
+                    ImageCase{262709, "anything", "TYT MD-380", nullptr},
+                    ImageCase{851968, "", "TYT MD-UV380", nullptr},
+                    ImageCase{852533, "", "TYT MD-UV380", nullptr},
+                    ImageCase{1606528, "D868UVE", "Anytone AT-D868UV", nullptr},
+                    ImageCase{1606528, "D878UVE", "Anytone AT-D878UV", nullptr},
+                    ImageCase{1606528, "D6X2UV", "BTECH DMR-6x2", nullptr},
+                    ImageCase{1606528, "D878", nullptr, "x.img: Unrecognized header 'D878'\n"}));
+
+}  // namespace

@@ -1,0 +1,205 @@
+// The script reader: line grammar, comments, tables and the first-row flag, through a driver
+// that records what it is handed.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "frontend/driver.h"
+#include "frontend/script.h"
+#include "tests/frontend/capture.h"
+#include "util/error.h"
+
+namespace {
+
+std::vector<std::string> calls;
+int rows_refused_after = 1 << 30;
+
+void fake_parameter(RadioDriver *, const char *name, const char *value) {
+    calls.push_back(std::string("P[") + name + "][" + value + "]");
+}
+int fake_header(RadioDriver *, const char *line) {
+    return script_table_of_header(line);
+}
+int fake_row(RadioDriver *radio, int table, int first_row, const char *line) {
+    calls.push_back("R" + std::string(1, static_cast<char>(table)) + std::to_string(first_row) +
+                    "[" + line + "]");
+    radio->channel_count++;
+    return static_cast<int>(calls.size()) <= rows_refused_after;
+}
+void fake_timestamp(RadioDriver *radio) {
+    calls.push_back("T" + std::to_string(radio->channel_count));
+}
+
+RadioDriver fake = {
+    .name = "Fake",
+    .download = nullptr,
+    .upload = nullptr,
+    .is_compatible = nullptr,
+    .read_image = nullptr,
+    .save_image = nullptr,
+    .print_version = nullptr,
+    .print_config = nullptr,
+    .verify_config = nullptr,
+    .parse_parameter = fake_parameter,
+    .parse_header = fake_header,
+    .parse_row = fake_row,
+    .update_timestamp = fake_timestamp,
+    .write_csv = nullptr,
+    .channel_count = 0,
+};
+
+class ScriptTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        calls.clear();
+        rows_refused_after = 1 << 30;
+        fake.channel_count = 77;
+        active_driver = &fake;
+    }
+    // Applies the script; returns the failure message, or "" on success.
+    std::string apply(const std::string &script) {
+        write_file("s.conf", script);
+        testing::internal::CaptureStderr();
+        std::string failure;
+        try {
+            radio_parse_config("s.conf");
+        } catch (const Fatal &f) {
+            failure = f.what();
+        }
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "Read configuration from file 's.conf'.\n");
+        return failure;
+    }
+    ScratchDir dir;
+};
+
+TEST_F(ScriptTest, ClassifiesLines) {
+    EXPECT_EQ(apply("# comment only\n"
+                    "\n"
+                    "Radio: TYT MD-UV380   # trailing comment\n"
+                    "Intro Line 1 :\t  Hello: world \r\n"
+                    "zone Name Channels\n"
+                    "    1   A  1-3   # comment after the fields\n"
+                    "# a comment does not end the table\n"
+                    "  3 \t C\n"
+                    "\tName: tabbed\n"),
+              "");
+    EXPECT_EQ(calls, (std::vector<std::string>{
+                         "P[Radio][TYT MD-UV380]",
+                         "P[Intro Line 1 ][Hello: world]",
+                         "RZ1[1   A  1-3]",
+                         "RZ0[3 \t C]",
+                         "P[\tName][tabbed]",  // a line starting with a tab is no row
+                         "T2",
+                     }));
+    SetUp();
+    EXPECT_EQ(apply("Zone\n\t2 B\n"), "Invalid line: '\t2 B'\n");
+}
+
+TEST_F(ScriptTest, RowAfterParameterIsInvalid) {
+    EXPECT_EQ(apply("Zone\n 1 a\nName: x\n 2 b\n"), "Invalid line: ' 2 b'\n");
+}
+
+TEST_F(ScriptTest, FirstRowFlagAndChannelCount) {
+    EXPECT_EQ(apply("Zone\n 1\n 2\nZone\n 3\nContact\nMessage\n 4 text  with  blanks\n"), "");
+    EXPECT_EQ(calls, (std::vector<std::string>{"RZ1[1]", "RZ0[2]", "RZ1[3]",
+                                               "RM1[4 text  with  blanks]", "T4"}));
+}
+
+TEST_F(ScriptTest, InvalidLines) {
+    struct {
+        const char *script, *message;
+    } cases[] = {
+        {"  1 x\n", "Invalid line: '  1 x'\n"},          // row before any header
+        {"Channels\n", "Invalid line: 'Channels'\n"},    // unknown header word
+        {"Zone\n 1\n 2 # c\n", "Invalid line: ' 2'\n"},  // refused row, comment cut
+    };
+    for (auto &c : cases) {
+        SetUp();
+        rows_refused_after = 1;
+        EXPECT_EQ(apply(c.script), c.message) << c.script;
+    }
+}
+
+TEST_F(ScriptTest, LongLinesAreWhole) {
+    std::string list;
+    for (int i = 1; i <= 200; i++) list += (i > 1 ? "," : "") + std::to_string(i * 3);
+    ASSERT_GT(list.size(), 600u);
+    EXPECT_EQ(apply("Grouplist\n    1   Name " + list + "\n"), "");
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0], "RG1[1   Name " + list + "]");
+}
+
+TEST_F(ScriptTest, JunkNeverCrashes) {
+    std::string junk;
+    unsigned x = 12345;
+    for (int i = 0; i < 1 << 20; i++) {
+        x = x * 1103515245 + 12345;
+        junk += static_cast<char>(x >> 16);
+    }
+    apply(junk);  // ends with a message or succeeds; the sanitizers watch the rest
+    apply(std::string("Zone\n 1 a\0b\n", 12) + "\xff\xfe\xc3\n");
+}
+
+TEST_F(ScriptTest, HeaderKeywords) {
+    struct {
+        const char *line;
+        int id;
+    } cases[] = {{"Digital Name", 'D'}, {"analog", 'A'},
+                 {"ZONE", 'Z'},         {"Scanlist", 'S'},
+                 {"Contacts", 'C'},     {"Grouplist", 'G'},
+                 {"Message Text", 'M'}, {"Scan", 0},
+                 {"Group", 0},          {"", 0}};
+    for (auto &c : cases) EXPECT_EQ(script_table_of_header(c.line), c.id) << c.line;
+}
+
+TEST(NumberList, ReadsRangesAndReportsFaults) {
+    struct Case {
+        const char *text;
+        int capacity;
+        std::vector<int> added;
+        ListResult::Kind kind;
+        const char *rest;
+    } cases[] = {
+        {"5,1-3", 64, {5, 1, 2, 3}, ListResult::ok, nullptr},
+        {"1-4,2,3", 64, {1, 2, 3, 4, 2, 3}, ListResult::ok, nullptr},
+        {"5-3", 64, {5}, ListResult::ok, nullptr},
+        {"-", 64, {}, ListResult::ok, nullptr},
+        {"1-3x", 64, {1, 2, 3}, ListResult::syntax, "x"},
+        {"1,,2", 64, {1}, ListResult::syntax, ",2"},
+        {"7,", 64, {7}, ListResult::syntax, ""},
+        {"1-3", 2, {1, 2}, ListResult::full, nullptr},
+        {"2,3001", 64, {2}, ListResult::range, nullptr},
+    };
+    for (const Case &c : cases) {
+        std::vector<int> added;
+        ListResult r = read_number_list(c.text, 1, 3000, [&](int n) {
+            if (static_cast<int>(added.size()) >= c.capacity) return false;
+            added.push_back(n);
+            return true;
+        });
+        EXPECT_EQ(added, c.added) << c.text;
+        EXPECT_EQ(r.kind, c.kind) << c.text;
+        if (c.rest) {
+            EXPECT_STREQ(r.rest, c.rest) << c.text;
+        }
+    }
+}
+
+TEST(GeneratedBy, HeaderLines) {
+    char *text;
+    size_t len;
+    FILE *out = open_memstream(&text, &len);
+    print_generated_by(out);
+    fclose(out);
+    std::string s(text, len);
+    free(text);
+    EXPECT_TRUE(testing::internal::RE::FullMatch(
+        s,
+        "#\n# Configuration generated [0-9]{4}/[0-9]{2}/[0-9]{2} by wavewright, version "
+        "1\\.1\\.217\n#\n"))
+        << s;
+}
+
+}  // namespace
