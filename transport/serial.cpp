@@ -1,0 +1,324 @@
+#include "transport/serial.h"
+
+#include <fcntl.h>
+#include <libudev.h>
+#include <sys/select.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "transport/access.h"
+#include "util/error.h"
+#include "util/globals.h"
+
+char *serial_device_path;
+
+namespace {
+
+constexpr int LINE_SPEED = 115200;
+constexpr int READ_TIMEOUT_MS = 1000;
+constexpr int READ_CHUNK_MAX = 1024;
+
+constexpr int IDENT_ATTEMPTS = 10;
+constexpr useconds_t IDENT_PAUSE_US = 500000;
+// A line that stays completely silent through this many attempts in a row has no radio
+// listening on it; asking it all ten times would only keep the user waiting.
+constexpr int IDENT_SILENT_LIMIT = 3;
+
+constexpr uint8_t ACK = 0x06;
+const uint8_t CMD_PROGRAM[] = {'P', 'R', 'O', 'G', 'R', 'A', 'M'};
+const uint8_t REPLY_PROGRAM[] = {'Q', 'X', ACK};
+const uint8_t CMD_IDENT[] = {0x02};
+const uint8_t CMD_END[] = {'E', 'N', 'D'};
+
+constexpr int IDENT_SIZE = 16;
+constexpr uint8_t IDENT_TAG = 'I';
+constexpr int IDENT_TEXT_END = 8;  // the identifier is bytes 1 to 7
+
+// Read: 'R', address (most significant byte first), length 64.
+constexpr int READ_STEP = 64;
+constexpr int READ_COMMAND_SIZE = 6;
+constexpr int READ_REPLY_SIZE = 72;
+constexpr uint8_t READ_REPLY_TAG = 'W';
+constexpr int READ_REPLY_DATA = 6;
+constexpr int READ_REPLY_SUM = 70;
+constexpr int READ_REPLY_ACK = 71;
+constexpr int READ_CHECKSUM_RETRIES = 3;
+
+// Write: 'W', address, length 16, the data, the sum of bytes 1 to 21, ACK.
+constexpr int WRITE_STEP = 16;
+constexpr int WRITE_PACKET_SIZE = 24;
+constexpr int WRITE_DATA = 6;
+constexpr int WRITE_SUM = 22;
+constexpr int WRITE_ACK = 23;
+
+int fd = -1;
+termios saved_settings;
+uint8_t ident_buffer[IDENT_SIZE];
+int last_reply_count;  // bytes of the last reply that did arrive
+
+struct BaudRate {
+    int rate;
+    speed_t speed;
+};
+
+constexpr BaudRate BAUD_RATES[] = {
+    {75, B75},           {110, B110},         {134, B134},         {150, B150},
+    {200, B200},         {300, B300},         {600, B600},         {1200, B1200},
+    {1800, B1800},       {2400, B2400},       {4800, B4800},       {9600, B9600},
+    {19200, B19200},     {38400, B38400},     {57600, B57600},     {115200, B115200},
+    {230400, B230400},   {460800, B460800},   {500000, B500000},   {576000, B576000},
+    {921600, B921600},   {1000000, B1000000}, {1152000, B1152000}, {1500000, B1500000},
+    {2000000, B2000000}, {2500000, B2500000}, {3000000, B3000000}, {3500000, B3500000},
+    {4000000, B4000000},
+};
+
+void put_be32(uint8_t *p, uint32_t value) {
+    for (int i = 0; i < 4; i++) p[i] = static_cast<uint8_t>(value >> (24 - 8 * i));
+}
+
+uint8_t sum_bytes(const uint8_t *p, int first, int last) {
+    unsigned sum = 0;
+    for (int i = first; i <= last; i++) sum += p[i];
+    return static_cast<uint8_t>(sum);
+}
+
+void trace_bytes(const char *label, const uint8_t *data, int n) {
+    fprintf(stderr, "%s [%d] %02x", label, n, data[0]);
+    for (int i = 1; i < n; i++) fprintf(stderr, "-%02x", data[i]);
+    fprintf(stderr, "\n");
+}
+
+int serial_write(const uint8_t *data, int n) {
+    int done = 0;
+    while (done < n) {
+        ssize_t count = write(fd, data + done, n - done);
+        if (count < 0) {
+            if (errno == EINTR) continue;
+            return -1;
+        }
+        done += static_cast<int>(count);
+    }
+    return done;
+}
+
+int serial_read(uint8_t *buf, int max, int ms) {
+    for (;;) {
+        fd_set readable;
+        FD_ZERO(&readable);
+        FD_SET(fd, &readable);
+        timeval timeout = {ms / 1000, (ms % 1000) * 1000};
+        int status = select(fd + 1, &readable, nullptr, nullptr, &timeout);
+        if (status < 0) {
+            if (errno == EINTR || errno == EAGAIN) {
+                if (trace_flag) printf("serial_read: retry on select\n");
+                continue;
+            }
+            fatal("serial_read: select error: %s\n", strerror(errno));
+        }
+        if (status == 0) {
+            if (trace_flag) printf("serial_read: no characters to read\n");
+            return 0;
+        }
+        break;
+    }
+    ssize_t count = read(fd, buf, max < READ_CHUNK_MAX ? max : READ_CHUNK_MAX);
+    // A tty whose device went away reads as end of file: that is as fatal as an error, and
+    // taking it for a time-out would keep asking a radio that is gone.
+    if (count <= 0) fatal("serial_read: read error\n");
+    return static_cast<int>(count);
+}
+
+int serial_send_recv(const uint8_t *cmd, int cmdlen, uint8_t *reply, int replylen) {
+    if (trace_flag) trace_bytes("----Send", cmd, cmdlen);
+    memset(reply, 0, replylen);
+    if (serial_write(cmd, cmdlen) < 0) fatal("%s: write error\n", serial_device_path);
+
+    last_reply_count = 0;
+    while (last_reply_count < replylen) {
+        int count =
+            serial_read(reply + last_reply_count, replylen - last_reply_count, READ_TIMEOUT_MS);
+        if (count == 0) return 0;
+        last_reply_count += count;
+    }
+    if (trace_flag) trace_bytes("----Recv", reply, replylen);
+    return 1;
+}
+
+}  // namespace
+
+int serial_init(unsigned vid, unsigned pid) {
+    udev *context = udev_new();
+    if (!context) {
+        printf("Can't create udev\n");
+    } else {
+        udev_enumerate *enumerate = udev_enumerate_new(context);
+        udev_enumerate_add_match_subsystem(enumerate, "tty");
+        udev_enumerate_scan_devices(enumerate);
+        udev_list_entry *entry;
+        bool found = false;
+        udev_list_entry_foreach(entry, udev_enumerate_get_list_entry(enumerate)) {
+            udev_device *tty =
+                udev_device_new_from_syspath(context, udev_list_entry_get_name(entry));
+            if (!tty) continue;
+            // The parent is owned by the tty's record and released with it.
+            udev_device *usb =
+                udev_device_get_parent_with_subsystem_devtype(tty, "usb", "usb_device");
+            const char *node = udev_device_get_devnode(tty);
+            const char *vendor = usb ? udev_device_get_sysattr_value(usb, "idVendor") : nullptr;
+            const char *product = usb ? udev_device_get_sysattr_value(usb, "idProduct") : nullptr;
+            if (node && vendor && product && strtoul(vendor, nullptr, 16) == vid &&
+                strtoul(product, nullptr, 16) == pid) {
+                free(serial_device_path);
+                serial_device_path = strdup(node);
+                found = true;
+            }
+            udev_device_unref(tty);
+            if (found) break;
+        }
+        udev_enumerate_unref(enumerate);
+        udev_unref(context);
+        if (found) {
+            printf("Serial port: %s\n", serial_device_path);
+            return 0;
+        }
+    }
+    if (trace_flag) fprintf(stderr, "Cannot find USB device %04x:%04x\n", vid, pid);
+    return -1;
+}
+
+int serial_open(const char *path, int baud) {
+    speed_t speed = 0;
+    bool known = false;
+    for (const BaudRate &b : BAUD_RATES) {
+        if (b.rate == baud) {
+            speed = b.speed;
+            known = true;
+        }
+    }
+    if (!known) {
+        fprintf(stderr, "%s: Bad baud rate %d\n", path, baud);
+        return -1;
+    }
+
+    fd = open(path, O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno == EACCES || errno == EPERM) transport_note_denied(path);
+        perror(path);
+        return -1;
+    }
+
+    memset(&saved_settings, 0, sizeof saved_settings);
+    tcgetattr(fd, &saved_settings);
+
+    // A raw 8-bit line: no input or output processing, no local modes, no flow control.
+    termios line;
+    memset(&line, 0, sizeof line);
+    line.c_iflag = IGNBRK;
+    line.c_cflag = CS8 | CREAD | CLOCAL;
+    line.c_cc[VMIN] = 1;
+    line.c_cc[VTIME] = 0;
+    cfsetispeed(&line, speed);
+    cfsetospeed(&line, speed);
+    tcflush(fd, TCIFLUSH);
+    tcsetattr(fd, TCSANOW, &line);
+
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return 0;
+}
+
+const char *serial_identify() {
+    if (!serial_device_path || serial_open(serial_device_path, LINE_SPEED) < 0) return nullptr;
+
+    int silent = 0;
+    for (int attempt = 1; attempt <= IDENT_ATTEMPTS; attempt++) {
+        tcflush(fd, TCIOFLUSH);
+
+        uint8_t reply[sizeof REPLY_PROGRAM];
+        serial_send_recv(CMD_PROGRAM, sizeof CMD_PROGRAM, reply, sizeof reply);
+        if (memcmp(reply, REPLY_PROGRAM, sizeof reply) == 0) {
+            silent = 0;
+            serial_send_recv(CMD_IDENT, sizeof CMD_IDENT, ident_buffer, IDENT_SIZE);
+            if (ident_buffer[0] == IDENT_TAG && ident_buffer[IDENT_SIZE - 1] == ACK) {
+                ident_buffer[IDENT_TEXT_END] = 0;
+                return reinterpret_cast<const char *>(ident_buffer + 1);
+            }
+            if (attempt == IDENT_ATTEMPTS) {
+                fprintf(stderr, "%s: Wrong PRG2 reply %02x-...-%02x, expected %02x-...-%02x\n",
+                        "serial_identify", ident_buffer[0], ident_buffer[IDENT_SIZE - 1], IDENT_TAG,
+                        ACK);
+                return nullptr;
+            }
+        } else {
+            if (attempt == IDENT_ATTEMPTS) {
+                fprintf(stderr,
+                        "%s: Wrong PRG acknowledge %02x-%02x-%02x, expected %02x-%02x-%02x\n",
+                        "serial_identify", reply[0], reply[1], reply[2], REPLY_PROGRAM[0],
+                        REPLY_PROGRAM[1], REPLY_PROGRAM[2]);
+                return nullptr;
+            }
+            silent = last_reply_count == 0 ? silent + 1 : 0;
+            if (silent >= IDENT_SILENT_LIMIT) {
+                fprintf(stderr, "%s: No reply from %s to %d requests\n", "serial_identify",
+                        serial_device_path, silent);
+                return nullptr;
+            }
+        }
+        usleep(IDENT_PAUSE_US);
+    }
+    return nullptr;
+}
+
+void serial_read_region(uint32_t addr, uint8_t *data, int n) {
+    int retries = 0;
+    for (int offset = 0; offset < n; offset += READ_STEP) {
+        uint8_t cmd[READ_COMMAND_SIZE] = {'R'};
+        put_be32(cmd + 1, addr + offset);
+        cmd[5] = READ_STEP;
+
+        uint8_t reply[READ_REPLY_SIZE];
+        for (;;) {
+            serial_send_recv(cmd, sizeof cmd, reply, sizeof reply);
+            if (reply[0] != READ_REPLY_TAG || reply[READ_REPLY_ACK] != ACK)
+                fatal("%s: Wrong read reply %02x-...-%02x, expected %02x-...-%02x\n",
+                      "serial_read_region", reply[0], reply[READ_REPLY_ACK], READ_REPLY_TAG, ACK);
+            uint8_t sum = sum_bytes(reply, 1, READ_REPLY_SUM - 1);
+            if (sum == reply[READ_REPLY_SUM]) break;
+            if (++retries > READ_CHECKSUM_RETRIES)
+                fatal("%s: Wrong read checksum %02x, expected %02x\n", "serial_read_region", sum,
+                      reply[READ_REPLY_SUM]);
+            fprintf(stderr, "%s: Wrong read checksum %02x, expected %02x\n", "serial_read_region",
+                    sum, reply[READ_REPLY_SUM]);
+        }
+        memcpy(data + offset, reply + READ_REPLY_DATA, READ_STEP);
+    }
+}
+
+void serial_write_region(uint32_t addr, const uint8_t *data, int n) {
+    for (int offset = 0; offset < n; offset += WRITE_STEP) {
+        uint8_t packet[WRITE_PACKET_SIZE] = {'W'};
+        put_be32(packet + 1, addr + offset);
+        packet[5] = WRITE_STEP;
+        memcpy(packet + WRITE_DATA, data + offset, WRITE_STEP);
+        packet[WRITE_SUM] = sum_bytes(packet, 1, WRITE_SUM - 1);
+        packet[WRITE_ACK] = ACK;
+
+        uint8_t ack;
+        serial_send_recv(packet, sizeof packet, &ack, 1);
+        if (ack != ACK)
+            fatal("%s: Wrong acknowledge %#x, expected %#x\n", "serial_write_region", ack, ACK);
+    }
+}
+
+void serial_close() {
+    if (fd < 0) return;
+    uint8_t reply;
+    serial_send_recv(CMD_END, sizeof CMD_END, &reply, 1);
+    tcsetattr(fd, TCSANOW, &saved_settings);
+    close(fd);
+    fd = -1;
+}
