@@ -1,0 +1,101 @@
+// Transfer of the MD-UV380 family's codeplug over DFU, and the radio's contacts database (a
+// memory area of its own from 0x200000, outside the codeplug image). The programming stamp is
+// in stamp.cpp (family.h).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "util/bytes.h"
+
+struct RadioDriver;
+
+// ---------------------------------------------------------------------------------------------
+// Codeplug transfer
+
+// The image moves in 1 KiB blocks; image block b goes under DFU block number b, which the
+// transport places in the radio's two codeplug windows (0x000000-0x03FFFF, 0x110000-0x19FFFF).
+constexpr int UV380_BLOCK_SIZE = 1024;
+constexpr int UV380_IMAGE_BLOCKS = 832;  // 0xD0000 bytes
+// The upload erases from image offset 0 to the end of the image; the transport erases both
+// windows (and the radio's area up to 0x1DFFFF) in 64 KiB blocks.
+constexpr unsigned UV380_IMAGE_ERASE_START = 0;
+constexpr unsigned UV380_IMAGE_ERASE_END = UV380_IMAGE_BLOCKS * UV380_BLOCK_SIZE;
+// A progress mark per this many blocks moved.
+constexpr int UV380_IMAGE_BLOCKS_PER_MARK = 32;
+
+void uv380_download(RadioDriver *radio);
+// The argument is ignored: the whole image is always written.
+void uv380_upload(RadioDriver *radio, int cont);
+
+// The loops behind them, for the families with a smaller image (the MD-380: 256 blocks, erase
+// end 0x40000): read image blocks 0..blocks-1; erase [0, erase_end) and write the blocks.
+void uv380_read_image_blocks(int blocks);
+void uv380_write_image_blocks(unsigned erase_end, int blocks);
+
+// ---------------------------------------------------------------------------------------------
+// Contacts database
+
+// Radio memory from 0x200000 to 0x1000000 (DFU blocks from 2048 are not remapped).
+constexpr unsigned UV380_DB_BASE = 0x200000;
+constexpr unsigned UV380_DB_LIMIT = 0x1000000;
+constexpr size_t UV380_DB_AREA_SIZE = UV380_DB_LIMIT - UV380_DB_BASE;  // 14 MiB
+constexpr int UV380_DB_FIRST_BLOCK = UV380_DB_BASE / UV380_BLOCK_SIZE;
+constexpr unsigned UV380_DB_ERASE_SIZE = 0x10000;  // the flash erases 64 KiB at a time
+constexpr int UV380_DB_BLOCKS_PER_MARK = 512;
+
+// Offsets inside the database area.
+constexpr size_t UV380_DB_COUNT_OFFSET = 0;  // 24-bit record count, most significant byte first
+constexpr size_t UV380_DB_INDEX_OFFSET = 3;
+constexpr int UV380_DB_INDEX_ENTRIES = 4096;  // one per value of ID / 4096
+constexpr size_t UV380_DB_RECORDS_OFFSET = 0x4003;
+
+// One DMR user, in the order of the index.
+struct uv380_db_record {
+    le24 dmr_id;
+    u8_field reserved_3;      // 0xFF, not written
+    ascii_text<16> callsign;  // zero-padded, not terminated when 16 bytes long
+    ascii_text<100> text;     // "name,city,state,country,remarks", zero-padded
+};
+static_assert(sizeof(uv380_db_record) == 120);
+static_assert(offsetof(uv380_db_record, callsign) == 4 && offsetof(uv380_db_record, text) == 20);
+
+// Index entry: read as a 32-bit big-endian word, (ID / 4096) << 20 | position of the first
+// record (counted from 1) of a run of records with the same ID / 4096.
+struct uv380_db_index_entry {
+    be32 word;
+    static constexpr unsigned ID_GROUP_SHIFT = 12;  // ID bits dropped for the group
+    static constexpr unsigned GROUP_LSB = 20;
+    void set(uint32_t id, uint32_t position) {
+        word.set((id >> ID_GROUP_SHIFT) << GROUP_LSB | position);
+    }
+};
+static_assert(sizeof(uv380_db_index_entry) == 4);
+static_assert(UV380_DB_INDEX_OFFSET + UV380_DB_INDEX_ENTRIES * sizeof(uv380_db_index_entry) ==
+              UV380_DB_RECORDS_OFFSET);
+
+constexpr unsigned UV380_DB_MAX_ID = 0xFFFFFF;
+// The most records that fit in the area with the header before them: 122197.
+constexpr int UV380_DB_MAX_RECORDS =
+    (UV380_DB_AREA_SIZE - UV380_DB_RECORDS_OFFSET) / sizeof(uv380_db_record);
+static_assert(UV380_DB_MAX_RECORDS == 122197);
+
+// The database as it goes to the radio: the count, the index, the records, then 0xFF up to
+// the next 1 KiB boundary. Empty when the file was refused.
+struct uv380_database {
+    bool ok = false;
+    int count = 0;  // rows read (also when there were too many)
+    std::vector<uint8_t> bytes;
+};
+
+// Builds the database from a CSV file, writing the messages of the update ("Total %d
+// contacts.\n" and the reasons for a refusal) to `messages`. Rows out of ascending ID order
+// are sorted by ID first (keeping the order of equal IDs), so the index holds one entry per ID
+// group and never spills into the records.
+uv380_database uv380_build_database(FILE *csv, FILE *messages);
+
+// Replaces the radio's contacts database from the CSV file. A refused file leaves the radio
+// untouched.
+void uv380_write_csv(RadioDriver *radio, FILE *csv);

@@ -1,0 +1,235 @@
+// The MD-UV380 contacts database as built from CSV text, before anything goes to the radio.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "radios/uv380/transfer.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+const char *const header = "Radio ID,Callsign,Name,City,State,Country,Remarks\n";
+
+struct Built {
+    uv380_database db;
+    std::string messages;
+};
+
+Built build(const std::string &csv_text) {
+    std::string text = csv_text;
+    FILE *csv = fmemopen(text.data(), text.size(), "r");
+    char *data = nullptr;
+    size_t size = 0;
+    FILE *messages = open_memstream(&data, &size);
+    Built result{uv380_build_database(csv, messages), ""};
+    fclose(messages);
+    fclose(csv);
+    result.messages.assign(data, size);
+    free(data);
+    return result;
+}
+
+std::string rows_with_ids(const std::vector<unsigned> &ids) {
+    std::string text = header;
+    for (unsigned id : ids) text += std::to_string(id) + ",C" + std::to_string(id) + ",,,,,\n";
+    return text;
+}
+
+Bytes slice(const Bytes &bytes, size_t offset, size_t n) {
+    return Bytes(bytes.begin() + offset, bytes.begin() + offset + n);
+}
+
+// The 32-bit big-endian index word of entry i.
+uint32_t index_word(const Bytes &bytes, int i) {
+    const uint8_t *p = bytes.data() + UV380_DB_INDEX_OFFSET + 4 * i;
+    return static_cast<uint32_t>(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3];
+}
+
+const uint8_t *record(const Bytes &bytes, int n) {
+    return bytes.data() + UV380_DB_RECORDS_OFFSET + (n - 1) * sizeof(uv380_db_record);
+}
+
+uint32_t record_id(const Bytes &bytes, int n) {
+    const uint8_t *p = record(bytes, n);
+    return p[0] | p[1] << 8 | static_cast<uint32_t>(p[2]) << 16;
+}
+
+TEST(Uv380Database, HeaderOnlyHasCountZeroAndAnEmptyIndex) {
+    Built built = build(header);
+    ASSERT_TRUE(built.db.ok);
+    EXPECT_EQ(built.messages, "Total 0 contacts.\n");
+    ASSERT_EQ(built.db.bytes.size(), 0x4400u);  // blocks 2048-2064
+    EXPECT_EQ(slice(built.db.bytes, 0, 3), (Bytes{0, 0, 0}));
+    EXPECT_EQ(slice(built.db.bytes, 3, built.db.bytes.size() - 3),
+              Bytes(built.db.bytes.size() - 3, 0xFF));
+}
+
+TEST(Uv380Database, RecordLayout) {
+    Built built = build(std::string(header) + "3100001,AB1CD,John,Town,ST,Land,ok\n");
+    ASSERT_TRUE(built.db.ok);
+    EXPECT_EQ(built.messages, "Total 1 contacts.\n");
+    const Bytes &bytes = built.db.bytes;
+    ASSERT_EQ(bytes.size(), 0x4400u);
+    EXPECT_EQ(slice(bytes, 0, 3), (Bytes{0, 0, 1}));
+
+    Bytes expected(sizeof(uv380_db_record), 0);
+    expected[0] = 3100001 & 0xFF;
+    expected[1] = (3100001 >> 8) & 0xFF;
+    expected[2] = 3100001 >> 16;
+    expected[3] = 0xFF;
+    memcpy(&expected[4], "AB1CD", 5);
+    memcpy(&expected[20], "John,Town,ST,Land,ok", 20);
+    EXPECT_EQ(slice(bytes, UV380_DB_RECORDS_OFFSET, sizeof(uv380_db_record)), expected);
+    // The rest of the last block stays erased.
+    size_t end = UV380_DB_RECORDS_OFFSET + sizeof(uv380_db_record);
+    EXPECT_EQ(slice(bytes, end, bytes.size() - end), Bytes(bytes.size() - end, 0xFF));
+}
+
+TEST(Uv380Database, IndexRuns) {
+    Built built = build(rows_with_ids({3100001, 3100002, 3104096}));
+    ASSERT_TRUE(built.db.ok);
+    const Bytes &bytes = built.db.bytes;
+    // 3100001 / 4096 = 756 (0x2F4), 3104096 / 4096 = 757 (0x2F5).
+    EXPECT_EQ(index_word(bytes, 0), 0x2F400001u);
+    EXPECT_EQ(index_word(bytes, 1), 0x2F500003u);
+    EXPECT_EQ(slice(bytes, UV380_DB_INDEX_OFFSET, 8),
+              (Bytes{0x2F, 0x40, 0x00, 0x01, 0x2F, 0x50, 0x00, 0x03}));
+    EXPECT_EQ(index_word(bytes, 2), 0xFFFFFFFFu);
+}
+
+TEST(Uv380Database, IndexPositionUsesAllTwentyBits) {
+    // Position 70000 (0x11170) of a record in the highest ID group.
+    std::vector<unsigned> ids(70000, 1);
+    ids.back() = 16777215;
+    Built built = build(rows_with_ids(ids));
+    ASSERT_TRUE(built.db.ok);
+    EXPECT_EQ(index_word(built.db.bytes, 0), 0x00000001u);
+    EXPECT_EQ(index_word(built.db.bytes, 1), 0xFFF11170u);
+    EXPECT_EQ(slice(built.db.bytes, 0, 3), (Bytes{0x01, 0x11, 0x70}));
+}
+
+TEST(Uv380Database, UnsortedRowsAreSortedByIdKeepingEqualIdsInOrder) {
+    Built built = build(std::string(header) + "3104096,LATE,,,,,\n" + "3100002,B,,,,,\n" +
+                        "3100001,FIRST,,,,,\n" + "3100001,SECOND,,,,,\n" + "7,SEVEN,,,,,\n");
+    ASSERT_TRUE(built.db.ok);
+    const Bytes &bytes = built.db.bytes;
+    std::vector<uint32_t> ids;
+    for (int n = 1; n <= 5; n++) ids.push_back(record_id(bytes, n));
+    EXPECT_EQ(ids, (std::vector<uint32_t>{7, 3100001, 3100001, 3100002, 3104096}));
+    EXPECT_STREQ(reinterpret_cast<const char *>(record(bytes, 2) + 4), "FIRST");
+    EXPECT_STREQ(reinterpret_cast<const char *>(record(bytes, 3) + 4), "SECOND");
+    EXPECT_EQ(index_word(bytes, 0), 0x00000001u);
+    EXPECT_EQ(index_word(bytes, 1), 0x2F400002u);
+    EXPECT_EQ(index_word(bytes, 2), 0x2F500005u);
+    EXPECT_EQ(index_word(bytes, 3), 0xFFFFFFFFu);
+}
+
+TEST(Uv380Database, AlternatingGroupsStayWithinTheIndex) {
+    // Unsorted, these rows would need one entry per row: 6000 runs for 4096 slots.
+    std::vector<unsigned> ids;
+    for (unsigned i = 0; i < 3000; i++) {
+        ids.push_back(1 + 4096 * (i % 4095));
+        ids.push_back(4096 * 4095 + i);
+    }
+    Built built = build(rows_with_ids(ids));
+    ASSERT_TRUE(built.db.ok);
+    const Bytes &bytes = built.db.bytes;
+    int entries = 0;
+    while (entries < UV380_DB_INDEX_ENTRIES && index_word(bytes, entries) != 0xFFFFFFFF) {
+        uint32_t word = index_word(bytes, entries);
+        uint32_t position = word & 0xFFFFF;
+        // Each entry points at the first record of its ID group.
+        EXPECT_EQ(record_id(bytes, position) >> 12, word >> 20);
+        if (position > 1) {
+            EXPECT_NE(record_id(bytes, position - 1) >> 12, word >> 20);
+        }
+        entries++;
+    }
+    EXPECT_EQ(entries, 3001);  // groups 0-2999 and 4095
+    for (int n = 2; n <= 6000; n++) ASSERT_LE(record_id(bytes, n - 1), record_id(bytes, n));
+}
+
+TEST(Uv380Database, LongCallsignAndTextAreCut) {
+    std::string name(60, 'n'), city(60, 'c');
+    Built built = build(std::string(header) + "123,ABCDEFGHIJKLMNOPQRST," + name + "," + city +
+                        ",ST,Land,ok\n");
+    ASSERT_TRUE(built.db.ok);
+    const uint8_t *r = record(built.db.bytes, 1);
+    EXPECT_EQ(std::string(reinterpret_cast<const char *>(r + 4), 16), "ABCDEFGHIJKLMNOP");
+    EXPECT_EQ(std::string(reinterpret_cast<const char *>(r + 20), 100),
+              (name + "," + city).substr(0, 100));
+    EXPECT_EQ(record_id(built.db.bytes, 2), 0xFFFFFFu);  // nothing after the one record
+}
+
+struct BadIdCase {
+    const char *row;
+    const char *messages;
+};
+
+class Uv380DatabaseRefused : public testing::TestWithParam<BadIdCase> {};
+
+TEST_P(Uv380DatabaseRefused, NothingIsBuilt) {
+    Built built = build(std::string(header) + "100,A,,,,,\n" + GetParam().row + "200,B,,,,,\n");
+    EXPECT_FALSE(built.db.ok);
+    EXPECT_TRUE(built.db.bytes.empty());
+    EXPECT_EQ(built.messages, GetParam().messages);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BadIds, Uv380DatabaseRefused,
+    testing::Values(BadIdCase{"16777216,AB1CD,John,Town,ST,Land,ok\n",
+                              "Bad id: 16777216\nLine: '16777216,AB1CD,John,Town,ST,Land,ok'\n"},
+                    BadIdCase{"99999999999999999999999,X,,,,,\n",
+                              "Bad id: 9223372036854775807\n"
+                              "Line: '99999999999999999999999,X,,,,,'\n"}));
+
+TEST(Uv380Database, IdBounds) {
+    // An ID of 0 is no user row: the reader passes over it, so it never reaches the database.
+    Built zero = build(std::string(header) + "100,A,,,,,\n0,ZERO,,,,,\n16777215,TOP,,,,,\n");
+    ASSERT_TRUE(zero.db.ok);
+    EXPECT_EQ(zero.messages, "Total 2 contacts.\n");
+    EXPECT_EQ(record_id(zero.db.bytes, 1), 100u);
+    EXPECT_EQ(record_id(zero.db.bytes, 2), 16777215u);
+}
+
+TEST(Uv380Database, UnrecognisedHeaderIsReportedInOneLine) {
+    Built built = build("Id,Call,Name,City\n1,A,,,,,\n");
+    EXPECT_FALSE(built.db.ok);
+    EXPECT_EQ(built.messages, "unrecognised header: 'Id,Call,Name'\n");
+}
+
+TEST(Uv380Database, PublishedHeaderIsAccepted) {
+    Built built = build(
+        "RADIO_ID,CALLSIGN,FIRST_NAME,LAST_NAME,CITY,STATE,COUNTRY,REMARKS\n"
+        "1023001,VE3THW,Wayne,,Toronto,Ontario,Canada,DMR\n");
+    ASSERT_TRUE(built.db.ok);
+    EXPECT_EQ(built.messages, "Total 1 contacts.\n");
+    EXPECT_STREQ(reinterpret_cast<const char *>(record(built.db.bytes, 1) + 20),
+                 "Wayne,,Toronto,Ontario,Canada");
+}
+
+TEST(Uv380Database, MostRowsTheRadioHolds) {
+    std::string text = header;
+    text.reserve(text.size() + 122198 * 20);
+    for (int i = 1; i <= 122197; i++) text += std::to_string(1000000 + i) + ",C,,,,,\n";
+
+    Built fits = build(text);
+    ASSERT_TRUE(fits.db.ok);
+    EXPECT_EQ(fits.messages, "Total 122197 contacts.\n");
+    EXPECT_EQ(fits.db.bytes.size(), UV380_DB_AREA_SIZE);  // L = 0xE00000
+    EXPECT_EQ(slice(fits.db.bytes, 0, 3), (Bytes{0x01, 0xDD, 0x55}));
+    EXPECT_EQ(record_id(fits.db.bytes, 122197), 1122197u);
+
+    Built too_many = build(text + "2000000,C,,,,,\n");
+    EXPECT_FALSE(too_many.db.ok);
+    EXPECT_TRUE(too_many.db.bytes.empty());
+    EXPECT_EQ(too_many.messages,
+              "Total 122198 contacts.\nToo many contacts!\n"
+              "This radio holds at most 122197 contacts.\n");
+}
+
+}  // namespace
