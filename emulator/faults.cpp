@@ -1,0 +1,71 @@
+#include "emulator/faults.h"
+
+#include <cstdlib>
+
+namespace emu {
+
+namespace {
+
+bool parse_number(const std::string &text, uint64_t &value) {
+    if (text.empty()) return false;
+    char *end = nullptr;
+    value = std::strtoull(text.c_str(), &end, 0);
+    return *end == '\0';
+}
+
+}  // namespace
+
+std::string Faults::add(const std::string &spec) {
+    auto colon = spec.find(':');
+    std::string name = spec.substr(0, colon);
+    bool has_arg = colon != std::string::npos;
+    uint64_t arg = 0;
+    if (has_arg && !parse_number(spec.substr(colon + 1), arg))
+        return "bad number in fault '" + spec + "'";
+
+    auto no_arg = [&](bool &flag) {
+        if (has_arg) return "fault '" + name + "' takes no argument";
+        flag = true;
+        return std::string();
+    };
+    auto need_arg = [&]() -> std::string {
+        return has_arg ? "" : "fault '" + name + "' needs a number";
+    };
+    auto selector = [&](FaultSelector &sel) {
+        sel.enabled = true;
+        if (has_arg) sel.only = arg;
+        return std::string();
+    };
+
+    if (name == "silent") return no_arg(silent);
+    if (name == "busy") return no_arg(busy);
+    if (name == "deny") return no_arg(deny);
+    if (name == "bad-ident") return no_arg(bad_ident);
+    if (name == "bad-framing") return selector(bad_framing);
+    if (name == "bad-ack") return selector(bad_ack);
+    if (name == "zero-length") return selector(zero_length);
+    if (name == "short-reply") return selector(short_reply);
+    if (auto error = need_arg(); !error.empty()) {
+        if (name == "silent-after" || name == "reply-after" || name == "bad-checksum" ||
+            name == "state" || name == "vanish")
+            return error;
+        return "unknown fault '" + spec + "'";
+    }
+    if (name == "silent-after") {
+        silent_after = arg;
+    } else if (name == "reply-after") {
+        reply_after = arg;
+    } else if (name == "bad-checksum") {
+        bad_checksum_count = arg;
+    } else if (name == "vanish") {
+        vanish_after = arg;
+    } else if (name == "state") {
+        if (arg > 255) return "DFU state out of range in '" + spec + "'";
+        initial_dfu_state = static_cast<uint8_t>(arg);
+    } else {
+        return "unknown fault '" + spec + "'";
+    }
+    return "";
+}
+
+}  // namespace emu

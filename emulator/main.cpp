@@ -1,0 +1,213 @@
+// ww-emulator: runs a program against one emulated radio. The program's own libusb, libudev
+// and termios calls reach the radio through the umockdev preload library; the radio side
+// (USB requests, serial bytes) is answered here, in the test bed process.
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <thread>
+
+#include "emulator/dfu_model.h"
+#include "emulator/event_log.h"
+#include "emulator/hid_model.h"
+#include "emulator/options.h"
+#include "emulator/serial_model.h"
+#include "emulator/serial_port.h"
+#include "emulator/testbed.h"
+#include "emulator/usbfs.h"
+
+namespace {
+
+using namespace emu;
+using Clock = std::chrono::steady_clock;
+
+// Exit statuses of the emulator itself (otherwise it exits with the child's status).
+constexpr int exit_setup_failed = 125;
+constexpr int exit_exec_failed = 127;
+constexpr int exit_watchdog = 124;
+constexpr int exit_signal_base = 128;
+
+// How often the child's state and the watchdog are checked while nothing else happens.
+constexpr int idle_poll_ms = 5;
+
+constexpr unsigned node_mode_open = 0666;
+constexpr unsigned node_mode_denied = 0600;
+
+// Everything the emulated radio consists of in this run.
+struct Radio {
+    std::unique_ptr<RadioModel> model;
+    std::unique_ptr<UsbfsDevice> usbfs;       // DFU and HID
+    std::unique_ptr<SerialPort> serial_port;  // serial
+    SerialModel *serial = nullptr;
+};
+
+bool load_memory(const LoadSpec &spec, RadioModel &model) {
+    std::ifstream in(spec.file, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "ww-emulator: cannot open '%s'\n", spec.file.c_str());
+        return false;
+    }
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    if (spec.offset > bytes.size() || (spec.length && *spec.length > bytes.size() - spec.offset)) {
+        std::fprintf(stderr, "ww-emulator: '%s' has only %zu bytes\n", spec.file.c_str(),
+                     bytes.size());
+        return false;
+    }
+    uint64_t length = spec.length.value_or(bytes.size() - spec.offset);
+    if (!model.memory().contains(spec.addr, length)) {
+        std::fprintf(stderr, "ww-emulator: --load of '%s' does not fit the radio's memory\n",
+                     spec.file.c_str());
+        return false;
+    }
+    model.memory().write(spec.addr, std::span(bytes).subspan(spec.offset, length));
+    model.note_loaded(spec.addr, length);
+    return true;
+}
+
+bool save_memory(const SaveSpec &spec, RadioModel &model) {
+    if (!model.memory().contains(spec.addr, spec.length)) {
+        std::fprintf(stderr, "ww-emulator: --save range is outside the radio's memory\n");
+        return false;
+    }
+    std::vector<uint8_t> bytes(spec.length);
+    model.memory().read(spec.addr, bytes);
+    std::ofstream out(spec.file, std::ios::binary);
+    out.write(reinterpret_cast<const char *>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    if (!out) {
+        std::fprintf(stderr, "ww-emulator: cannot write '%s'\n", spec.file.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool attach_radio(const Options &options, Testbed &testbed, EventLog &log, Radio &radio) {
+    const Faults &faults = options.faults;
+    std::string devnode;
+    if (*options.transport == Transport::serial) {
+        auto model = std::make_unique<SerialModel>(options.radio_id, options.fill, faults, log);
+        devnode = testbed.add_serial_port(model->usb_device());
+        if (devnode.empty()) return false;
+        int master = testbed.tty_master_fd(devnode);
+        if (master < 0) {
+            std::fprintf(stderr, "ww-emulator: no pty behind %s\n", devnode.c_str());
+            return false;
+        }
+        radio.serial = model.get();
+        radio.serial_port = std::make_unique<SerialPort>(master, *model, options.pace_baud);
+        radio.model = std::move(model);
+    } else {
+        std::unique_ptr<UsbFunction> function;
+        if (*options.transport == Transport::dfu) {
+            auto model = std::make_unique<DfuModel>(options.radio_id, options.fill, faults, log);
+            radio.usbfs = std::make_unique<UsbfsDevice>(*model, log);
+            radio.model = std::move(model);
+        } else {
+            auto model = std::make_unique<HidModel>(options.radio_id, options.fill, faults, log);
+            radio.usbfs = std::make_unique<UsbfsDevice>(*model, log);
+            radio.model = std::move(model);
+        }
+        auto &usb = dynamic_cast<UsbFunction &>(*radio.model);
+        devnode = testbed.add_usb_device({usb.vendor_id(), usb.product_id(), usb.descriptors()});
+        if (devnode.empty() || !radio.usbfs->attach(testbed.get(), devnode.c_str())) return false;
+    }
+    for (const auto &load : options.loads)
+        if (!load_memory(load, *radio.model)) return false;
+    // "deny": the node exists but only root may open it; a child run as another user gets
+    // EACCES, as with a device node lacking a udev permission rule.
+    if (!testbed.set_node_mode(devnode, faults.deny ? node_mode_denied : node_mode_open)) {
+        std::fprintf(stderr, "ww-emulator: cannot set the mode of %s\n", devnode.c_str());
+        return false;
+    }
+    return true;
+}
+
+pid_t start_child(const Options &options, const Testbed &testbed) {
+    std::vector<std::string> env = testbed.child_environment();
+    std::vector<char *> envp, argv;
+    for (auto &e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> command = options.command;
+    for (auto &a : command) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    std::fflush(nullptr);
+    pid_t pid = fork();
+    if (pid == 0) {
+        // Nothing of ours (log, pty master, test bed sockets) leaks into the program.
+        close_range(3, ~0U, 0);
+        execvpe(argv[0], argv.data(), envp.data());
+        std::perror(argv[0]);
+        _exit(exit_exec_failed);
+    }
+    if (pid < 0) std::perror("ww-emulator: fork");
+    return pid;
+}
+
+// Waits for the child while serving the serial line; returns the emulator's exit status.
+int supervise(pid_t child, const Options &options, Radio &radio) {
+    auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                       std::chrono::duration<double>(options.timeout_seconds));
+    for (;;) {
+        int status = 0;
+        pid_t done = waitpid(child, &status, WNOHANG);
+        if (done == child) {
+            if (WIFEXITED(status)) return WEXITSTATUS(status);
+            if (WIFSIGNALED(status)) return exit_signal_base + WTERMSIG(status);
+            return exit_setup_failed;
+        }
+        if (Clock::now() >= deadline) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            std::fprintf(stderr, "ww-emulator: watchdog expired\n");
+            return exit_watchdog;
+        }
+        SerialPort *port = radio.serial_port.get();
+        if (port && port->is_open()) {
+            pollfd p{port->fd(), POLLIN, 0};
+            int n = poll(&p, 1, idle_poll_ms);
+            if (n > 0 && (p.revents & POLLIN))
+                port->service();
+            else if (n > 0)  // hung up: nobody holds the tty open at the moment
+                std::this_thread::sleep_for(std::chrono::milliseconds(idle_poll_ms));
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(idle_poll_ms));
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    auto options = parse_options(argc, argv);
+    if (!options) return exit_setup_failed;
+
+    EventLog log;
+    if (!options->log_path.empty() && !log.open(options->log_path)) {
+        std::fprintf(stderr, "ww-emulator: cannot write log '%s'\n", options->log_path.c_str());
+        return exit_setup_failed;
+    }
+    Testbed testbed;
+    Radio radio;
+    if (!options->no_radio && !attach_radio(*options, testbed, log, radio))
+        return exit_setup_failed;
+
+    pid_t child = start_child(*options, testbed);
+    if (child < 0) return exit_setup_failed;
+    int status = supervise(child, *options, radio);
+
+    if (radio.model) {
+        std::unique_lock<std::mutex> lock;
+        if (radio.usbfs) lock = std::unique_lock(radio.usbfs->mutex());
+        for (const auto &save : options->saves)
+            if (!save_memory(save, *radio.model)) status = exit_setup_failed;
+    }
+    log.close();
+    return status;
+}

@@ -1,0 +1,44 @@
+// The emulator's command line (see README.md).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "emulator/faults.h"
+#include "emulator/radio_ids.h"
+
+namespace emu {
+
+struct LoadSpec {
+    uint64_t addr = 0;
+    std::string file;
+    uint64_t offset = 0;
+    std::optional<uint64_t> length;  // default: the rest of the file
+};
+
+struct SaveSpec {
+    uint64_t addr = 0;
+    uint64_t length = 0;
+    std::string file;
+};
+
+struct Options {
+    std::string radio_id;
+    std::optional<Transport> transport;  // resolved from the identifier when not forced
+    bool no_radio = false;
+    std::vector<LoadSpec> loads;
+    std::vector<SaveSpec> saves;
+    uint8_t fill = 0xff;
+    std::string log_path;
+    Faults faults;
+    unsigned pace_baud = 0;
+    double timeout_seconds = 60;
+    std::vector<std::string> command;
+};
+
+// Parses the command line; on error prints a message and returns none.
+std::optional<Options> parse_options(int argc, char **argv);
+
+}  // namespace emu

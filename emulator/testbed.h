@@ -1,0 +1,50 @@
+// The umockdev test bed that the child program sees instead of /sys and /dev: one emulated
+// USB device (and, for the serial radio, its tty), with the environment the child needs.
+#pragma once
+
+#include <umockdev.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace emu {
+
+struct UsbDeviceRecord {
+    uint16_t vendor_id;
+    uint16_t product_id;
+    std::vector<uint8_t> descriptors;
+};
+
+class Testbed {
+  public:
+    Testbed();
+    ~Testbed();
+    Testbed(const Testbed &) = delete;
+    Testbed &operator=(const Testbed &) = delete;
+
+    UMockdevTestbed *get() { return testbed_; }
+    const std::string &root() const { return root_; }
+
+    // Adds the radio's USB device; returns its node (/dev/bus/usb/001/002), empty on failure.
+    std::string add_usb_device(const UsbDeviceRecord &device);
+    // Adds the tty of the USB-serial radio below its USB device; returns its node.
+    std::string add_serial_port(const UsbDeviceRecord &device);
+    // The test bed's side of a tty node (the pty master).
+    int tty_master_fd(const std::string &devnode);
+
+    // Sets the file mode of the file behind a device node (following a pty link), so that an
+    // unprivileged child can or cannot open it.
+    bool set_node_mode(const std::string &devnode, unsigned mode);
+
+    // Environment for the child: ours plus the preload library and the test bed location.
+    std::vector<std::string> child_environment() const;
+
+  private:
+    bool add(const std::string &record);
+
+    UMockdevTestbed *testbed_;
+    std::string root_;
+};
+
+}  // namespace emu
