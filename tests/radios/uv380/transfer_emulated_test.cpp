@@ -1,0 +1,174 @@
+// The MD-UV380 transfer against the emulated radio: the contacts database update (-u), and
+// the codeplug read and write.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/run.h"
+
+namespace {
+
+using ww_test::TempDir;
+
+struct Emulated {
+    ww_test::RunResult run;
+    std::string log;
+};
+
+// Runs wavewright with `args` against an emulated MD-UV380; saves the radio's memory from
+// `save_addr` (`save_len` bytes) to "memory.bin" in `dir` at the end, when save_len is set.
+Emulated run_uv380(const TempDir &dir, const std::vector<std::string> &args,
+                   std::vector<std::string> emulator_args = {}, unsigned save_addr = 0,
+                   unsigned save_len = 0) {
+    emulator_args.insert(emulator_args.end(), {"--radio", "MD-UV380", "--log", dir.file("log")});
+    if (save_len) {
+        char spec[64];
+        snprintf(spec, sizeof spec, "0x%x:0x%x:", save_addr, save_len);
+        emulator_args.insert(emulator_args.end(), {"--save", spec + dir.file("memory.bin")});
+    }
+    std::vector<std::string> program = {ww_test::program_path("wavewright")};
+    program.insert(program.end(), args.begin(), args.end());
+    ww_test::RunOptions options;
+    options.cwd = dir.path();
+    options.timeout_seconds = 60;
+    Emulated result;
+    result.run = ww_test::run_command(ww_test::emulator_command(emulator_args, program), options);
+    result.log = ww_test::read_file(dir.file("log"));
+    return result;
+}
+
+#define REQUIRE_PROGRAMS()                                            \
+    do {                                                              \
+        if (ww_test::program_path("ww-emulator").empty() ||           \
+            ww_test::program_path("wavewright").empty())              \
+            GTEST_SKIP() << "ww-emulator or wavewright is not built"; \
+    } while (0)
+
+const std::string header = "Radio ID,Callsign,Name,City,State,Country,Remarks\n";
+
+TEST(Uv380ContactsUpdate, HeaderOnlyWritesTheEmptyDatabase) {
+    REQUIRE_PROGRAMS();
+    TempDir dir;
+    ww_test::write_file(dir.file("users.csv"), header);
+    Emulated e = run_uv380(dir, {"-u", "users.csv"}, {}, 0x200000, 0x10000);
+    ASSERT_EQ(e.run.status, 0) << e.run.err;
+    EXPECT_NE(e.run.err.find("Total 0 contacts.\n"), std::string::npos) << e.run.err;
+    EXPECT_NE(e.run.err.find("Erase: # done.\nWrite: # done.\n"), std::string::npos) << e.run.err;
+
+    // One 64 KiB erase at 0x200000 and the blocks 2048-2064 (wValue 2050-2066).
+    EXPECT_EQ(ww_test::matching_lines(e.log, "DFU ERASE"),
+              std::vector<std::string>{"DFU ERASE addr=0x200000"});
+    std::vector<std::string> writes = ww_test::matching_lines(e.log, "DFU DNLOAD block=");
+    ASSERT_EQ(writes.size(), 17u);
+    EXPECT_EQ(writes.front(), "DFU DNLOAD block=2050 len=1024");
+    EXPECT_EQ(writes.back(), "DFU DNLOAD block=2066 len=1024");
+    EXPECT_EQ(ww_test::count_lines(e.log, "ERROR"), 0) << e.log;
+
+    std::string memory = ww_test::read_file(dir.file("memory.bin"));
+    ASSERT_EQ(memory.size(), 0x10000u);
+    EXPECT_EQ(memory.substr(0, 3), std::string(3, '\0'));
+    EXPECT_EQ(memory.substr(3), std::string(0x10000 - 3, '\xff'));
+}
+
+TEST(Uv380ContactsUpdate, RecordsAndIndexReachTheRadio) {
+    REQUIRE_PROGRAMS();
+    TempDir dir;
+    ww_test::write_file(dir.file("users.csv"), header + "3100001,AB1CD,John,Town,ST,Land,ok\n" +
+                                                   "3100002,EF2GH,,,,,\n" + "3104096,IJ3KL,,,,,\n");
+    Emulated e = run_uv380(dir, {"-u", "users.csv"}, {}, 0x200000, 0x4400);
+    ASSERT_EQ(e.run.status, 0) << e.run.err;
+    std::string memory = ww_test::read_file(dir.file("memory.bin"));
+    ASSERT_EQ(memory.size(), 0x4400u);
+    EXPECT_EQ(memory.substr(0, 11),
+              std::string("\x00\x00\x03\x2f\x40\x00\x01\x2f\x50\x00\x03", 11));
+    EXPECT_EQ(memory.substr(11, 4), std::string(4, '\xff'));
+    std::string first = memory.substr(0x4003, 120);
+    EXPECT_EQ(first.substr(0, 4), std::string("\x61\x4d\x2f\xff", 4));  // 3100001 = 0x2F4D61
+    EXPECT_EQ(first.substr(4, 16), std::string("AB1CD") + std::string(11, '\0'));
+    EXPECT_EQ(first.substr(20, 20), "John,Town,ST,Land,ok");
+    EXPECT_EQ(memory.substr(0x4003 + 360), std::string(0x4400 - 0x4003 - 360, '\xff'));
+}
+
+struct RefusedCase {
+    const char *name;
+    std::string csv;
+    const char *message;
+};
+
+class Uv380ContactsRefused : public testing::TestWithParam<RefusedCase> {};
+
+TEST_P(Uv380ContactsRefused, NothingIsErasedOrWritten) {
+    REQUIRE_PROGRAMS();
+    TempDir dir;
+    ww_test::write_file(dir.file("users.csv"), GetParam().csv);
+    Emulated e = run_uv380(dir, {"-u", "users.csv"});
+    EXPECT_EQ(e.run.status, 0) << e.run.err;
+    EXPECT_NE(e.run.err.find(GetParam().message), std::string::npos) << e.run.err;
+    EXPECT_EQ(ww_test::count_lines(e.log, "DFU ERASE"), 0);
+    EXPECT_EQ(ww_test::count_lines(e.log, "DFU DNLOAD block="), 0);
+    EXPECT_EQ(e.run.err.find("Erase: "), std::string::npos) << e.run.err;
+}
+
+std::string many_rows(int n) {
+    std::string text = header;
+    for (int i = 1; i <= n; i++) text += std::to_string(1000000 + i) + ",C,,,,,\n";
+    return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, Uv380ContactsRefused,
+    testing::Values(RefusedCase{"IdTooLarge", header + "1,A,,,,,\n16777216,AB1CD,,,,,\n",
+                                "Bad id: 16777216\nLine: '16777216,AB1CD,,,,,'\n"},
+                    RefusedCase{"UnrecognisedHeader", "Id,Call,Name,City\n1,A,,,,,\n",
+                                "unrecognised header: 'Id,Call,Name'\n"},
+                    RefusedCase{"TooManyRows", many_rows(122198),
+                                "Total 122198 contacts.\nToo many contacts!\n"
+                                "This radio holds at most 122197 contacts.\n"}),
+    [](const testing::TestParamInfo<RefusedCase> &info) { return info.param.name; });
+
+TEST(Uv380Codeplug, ReadThenWriteGivesBackTheImage) {
+    REQUIRE_PROGRAMS();
+    TempDir dir;
+    // A recognisable pattern over both codeplug windows of the radio.
+    std::string low(0x40000, '\0'), high(0x90000, '\0');
+    for (size_t i = 0; i < low.size(); i++) low[i] = static_cast<char>(i * 7 + (i >> 10));
+    for (size_t i = 0; i < high.size(); i++) high[i] = static_cast<char>(i * 13 + (i >> 12));
+    ww_test::write_file(dir.file("low.bin"), low);
+    ww_test::write_file(dir.file("high.bin"), high);
+    std::vector<std::string> loads = {"--load", "0:" + dir.file("low.bin"), "--load",
+                                      "0x110000:" + dir.file("high.bin")};
+
+    Emulated read = run_uv380(dir, {"-r"}, loads);
+    ASSERT_EQ(read.run.status, 0) << read.run.err;
+    EXPECT_EQ(ww_test::count_lines(read.log, "DFU UPLOAD block="), 1 + 832);  // identify too
+    std::string image = ww_test::read_file(dir.file("device.img"));
+    ASSERT_EQ(image.size(), 0xD0000u);
+    EXPECT_TRUE(image.substr(0, 0x40000) == low);
+    EXPECT_TRUE(image.substr(0x40000) == high);
+    // 26 progress marks on the "Read device: " line.
+    EXPECT_NE(read.run.err.find("Read device: " + std::string(26, '#') + " done.\n"),
+              std::string::npos)
+        << read.run.err;
+
+    // Write it to a radio whose memory holds 0x55 everywhere.
+    TempDir second;
+    ww_test::write_file(second.file("device.img"), image);
+    Emulated write = run_uv380(second, {"-w", "device.img"}, {"--fill", "0x55"}, 0, 0x200000);
+    ASSERT_EQ(write.run.status, 0) << write.run.err;
+    EXPECT_EQ(ww_test::count_lines(write.log, "DFU ERASE"), 17);
+    EXPECT_EQ(ww_test::count_lines(write.log, "DFU DNLOAD block="), 832);
+    EXPECT_EQ(ww_test::count_lines(write.log, "ERROR"), 0) << write.log;
+    EXPECT_NE(write.run.err.find("Write device: " + std::string(17 + 26, '#') + " done.\n"),
+              std::string::npos)
+        << write.run.err;
+    std::string memory = ww_test::read_file(second.file("memory.bin"));
+    ASSERT_EQ(memory.size(), 0x200000u);
+    EXPECT_TRUE(memory.substr(0, 0x40000) == low);
+    EXPECT_TRUE(memory.substr(0x40000, 0xD0000) == std::string(0xD0000, '\x55'));
+    EXPECT_TRUE(memory.substr(0x110000, 0x90000) == high);
+    EXPECT_TRUE(memory.substr(0x1A0000, 0x40000) == std::string(0x40000, '\xff'));
+    EXPECT_TRUE(memory.substr(0x1E0000) == std::string(0x20000, '\x55'));
+}
+
+}  // namespace
