@@ -1,0 +1,32 @@
+// The three driver records of the D868UV family.
+#include "radios/d868uv/d868uv.h"
+
+#include "radios/d868uv/d868uv-map.h"
+
+namespace {
+
+constexpr RadioDriver d868uv_family(const char *name) {
+    return RadioDriver{
+        .name = name,
+        .download = d868uv_download,
+        .upload = d868uv_upload,
+        .is_compatible = d868uv_is_compatible,
+        .read_image = d868uv_read_image,
+        .save_image = d868uv_save_image,
+        .print_version = d868uv_print_version,
+        .print_config = d868uv_print_config,
+        .verify_config = d868uv_verify_config,
+        .parse_parameter = d868uv_parse_parameter,
+        .parse_header = d868uv_parse_header,
+        .parse_row = d868uv_parse_row,
+        .update_timestamp = d868uv_update_timestamp,
+        .write_csv = d868uv_write_csv,
+        .channel_count = 0,
+    };
+}
+
+}  // namespace
+
+RadioDriver radio_d868uv = d868uv_family("Anytone AT-D868UV");
+RadioDriver radio_d878uv = d868uv_family("Anytone AT-D878UV");
+RadioDriver radio_dmr6x2 = d868uv_family("BTECH DMR-6x2");

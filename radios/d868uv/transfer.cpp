@@ -1,0 +1,355 @@
+// Radio transfers of the D868UV family and the contacts database update.
+//
+// The image travels in 64-byte chunks in map order. The validity bitmaps come first, so that
+// chunks holding only unused channels, contacts, zone lists or scan lists need not cross the
+// 115200-baud line at all: they are filled with 0xFF on download and skipped on upload.
+#include "radios/d868uv/transfer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "frontend/driver.h"
+#include "radios/d868uv/d868uv.h"
+#include "radios/d868uv/records.h"
+#include "transport/serial.h"
+#include "util/csv.h"
+#include "util/globals.h"
+#include "util/text.h"
+
+namespace {
+
+constexpr int CHUNK = 64;
+constexpr uint32_t PROGRESS_BYTES = 32768;
+
+// One "#" each time the bytes moved cross a 32 KiB boundary.
+struct Progress {
+    uint32_t moved = 0;
+    void add(uint32_t bytes) {
+        uint32_t before = moved / PROGRESS_BYTES;
+        moved += bytes;
+        if (moved / PROGRESS_BYTES != before) {
+            fputc('#', stderr);
+            fflush(stderr);
+        }
+    }
+};
+
+bool contact_unused(int c) {
+    return c >= NCONTACTS || contact_bitmap()->test(c);
+}
+
+// Is the chunk [offset, offset + length) made only of unused records?
+bool chunk_unused(uint32_t address, uint32_t offset, int length) {
+    if (address >= ADDR_CHANNELS && address < ADDR_CHANNELS_END) {
+        // Slots 4000 and 4001 share the address range but are always transferred.
+        if (offset < OFFSET_CHANNELS) return false;
+        uint32_t n = (offset - OFFSET_CHANNELS) / CHANNEL_SIZE;
+        return n < static_cast<uint32_t>(NCHAN) && !channel_bitmap()->test(static_cast<int>(n));
+    }
+    if (address >= ADDR_CONTACTS && address < ADDR_CONTACTS_END) {
+        if (offset < OFFSET_CONTACTS) return false;
+        uint32_t first = (offset - OFFSET_CONTACTS) / CONTACT_SIZE;
+        uint32_t last = (offset + length - 1 - OFFSET_CONTACTS) / CONTACT_SIZE;
+        if (first >= static_cast<uint32_t>(NCONTACTS)) return false;
+        // A 64-byte chunk of the 100-byte records can touch two contacts.
+        return contact_unused(static_cast<int>(first)) && contact_unused(static_cast<int>(last));
+    }
+    if (address >= ADDR_ZONE_LISTS && address < ADDR_ZONE_LISTS_END) {
+        if (offset < OFFSET_ZONE_LISTS) return false;
+        uint32_t z = (offset - OFFSET_ZONE_LISTS) / ZONE_LIST_SIZE;
+        return z < static_cast<uint32_t>(NZONES) && !zone_bitmap()->test(static_cast<int>(z));
+    }
+    if (address >= ADDR_SCANLISTS && address < ADDR_SCANLISTS_END) {
+        if (offset < OFFSET_SCANLISTS) return false;
+        uint32_t s = (offset - OFFSET_SCANLISTS) / SCANLIST_SIZE;
+        return s < static_cast<uint32_t>(NSCANL) && !scanlist_bitmap()->test(static_cast<int>(s));
+    }
+    return false;
+}
+
+// A walk over the map in 64-byte chunks; returns the sum of the region lengths.
+template <typename Visit>
+uint32_t walk_chunks(const memory_region *map, Visit visit) {
+    uint32_t offset = 0;
+    for (const memory_region *r = map; r->length != 0; r++) {
+        for (uint32_t done = 0; done < r->length; done += CHUNK) {
+            int length = static_cast<int>(std::min<uint32_t>(CHUNK, r->length - done));
+            visit(*r, r->address + done, offset + done, length);
+        }
+        offset += r->length;
+    }
+    return offset;
+}
+
+}  // namespace
+
+bool is_unused_chunk(uint32_t address, uint32_t offset, uint8_t *buffer, int length) {
+    if (!chunk_unused(address, offset, length)) return false;
+    if (buffer) memset(buffer, 0xFF, length);
+    return true;
+}
+
+void download_regions(const memory_region *map, region_reader read) {
+    // An empty or broken map must fail before anything is read.
+    if (map->length == 0) check_region_total(0);
+
+    for (const memory_region *r = map; r->length != 0; r++) {
+        if (r->prefetch_offset != 0 && r->prefetch_offset + r->length <= MEMSZ)
+            read(r->address, radio_image + r->prefetch_offset, static_cast<int>(r->length));
+    }
+
+    Progress progress;
+    uint32_t total = walk_chunks(
+        map, [&](const memory_region &r, uint32_t address, uint32_t offset, int length) {
+            if (offset + length > MEMSZ) return;  // the map check below reports it
+            uint8_t *place = radio_image + offset;
+            if (is_unused_chunk(address, offset, place, length)) return;
+            if (r.prefetch_offset == 0) read(address, place, length);
+            progress.add(static_cast<uint32_t>(length));
+        });
+    check_region_total(total);
+}
+
+void upload_regions(const memory_region *map, region_writer write) {
+    if (map->length == 0) check_region_total(0);
+    Progress progress;
+    uint32_t total =
+        walk_chunks(map, [&](const memory_region &, uint32_t address, uint32_t offset, int length) {
+            if (offset + length > MEMSZ) return;
+            if (is_unused_chunk(address, offset, nullptr, length)) return;
+            write(address, radio_image + offset, length);
+            progress.add(static_cast<uint32_t>(length));
+        });
+    check_region_total(total);
+}
+
+uint32_t contact_key(uint32_t bcd_id, bool group) {
+    return bcd_id << 1 | (group ? 1 : 0);
+}
+
+std::vector<uint8_t> build_contact_id_table() {
+    struct Entry {
+        uint32_t key;
+        uint32_t index;
+    };
+    std::vector<Entry> entries;
+    for (int c = 0; c < NCONTACTS; c++) {
+        const d868uv_contact *ct = get_contact(c);
+        if (!ct) continue;
+        entries.push_back({contact_key(ct->call_id.get(), ct->call_type == CALL_GROUP),
+                           static_cast<uint32_t>(c)});
+    }
+    // Contacts are visited in ascending index order, so a stable sort keeps equal keys in
+    // contact order, as the radio expects.
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry &a, const Entry &b) { return a.key < b.key; });
+
+    // The written length always has room for one empty entry after the last one. With every
+    // contact in use that is 80064 bytes, more than 10000 entries: the table is sized by it.
+    size_t length = (entries.size() * 8 + 8 + 63) / 64 * 64;
+    std::vector<uint8_t> table(length, 0xFF);
+    for (size_t i = 0; i < entries.size(); i++) {
+        le32 *slot = reinterpret_cast<le32 *>(&table[8 * i]);
+        slot[0].set(entries[i].key);
+        slot[1].set(entries[i].index);
+    }
+    return table;
+}
+
+void d868uv_download(RadioDriver *) {
+    download_regions(d868uv_region_map.data(), serial_read_region);
+}
+
+void d868uv_upload(RadioDriver *, int) {
+    upload_regions(d868uv_region_map.data(), serial_write_region);
+    std::vector<uint8_t> table = build_contact_id_table();
+    serial_write_region(ADDR_CONTACT_ID_TABLE, table.data(), static_cast<int>(table.size()));
+}
+
+void d868uv_update_timestamp(RadioDriver *) {}
+
+namespace {
+
+void put_le32(uint8_t *p, uint32_t v) {
+    for (int i = 0; i < 4; i++) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+uint32_t get_le32(const uint8_t *p) {
+    return p[0] | p[1] << 8 | static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
+
+// DMR ID as eight BCD digits, most significant first.
+uint32_t id_to_bcd(uint32_t id) {
+    uint32_t bcd = 0;
+    for (int shift = 0; shift < 32; shift += 4, id /= 10) bcd |= (id % 10) << shift;
+    return bcd;
+}
+
+// A decimal number that saturates instead of overflowing.
+long decimal_of(const char *text) {
+    long n = 0;
+    for (const char *p = text; *p >= '0' && *p <= '9'; p++) {
+        n = n * 10 + (*p - '0');
+        if (n > 0x7FFFFFFF) return 0x7FFFFFFF;
+    }
+    return n;
+}
+
+// Size of one data record: 0, the BCD ID, 0, then six texts each with its terminating 0.
+constexpr int DB_RECORD_MAX = 6 + 5 * 17 + 16;
+static_assert(DB_RECORD_MAX == 107);
+
+uint32_t padded_length(uint32_t length) {
+    return std::max<uint32_t>((length + 63) / 16 * 16, DB_MIN_WRITTEN_BYTES);
+}
+
+}  // namespace
+
+DbResult assemble_contacts_db(FILE *csv, ContactsDb &db) {
+    db.data.reset(static_cast<uint8_t *>(calloc(DB_BUFFER_BYTES, 1)));
+    if (!db.data) {
+        fprintf(stderr, "Out of memory!\n");
+        return DbResult::no_memory;
+    }
+    db_map_entry empty;
+    memset(&empty, 0xFF, sizeof empty);
+    // One spare entry: a bank of an odd entry count is sent in whole 16-byte blocks.
+    db.map.assign(DB_MAX_ENTRIES + 1, empty);
+    db.count = 0;
+    db.data_length = 0;
+
+    if (csv_read_header(csv) < 0) return DbResult::no_header;
+
+    char *field[7];
+    while (csv_read_row(csv, field)) {
+        for (int i = 0; i < 7; i++) field[i] = trim_whitespace(field[i], i == 3 ? 15 : 16);
+        long id = decimal_of(field[0]);
+        if (id < 1 || id > 0xFFFFFF) {
+            fprintf(stderr, "Bad id: %d\n", static_cast<int>(id));
+            fprintf(stderr, "Line: '%s,%s,%s,%s,%s,%s,%s'\n", field[0], field[1], field[2],
+                    field[3], field[4], field[5], field[6]);
+            return DbResult::bad_id;
+        }
+        if (id == 1 && strcmp(field[1], "dump") == 0) return DbResult::dump;
+        if (db.count >= DB_MAX_ENTRIES) {
+            fprintf(stderr, "Too many contacts!\n");
+            fprintf(stderr, "This radio takes at most %d contacts.\n", DB_MAX_ENTRIES);
+            return DbResult::too_many;
+        }
+
+        // Record: fields 3, 4, the callsign, then 5, 6 and 7.
+        static constexpr int order[6] = {2, 3, 1, 4, 5, 6};
+        uint32_t size = 6;
+        for (int i : order) size += static_cast<uint32_t>(strlen(field[i])) + 1;
+        if (padded_length(db.data_length + size) > static_cast<uint32_t>(DB_DATA_AREA_BYTES)) {
+            fprintf(stderr, "Too much contact data!\n");
+            fprintf(stderr,
+                    "This radio holds at most %d bytes of contact data; row %d does not fit.\n",
+                    DB_DATA_AREA_BYTES, db.count + 1);
+            return DbResult::too_much_data;
+        }
+
+        uint32_t bcd = id_to_bcd(static_cast<uint32_t>(id));
+        put_le32(db.map[db.count].key, contact_key(bcd, false));
+        put_le32(db.map[db.count].offset, db.data_length);
+        db.count++;
+
+        uint8_t *rec = db.data.get() + db.data_length;
+        rec[0] = 0;
+        for (int i = 0; i < 4; i++) rec[1 + i] = static_cast<uint8_t>(bcd >> (24 - 8 * i));
+        rec[5] = 0;
+        uint8_t *p = rec + 6;
+        for (int i : order) {
+            size_t n = strlen(field[i]);
+            memcpy(p, field[i], n);
+            p[n] = 0;
+            p += n + 1;
+        }
+        db.data_length += size;
+    }
+
+    fprintf(stderr, "Total %d contacts, %d bytes.\n", db.count, static_cast<int>(db.data_length));
+
+    memset(db.header, 0, sizeof db.header);
+    put_le32(db.header, static_cast<uint32_t>(db.count));
+    put_le32(db.header + 4, ADDR_DB_DATA + (db.data_length / DB_DATA_BANK_BYTES) * DB_BANK_STEP +
+                                db.data_length % DB_DATA_BANK_BYTES);
+    db.written_length = padded_length(db.data_length);
+
+    std::sort(db.map.begin(), db.map.begin() + db.count,
+              [](const db_map_entry &a, const db_map_entry &b) {
+                  return get_le32(a.key) < get_le32(b.key);
+              });
+    return DbResult::ok;
+}
+
+std::vector<RegionWrite> contacts_db_writes(const ContactsDb &db) {
+    std::vector<RegionWrite> writes;
+    for (int k = 0; DB_MAP_BANK_ENTRIES * k < db.count; k++) {
+        int entries = std::min(db.count - DB_MAP_BANK_ENTRIES * k, DB_MAP_BANK_ENTRIES);
+        writes.push_back({ADDR_DB_MAP + k * DB_BANK_STEP,
+                          reinterpret_cast<const uint8_t *>(&db.map[DB_MAP_BANK_ENTRIES * k]),
+                          8 * entries, true});
+    }
+    writes.push_back({ADDR_DB_HEADER, db.header, 16, false});
+    for (uint32_t k = 0; DB_DATA_BANK_BYTES * k < db.written_length; k++) {
+        uint32_t rest = db.written_length - DB_DATA_BANK_BYTES * k;
+        writes.push_back({ADDR_DB_DATA + k * DB_BANK_STEP, db.data.get() + DB_DATA_BANK_BYTES * k,
+                          static_cast<int>(std::min<uint32_t>(rest, DB_DATA_BANK_BYTES)), true});
+    }
+    return writes;
+}
+
+void dump_contacts_db(region_reader read) {
+    // Reads move whole 64-byte blocks: every buffer has room for that.
+    uint8_t header[64] = {};
+    read(ADDR_DB_HEADER, header, 16);
+    printf("Sizes:\n");
+    print_hex_dump(ADDR_DB_HEADER, header, 16);
+    printf("\n");
+
+    // The header of a radio that never had a database holds anything: list at most what the
+    // radio can hold.
+    uint32_t count = std::min<uint32_t>(get_le32(header), DB_MAX_ENTRIES);
+    std::vector<uint8_t> bank(std::max(8 * DB_MAP_BANK_ENTRIES, DB_DATA_BANK_BYTES) + CHUNK);
+    printf("Map:\n");
+    for (uint32_t k = 0; DB_MAP_BANK_ENTRIES * k < count; k++) {
+        int n = 8 * static_cast<int>(
+                        std::min<uint32_t>(count - DB_MAP_BANK_ENTRIES * k, DB_MAP_BANK_ENTRIES));
+        uint32_t address = ADDR_DB_MAP + k * DB_BANK_STEP;
+        read(address, bank.data(), n);
+        print_hex_dump(address, bank.data(), n);
+    }
+    printf("\n");
+
+    printf("Data:\n");
+    int64_t end = get_le32(header + 4);
+    for (uint32_t a = ADDR_DB_DATA; end - a >= 0 && a < ADDR_DB_DATA_END; a += DB_BANK_STEP) {
+        int64_t rest = (end - a + 15) / 16 * 16;
+        int n = static_cast<int>(std::min<int64_t>(DB_DATA_BANK_BYTES, rest));
+        read(a, bank.data(), n);
+        print_hex_dump(a, bank.data(), n);
+    }
+}
+
+void d868uv_write_csv(RadioDriver *, FILE *csv) {
+    ContactsDb db;
+    DbResult result = assemble_contacts_db(csv, db);
+    if (result == DbResult::dump) {
+        dump_contacts_db(serial_read_region);
+        return;
+    }
+    if (result != DbResult::ok) return;
+
+    if (!trace_flag) {
+        fprintf(stderr, "Write: ");
+        fflush(stderr);
+    }
+    for (const RegionWrite &w : contacts_db_writes(db)) {
+        serial_write_region(w.address, w.data, w.length);
+        if (w.progress_mark) {
+            fputc('#', stderr);
+            fflush(stderr);
+        }
+    }
+    if (!trace_flag) fprintf(stderr, "# done.\n");
+}

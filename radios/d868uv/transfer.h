@@ -1,0 +1,92 @@
+// Moving the D868UV family image over the serial line, and the radio's contacts database.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "radios/d868uv/d868uv-map.h"
+
+// Transport operations in the form of serial_read_region / serial_write_region.
+using region_reader = void (*)(uint32_t address, uint8_t *data, int length);
+using region_writer = void (*)(uint32_t address, const uint8_t *data, int length);
+
+// True when the chunk at this radio address and image offset holds only unused channels,
+// contacts, zone lists or scan lists; with a buffer it then fills `length` bytes with 0xFF.
+bool is_unused_chunk(uint32_t address, uint32_t offset, uint8_t *buffer, int length);
+
+// download and upload over any map and transport; the driver operations pass the real ones.
+void download_regions(const memory_region *map, region_reader read);
+void upload_regions(const memory_region *map, region_writer write);
+
+// The 8-byte entries of the contact lookup table written after the image.
+constexpr uint32_t ADDR_CONTACT_ID_TABLE = 0x4280000;
+// Sort key of a DMR ID (BCD digits, shifted left, low bit set for a group call).
+uint32_t contact_key(uint32_t bcd_id, bool group);
+// The table as written: entries ascending by key, then 0xFF up to a multiple of 64 bytes with
+// at least one empty entry.
+std::vector<uint8_t> build_contact_id_table();
+
+// The contacts database (DMR users from a CSV file), outside the image.
+constexpr uint32_t ADDR_DB_MAP = 0x4000000;
+constexpr uint32_t ADDR_DB_HEADER = 0x44C0000;
+constexpr uint32_t ADDR_DB_DATA = 0x4500000;
+constexpr uint32_t ADDR_DB_DATA_END = 0x5E00000;
+constexpr uint32_t DB_BANK_STEP = 0x40000;
+constexpr int DB_MAX_ENTRIES = 160000;
+constexpr int DB_MAP_BANK_ENTRIES = 16000;
+constexpr int DB_DATA_BANK_BYTES = 100000;
+constexpr int DB_DATA_BANKS = 100;
+constexpr int DB_DATA_AREA_BYTES = DB_DATA_BANK_BYTES * DB_DATA_BANKS;  // 10 000 000
+constexpr int DB_BUFFER_BYTES = 12 * 1024 * 1024;
+constexpr int DB_MIN_WRITTEN_BYTES = 48;
+static_assert(DB_DATA_AREA_BYTES <= DB_BUFFER_BYTES);
+static_assert(ADDR_DB_DATA + (DB_DATA_BANKS - 1) * DB_BANK_STEP + DB_DATA_BANK_BYTES <=
+              ADDR_DB_DATA_END);
+
+struct db_map_entry {
+    uint8_t key[4];     // contact_key, little-endian
+    uint8_t offset[4];  // offset of the record in the data, little-endian
+};
+static_assert(sizeof(db_map_entry) == 8);
+
+struct ContactsDb {
+    struct FreeDeleter {
+        void operator()(uint8_t *p) const { free(p); }
+    };
+    std::unique_ptr<uint8_t[], FreeDeleter> data;  // DB_BUFFER_BYTES, zero-filled
+    std::vector<db_map_entry> map;                 // room for every entry, 0xFF-filled
+    int count = 0;
+    uint32_t data_length = 0;     // bytes of records
+    uint32_t written_length = 0;  // data_length + padding, a multiple of 16
+    uint8_t header[64] = {};      // 16 bytes sent; room for a 64-byte read
+};
+
+enum class DbResult {
+    ok,
+    no_memory,     // "Out of memory!"
+    no_header,     // unrecognised header, nothing said
+    bad_id,        // "Bad id: %d" and the line
+    dump,          // the diagnostic row: list the radio's database instead
+    too_many,      // more rows than the radio takes
+    too_much_data  // records that would not fit the radio's data area
+};
+
+// Reads the CSV file and assembles map, header and data; prints the messages of a refused file
+// and the total on standard error. Nothing is sent to the radio.
+DbResult assemble_contacts_db(FILE *csv, ContactsDb &db);
+
+struct RegionWrite {
+    uint32_t address;
+    const uint8_t *data;
+    int length;
+    bool progress_mark;  // a "#" follows this write
+};
+// The writes of an assembled database in the order the radio expects: map banks, header, data
+// banks.
+std::vector<RegionWrite> contacts_db_writes(const ContactsDb &db);
+
+// The diagnostic listing of the radio's database, on standard output.
+void dump_contacts_db(region_reader read);
