@@ -1,0 +1,74 @@
+// The operations of the families built on the MD-UV380 code (the MD-UV380 and MD-380
+// families), each taking the family's parameters, and the record builder both families use.
+#pragma once
+
+#include <cstdio>
+
+#include "frontend/driver.h"
+#include "radios/uv380/layout.h"
+
+// Image files (raw and container form).
+int uv380_is_compatible(RadioDriver *radio);
+void uv380_read_image(const uv380_family &f, FILE *img);
+void uv380_save_image(const uv380_family &f, FILE *img);
+
+// Printer.
+void uv380_print_version(FILE *out);
+void uv380_print_config(const uv380_family &f, RadioDriver *radio, FILE *out, int verbose);
+// Prints a list column: the non-zero slots sorted, consecutive numbers as ranges ("1-3,5").
+void print_number_list(FILE *out, const le16 *slots, int count);
+
+// Parser and verifier.
+void uv380_parse_parameter(const uv380_family &f, RadioDriver *radio, const char *name,
+                           const char *value);
+int uv380_parse_header(RadioDriver *radio, const char *line);
+int uv380_parse_row(const uv380_family &f, RadioDriver *radio, int table, int first_row,
+                    const char *line);
+int uv380_verify_config(const uv380_family &f);
+
+// Stamps the last-programmed date and the programming-software version (same offsets in both
+// families).
+void uv380_update_timestamp(RadioDriver *radio);
+
+// The RadioDriver operations of one family, bound to its parameters.
+template <const uv380_family &F>
+struct uv380_ops {
+    static void read_image(RadioDriver *, FILE *img) { uv380_read_image(F, img); }
+    static void save_image(RadioDriver *, FILE *img) { uv380_save_image(F, img); }
+    static void print_version(RadioDriver *, FILE *out) { uv380_print_version(out); }
+    static void print_config(RadioDriver *radio, FILE *out, int verbose) {
+        uv380_print_config(F, radio, out, verbose);
+    }
+    static int verify_config(RadioDriver *) { return uv380_verify_config(F); }
+    // Distinct per family: the "Radio" parameter accepts the models sharing this operation.
+    static void parse_parameter(RadioDriver *radio, const char *name, const char *value) {
+        uv380_parse_parameter(F, radio, name, value);
+    }
+    static int parse_row(RadioDriver *radio, int table, int first_row, const char *line) {
+        return uv380_parse_row(F, radio, table, first_row, line);
+    }
+};
+
+// One model's record: the family's operations with the model's name and transfer functions.
+template <const uv380_family &F>
+constexpr RadioDriver uv380_record(const char *name, void (*download)(RadioDriver *),
+                                   void (*upload)(RadioDriver *, int),
+                                   void (*write_csv)(RadioDriver *, FILE *)) {
+    return RadioDriver{
+        .name = name,
+        .download = download,
+        .upload = upload,
+        .is_compatible = uv380_is_compatible,
+        .read_image = uv380_ops<F>::read_image,
+        .save_image = uv380_ops<F>::save_image,
+        .print_version = uv380_ops<F>::print_version,
+        .print_config = uv380_ops<F>::print_config,
+        .verify_config = uv380_ops<F>::verify_config,
+        .parse_parameter = uv380_ops<F>::parse_parameter,
+        .parse_header = uv380_parse_header,
+        .parse_row = uv380_ops<F>::parse_row,
+        .update_timestamp = uv380_update_timestamp,
+        .write_csv = write_csv,
+        .channel_count = 0,
+    };
+}

@@ -1,0 +1,410 @@
+// The configuration script printer of the families on the MD-UV380 code.
+#include <cstdlib>
+
+#include "radios/uv380/family.h"
+#include "util/encode.h"
+#include "util/text.h"
+
+namespace {
+
+// Row number in a column of `width` digits followed by `gap` blanks ("%5d   " is width 5, gap
+// 3). The script reader takes only lines starting with a blank for rows, so a number that fills
+// its whole column moves one place right and gives up a blank of the gap: contact 10000 prints
+// as " 10000  ", and the columns after it stay where they are.
+void print_row_number(FILE *out, int n, int width, int gap) {
+    char digits[16];
+    int len = snprintf(digits, sizeof digits, "%*d", width, n);
+    if (digits[0] != ' ') {
+        fputc(' ', out);
+        len++;
+    }
+    fputs(digits, out);
+    int blanks = width + gap - len;
+    if (gap > 0 && blanks < 1) blanks = 1;
+    for (; blanks > 0; blanks--) fputc(' ', out);
+}
+
+void print_name(FILE *out, const utf16_text<16> &name, int padded) {
+    print_utf16_name(out, name.bytes(), 16, padded);
+}
+
+const char *power_word(const uv380_family &f, const uv380_channel &ch) {
+    static const char *const low_mid_high[4] = {"Low", "Low", "Mid", "High"};
+    static const char *const low_high[2] = {"Low", "High"};
+    if (f.power == uv380_power_field::byte30_low_mid_high) return low_mid_high[ch.power()];
+    return low_high[ch.power_high()];
+}
+
+// Comment lines shared by both channel tables, numbers 1 to 8.
+void print_channel_comment_head(const uv380_family &f, FILE *out, const char *what,
+                                const char *scan_index) {
+    fprintf(out, "# Table of %s channels.\n", what);
+    fprintf(out, "# 1) Channel number: 1-%d\n", f.channel_count);
+    fprintf(out, "# 2) Name: up to 16 characters, use '_' instead of space\n");
+    fprintf(out, "# 3) Receive frequency in MHz\n");
+    fprintf(out, "# 4) Transmit frequency or +/- offset in MHz\n");
+    if (f.power == uv380_power_field::byte30_low_mid_high)
+        fprintf(out, "# 5) Transmit power: High, Mid, Low\n");
+    else
+        fprintf(out, "# 5) Transmit power: High, Low\n");
+    fprintf(out, "# 6) Scan list: - or index%s\n", scan_index);
+    fprintf(out, "# 7) Transmit timeout timer in seconds: 0, 15, 30, 45... 555\n");
+    fprintf(out, "# 8) Receive only: -, +\n");
+}
+
+// Number, name, frequencies, power, scan list, timeout, receive only and admit criteria.
+void print_channel_common(const uv380_family &f, FILE *out, int n, const uv380_channel &ch) {
+    static const char *const admit_words[4] = {"-", "Free", "Tone", "Color"};
+    print_row_number(out, n, 5, 3);
+    print_name(out, ch.name, 1);
+    fputc(' ', out);
+    print_freq_bcd(out, ch.rx_freq.get());
+    fputc(' ', out);
+    print_freq_offset(out, ch.rx_freq.get(), ch.tx_freq.get());
+    fprintf(out, "%-4s  ", power_word(f, ch));
+    if (ch.scan_list_index.get() == 0)
+        fprintf(out, "-    ");
+    else
+        fprintf(out, "%-4d ", ch.scan_list_index.get());
+    if (ch.tot() == 0)
+        fprintf(out, "-   ");
+    else
+        fprintf(out, "%-3d ", ch.tot() * 15);
+    fprintf(out, "%c  ", ch.rx_only() ? '+' : '-');
+    fprintf(out, "%-6s ", admit_words[ch.admit_criteria()]);
+}
+
+bool contact_in_use(const uv380_family &f, int n) {
+    return n >= 1 && n <= f.contact_count && uv380_contact_at(f, n)->in_use();
+}
+
+void print_digital_channels(const uv380_family &f, FILE *out, int verbose) {
+    bool any = false;
+    for (int n = 1; n <= f.channel_count && !any; n++) {
+        const uv380_channel *ch = uv380_channel_at(f, n);
+        any = ch->in_use() && ch->channel_mode() == uv380_channel::MODE_DIGITAL;
+    }
+    if (!any) return;
+
+    fprintf(out, "\n");
+    if (verbose) {
+        print_channel_comment_head(f, out, "digital", " in Scanlist table");
+        fprintf(out, "# 9) Admit criteria: -, Free, Color\n");
+        fprintf(out, "# 10) Color code: 0, 1, 2, 3... 15\n");
+        fprintf(out, "# 11) Time slot: 1 or 2\n");
+        fprintf(out, "# 12) Receive group list: - or index in Grouplist table\n");
+        fprintf(out, "# 13) Contact for transmit: - or index in Contacts table\n");
+        fprintf(out, "#\n");
+    }
+    fprintf(out,
+            "Digital Name             Receive   Transmit Power Scan TOT RO Admit  Color Slot RxGL "
+            "TxContact\n");
+    for (int n = 1; n <= f.channel_count; n++) {
+        const uv380_channel &ch = *uv380_channel_at(f, n);
+        if (!ch.in_use() || ch.channel_mode() != uv380_channel::MODE_DIGITAL) continue;
+        print_channel_common(f, out, n, ch);
+        fprintf(out, "%-5d %-3d  ", ch.color_code(), ch.time_slot());
+        if (ch.group_list_index.get() == 0)
+            fprintf(out, "-    ");
+        else
+            fprintf(out, "%-4d ", ch.group_list_index.get());
+        int contact = ch.contact_index.get();
+        if (contact == 0) {
+            fprintf(out, "-");
+        } else {
+            fprintf(out, "%-*d", f.contact_column, contact);
+            // Only contacts inside the table are looked up: the slot can hold any number.
+            if (contact_in_use(f, contact)) {
+                fprintf(out, " # ");
+                print_name(out, uv380_contact_at(f, contact)->name, 0);
+            }
+        }
+        fprintf(out, "\n");
+    }
+}
+
+void print_analog_channels(const uv380_family &f, FILE *out, int verbose) {
+    bool any = false;
+    for (int n = 1; n <= f.channel_count && !any; n++) {
+        const uv380_channel *ch = uv380_channel_at(f, n);
+        any = ch->in_use() && ch->channel_mode() == uv380_channel::MODE_ANALOG;
+    }
+    if (!any) return;
+
+    bool level = f.squelch == uv380_squelch_field::byte15_level;
+    fprintf(out, "\n");
+    if (verbose) {
+        print_channel_comment_head(f, out, "analog", "");
+        fprintf(out, "# 9) Admit criteria: -, Free, Tone\n");
+        if (level)
+            fprintf(out, "# 10) Squelch level: 0, 1, 2, 3, 4, 5, 6, 7, 8, 9\n");
+        else
+            fprintf(out, "# 10) Squelch level: Normal, Tight\n");
+        fprintf(out, "# 11) Guard tone for receive, or '-' to disable\n");
+        fprintf(out, "# 12) Guard tone for transmit, or '-' to disable\n");
+        fprintf(out, "# 13) Bandwidth in kHz: 12.5, 20, 25\n");
+        fprintf(out, "#\n");
+    }
+    fprintf(out,
+            "Analog  Name             Receive   Transmit Power Scan TOT RO Admit  %s RxTone "
+            "TxTone Width\n",
+            level ? "Sq" : "Squelch");
+    static const char *const width_words[4] = {"12.5", "20", "25", "25"};
+    for (int n = 1; n <= f.channel_count; n++) {
+        const uv380_channel &ch = *uv380_channel_at(f, n);
+        if (!ch.in_use() || ch.channel_mode() != uv380_channel::MODE_ANALOG) continue;
+        print_channel_common(f, out, n, ch);
+        if (!level)
+            fprintf(out, "%-7s ", ch.squelch_normal() ? "Normal" : "Tight");
+        else if (ch.squelch.get() <= 9)
+            fprintf(out, "%1d  ", ch.squelch.get());
+        else
+            fprintf(out, "1  ");
+        print_tone(out, ch.rx_tone.get());
+        fprintf(out, "  ");
+        print_tone(out, ch.tx_tone.get());
+        fprintf(out, "  %s\n", width_words[ch.bandwidth()]);
+    }
+}
+
+// A list column, or "-" when its first slot is empty.
+void print_list_or_dash(FILE *out, const le16 *slots, int count) {
+    if (slots[0].get() == 0)
+        fprintf(out, "-");
+    else
+        print_number_list(out, slots, count);
+}
+
+void print_zones(const uv380_family &f, FILE *out, int verbose) {
+    bool any = false;
+    for (int n = 1; n <= UV380_ZONE_COUNT && !any; n++) any = uv380_zone_at(n)->in_use();
+    if (!any) return;
+
+    fprintf(out, "\n");
+    if (verbose) {
+        fprintf(out, "# Table of channel zones.\n");
+        fprintf(out, "# 1) Zone number: 1-%d\n", UV380_ZONE_COUNT);
+        fprintf(out, "# 2) Name: up to 16 characters, use '_' instead of space\n");
+        fprintf(out, "# 3) List of channels: numbers and ranges (N-M) separated by comma\n");
+        fprintf(out, "#\n");
+    }
+    fprintf(out, "Zone    Name             Channels\n");
+    for (int n = 1; n <= UV380_ZONE_COUNT; n++) {
+        const uv380_zone &z = *uv380_zone_at(n);
+        if (!z.in_use()) continue;
+        print_row_number(out, n, 4, 0);
+        if (!f.has_zone_b()) {
+            fprintf(out, "    ");
+            print_name(out, z.name, 1);
+            fprintf(out, " ");
+            print_list_or_dash(out, z.member_a.slot, UV380_ZONE_SLOTS);
+            fprintf(out, "\n");
+            continue;
+        }
+        // List A: the zone's 16 slots, then the 48 of its extension, each piece sorted.
+        const uv380_zone_ext &ext = *uv380_zone_ext_at(f, n);
+        fprintf(out, "a   ");
+        print_name(out, z.name, 1);
+        fprintf(out, " ");
+        print_list_or_dash(out, z.member_a.slot, UV380_ZONE_SLOTS);
+        if (z.member_a.get(0) != 0 && ext.ext_a.get(0) != 0) {
+            fprintf(out, ",");
+            print_number_list(out, ext.ext_a.slot, UV380_ZONE_EXT_SLOTS);
+        }
+        fprintf(out, "\n");
+        print_row_number(out, n, 4, 0);
+        fprintf(out, "b   -                ");
+        print_list_or_dash(out, ext.member_b.slot, UV380_ZONE_B_SLOTS);
+        fprintf(out, "\n");
+    }
+}
+
+// A priority or designated channel: "none" and "selected" have words, others a number.
+void print_channel_ref(FILE *out, uint16_t ch, const char *none, const char *selected,
+                       const char *number_format) {
+    if (ch == UV380_CH_NONE)
+        fprintf(out, "%s", none);
+    else if (ch == UV380_CH_SELECTED)
+        fprintf(out, "%s", selected);
+    else
+        fprintf(out, number_format, ch);
+}
+
+void print_scanlists(FILE *out, int verbose) {
+    bool any = false;
+    for (int n = 1; n <= UV380_SCANLIST_COUNT && !any; n++) any = uv380_scanlist_at(n)->in_use();
+    if (!any) return;
+
+    fprintf(out, "\n");
+    if (verbose) {
+        fprintf(out, "# Table of scan lists.\n");
+        fprintf(out, "# 1) Scan list number: 1-%d\n", UV380_SCANLIST_COUNT);
+        fprintf(out, "# 2) Name: up to 16 characters, use '_' instead of space\n");
+        fprintf(out, "# 3) Priority channel 1 (50%% of scans): -, Sel or index\n");
+        fprintf(out, "# 4) Priority channel 2 (25%% of scans): -, Sel or index\n");
+        fprintf(out, "# 5) Designated transmit channel: Last, Sel or index\n");
+        fprintf(out, "# 6) List of channels: numbers and ranges (N-M) separated by comma\n");
+        fprintf(out, "#\n");
+    }
+    fprintf(out, "Scanlist Name             PCh1 PCh2 TxCh ");
+    fprintf(out, "Channels\n");
+    for (int n = 1; n <= UV380_SCANLIST_COUNT; n++) {
+        const uv380_scanlist &s = *uv380_scanlist_at(n);
+        if (!s.in_use()) continue;
+        print_row_number(out, n, 5, 4);
+        print_name(out, s.name, 1);
+        print_channel_ref(out, s.priority_ch1.get(), " -    ", " Sel  ", " %-4d ");
+        print_channel_ref(out, s.priority_ch2.get(), "-    ", "Sel  ", "%-4d ");
+        print_channel_ref(out, s.tx_designated_ch.get(), "Last ", "Sel  ", "%-4d ");
+        print_list_or_dash(out, s.member.slot, UV380_SCANLIST_SLOTS);
+        fprintf(out, "\n");
+    }
+}
+
+void print_contacts(const uv380_family &f, FILE *out, int verbose) {
+    bool any = false;
+    for (int n = 1; n <= f.contact_count && !any; n++) any = uv380_contact_at(f, n)->in_use();
+    if (!any) return;
+
+    fprintf(out, "\n");
+    if (verbose) {
+        fprintf(out, "# Table of contacts.\n");
+        fprintf(out, "# 1) Contact number: 1-%d\n", f.contact_count);
+        fprintf(out, "# 2) Name: up to 16 characters, use '_' instead of space\n");
+        fprintf(out, "# 3) Call type: Group, Private, All\n");
+        fprintf(out, "# 4) Call ID: 1...16777215\n");
+        fprintf(out, "# 5) Call receive tone: -, +\n");
+        fprintf(out, "#\n");
+    }
+    fprintf(out, "Contact Name             Type    ID       RxTone\n");
+    static const char *const type_words[4] = {"-", "Group", "Private", "All"};
+    for (int n = 1; n <= f.contact_count; n++) {
+        const uv380_contact &c = *uv380_contact_at(f, n);
+        if (!c.in_use()) continue;
+        print_row_number(out, n, 5, 3);
+        print_name(out, c.name, 1);
+        fprintf(out, " %-7s %-8d %s\n", type_words[c.call_type()], c.call_id.get(),
+                c.receive_tone() ? "+" : "-");
+    }
+}
+
+void print_grouplists(FILE *out, int verbose) {
+    bool any = false;
+    for (int n = 1; n <= UV380_GROUPLIST_COUNT && !any; n++) any = uv380_grouplist_at(n)->in_use();
+    if (!any) return;
+
+    fprintf(out, "\n");
+    if (verbose) {
+        fprintf(out, "# Table of group lists.\n");
+        fprintf(out, "# 1) Group list number: 1-%d\n", UV380_GROUPLIST_COUNT);
+        fprintf(out, "# 2) Name: up to 16 characters, use '_' instead of space\n");
+        fprintf(out, "# 3) List of contacts: numbers and ranges (N-M) separated by comma\n");
+        fprintf(out, "#\n");
+    }
+    fprintf(out, "Grouplist Name             Contacts\n");
+    for (int n = 1; n <= UV380_GROUPLIST_COUNT; n++) {
+        const uv380_grouplist &g = *uv380_grouplist_at(n);
+        if (!g.in_use()) continue;
+        print_row_number(out, n, 5, 5);
+        print_name(out, g.name, 1);
+        fprintf(out, " ");
+        print_list_or_dash(out, g.member.slot, UV380_GROUPLIST_SLOTS);
+        fprintf(out, "\n");
+    }
+}
+
+void print_messages(FILE *out, int verbose) {
+    bool any = false;
+    for (int n = 1; n <= UV380_MESSAGE_COUNT && !any; n++) any = uv380_message_at(n)->in_use();
+    if (!any) return;
+
+    fprintf(out, "\n");
+    if (verbose) {
+        fprintf(out, "# Table of text messages.\n");
+        fprintf(out, "# 1) Message number: 1-%d\n", UV380_MESSAGE_COUNT);
+        fprintf(out, "# 2) Text: up to 144 characters\n");
+        fprintf(out, "#\n");
+    }
+    fprintf(out, "Message Text\n");
+    for (int n = 1; n <= UV380_MESSAGE_COUNT; n++) {
+        const uv380_message &m = *uv380_message_at(n);
+        if (!m.in_use()) continue;
+        print_row_number(out, n, 5, 3);
+        print_utf16_name(out, m.text.bytes(), UV380_MESSAGE_UNITS, 0);
+        fprintf(out, "\n");
+    }
+}
+
+// A name parameter's value: the text, or "-" when empty.
+template <int N>
+void print_text_value(FILE *out, const utf16_text<N> &text) {
+    if (uv380_text_in_use(text))
+        print_utf16_name(out, text.bytes(), N, 0);
+    else
+        fprintf(out, "-");
+}
+
+void print_identity(FILE *out, int verbose) {
+    if (verbose) fprintf(out, "\n# Unique DMR ID and name of this radio.");
+    fprintf(out, "\nID: %u\nName: ", record_at<le24>(radio_image, UV380_RADIO_ID)->get());
+    print_text_value(out, *record_at<uv380_radio_name>(radio_image, UV380_RADIO_NAME));
+    fprintf(out, "\n");
+    if (verbose) fprintf(out, "\n# Text displayed when the radio powers up.\n");
+    fprintf(out, "Intro Line 1: ");
+    print_text_value(out, *record_at<uv380_intro_line>(radio_image, UV380_INTRO_LINE1));
+    fprintf(out, "\nIntro Line 2: ");
+    print_text_value(out, *record_at<uv380_intro_line>(radio_image, UV380_INTRO_LINE2));
+    fprintf(out, "\n");
+}
+
+}  // namespace
+
+void print_number_list(FILE *out, const le16 *slots, int count) {
+    uint16_t sorted[UV380_ZONE_B_SLOTS];
+    if (count <= 0 || count > UV380_ZONE_B_SLOTS) return;
+    for (int i = 0; i < count; i++) sorted[i] = slots[i].get();
+    qsort(sorted, count, sizeof sorted[0], compare_u16_zero_last);
+    if (sorted[0] == 0) return;
+
+    bool in_run = false;
+    int last = 0;
+    for (int i = 0; i < count && sorted[i] != 0; i++) {
+        int value = sorted[i];
+        if (i > 0 && value == last + 1) {
+            in_run = true;
+        } else {
+            if (in_run) fprintf(out, "-%d", last);
+            if (i > 0) fprintf(out, ",");
+            fprintf(out, "%d", value);
+            in_run = false;
+        }
+        last = value;
+    }
+    if (in_run) fprintf(out, "-%d", last);
+}
+
+void uv380_print_version(FILE *out) {
+    const uint8_t *date = radio_image + UV380_STAMP_DATE;
+    if (date[0] == 0xFF) return;
+    fprintf(out, "Last Programmed Date: %d%d%d%d-%d%d-%d%d", date[0] >> 4, date[0] & 15,
+            date[1] >> 4, date[1] & 15, date[2] >> 4, date[2] & 15, date[3] >> 4, date[3] & 15);
+    fprintf(out, " %d%d:%d%d:%d%d\n", date[4] >> 4, date[4] & 15, date[5] >> 4, date[5] & 15,
+            date[6] >> 4, date[6] & 15);
+    static const char digits[] = "0123456789:;<=>?";
+    const uint8_t *version = radio_image + UV380_STAMP_VERSION;
+    fprintf(out, "CPS Software Version: V%c%c.%c%c\n", digits[version[0] & 15],
+            digits[version[1] & 15], digits[version[2] & 15], digits[version[3] & 15]);
+}
+
+void uv380_print_config(const uv380_family &f, RadioDriver *radio, FILE *out, int verbose) {
+    fprintf(out, "Radio: %s\n", radio->name);
+    if (verbose) uv380_print_version(out);
+    print_digital_channels(f, out, verbose);
+    print_analog_channels(f, out, verbose);
+    print_zones(f, out, verbose);
+    print_scanlists(out, verbose);
+    print_contacts(f, out, verbose);
+    print_grouplists(out, verbose);
+    print_messages(out, verbose);
+    print_identity(out, verbose);
+}

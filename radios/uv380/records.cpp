@@ -1,0 +1,18 @@
+// The five models of the MD-UV380 family.
+#include "radios/uv380/family.h"
+#include "radios/uv380/transfer.h"
+#include "radios/uv380/uv380.h"
+
+namespace {
+
+constexpr RadioDriver model(const char *name) {
+    return uv380_record<uv380_params>(name, uv380_download, uv380_upload, uv380_write_csv);
+}
+
+}  // namespace
+
+constinit RadioDriver radio_md_uv380 = model("TYT MD-UV380");
+constinit RadioDriver radio_md_uv390 = model("TYT MD-UV390");
+constinit RadioDriver radio_md2017 = model("TYT MD-2017");
+constinit RadioDriver radio_md9600 = model("TYT MD-9600");
+constinit RadioDriver radio_rt84 = model("Retevis RT84");

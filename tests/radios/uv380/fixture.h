@@ -1,0 +1,54 @@
+// Images and helpers for the tests of the families on the MD-UV380 code (also used by the
+// MD-380 tests and the benchmarks).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "frontend/driver.h"
+#include "radios/uv380/layout.h"
+
+namespace uv380_test {
+
+// An image with every table empty as a script's first rows leave it (channels and scan lists
+// reset, contacts erased, the rest zero) and no programming stamp.
+void blank_image(const uv380_family &f);
+
+// An image with every table full: all channels (digital and analog alternating), 250 zones
+// (two lists each where the family has them), 250 scan lists, all contacts, 250 group lists,
+// 50 messages, names with non-ASCII letters, and pseudo-random bytes wherever the family
+// interprets nothing. Every value is one a printed script carries back exactly.
+void full_image(const uv380_family &f, uint32_t seed = 1);
+
+// Stores UTF-8 text into a 16-bit name field of n units ("_" is not special here).
+void set_text(uint8_t *field, int n, const char *utf8);
+template <int N>
+void set_text(utf16_text<N> &field, const char *utf8) {
+    set_text(field.bytes(), N, utf8);
+}
+
+// A BCD frequency word from a number of 10 Hz units (14652000 = 146.52 MHz).
+uint32_t bcd_of_10hz(uint32_t units);
+
+// What a function writes to a FILE*, and what it writes to standard error.
+std::string print_to_string(const std::function<void(FILE *)> &print);
+std::string stderr_of(const std::function<void()> &run);
+
+// A file that is removed when the object goes.
+class TempFile {
+  public:
+    explicit TempFile(const std::string &contents);
+    explicit TempFile(const std::vector<uint8_t> &contents);
+    ~TempFile();
+    const std::string &path() const { return path_; }
+
+  private:
+    std::string path_;
+};
+
+std::vector<uint8_t> read_bytes(const std::string &path);
+std::vector<uint8_t> image_copy(size_t size);
+
+}  // namespace uv380_test
