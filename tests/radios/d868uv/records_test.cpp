@@ -1,0 +1,337 @@
+// Records of the D868UV family: lookups, list members, erasing and the builders.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "frontend/driver.h"
+#include "radios/d868uv/d868uv.h"
+#include "radios/d868uv/records.h"
+
+namespace {
+
+class D868uvRecords : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        // Radio memory as left by other software: nothing is zero or 0xFF by accident.
+        for (uint32_t i = 0; i < MEMSZ; i++) radio_image[i] = static_cast<uint8_t>(0x5A ^ (i * 13));
+        erase_channels();
+        erase_zones();
+        erase_scanlists();
+        erase_contacts();
+        erase_grouplists();
+        erase_messages();
+    }
+};
+
+uint8_t *image_at(uint32_t address) {
+    return radio_image + image_offset_of(address);
+}
+
+channel_setup digital_setup() {
+    return {.mode = MODE_DIGITAL,
+            .name = "Local_DMR",
+            .power = POWER_HIGH,
+            .scanlist = 3,
+            .rx_mhz = 439.5625,
+            .tx_mhz = 431.9625,
+            .receive_only = 0,
+            .admit = ADMIT_COLOR,
+            .color_code = 7,
+            .time_slot = 2,
+            .grouplist = 4,
+            .contact = 12,
+            .rx_tone = 0,
+            .tx_tone = 0,
+            .bandwidth = 0};
+}
+
+TEST_F(D868uvRecords, DigitalChannelIsBuiltWithEveryDefault) {
+    setup_channel(&radio_d868uv, 6, digital_setup());
+    const uint8_t expected[64] = {
+        0x43,
+        0x95,
+        0x62,
+        0x50,  // receive 439.5625
+        0x00,
+        0x76,
+        0x00,
+        0x00,                // offset 7.6 MHz
+        0x80 | 0x08 | 0x01,  // minus, high, digital
+        0x00,
+        0x00,
+        0x00,  // no tones
+        0x00,
+        0x00,
+        0x00,
+        0x00,  // DCS words
+        0xCF,
+        0x09,  // custom CTCSS 251.1 Hz
+        0x00,
+        0x00,  //
+        11,
+        0x00,  // contact 12
+        0x00,
+        0x00,
+        0x00,
+        0x00,  //
+        0x03,  // admit color
+        2,     // scan list 3
+        3,     // group list 4
+        0x00,
+        0x00,
+        0x00,  //
+        7,     // color code
+        0x01,  // slot 2
+        0x00,  //
+        'L',
+        'o',
+        'c',
+        'a',
+        'l',
+        ' ',
+        'D',
+        'M',
+        'R',
+        0,
+        0,
+        0,
+        0,
+        0,
+        0,
+        0,
+        0x00,
+        0x00,
+        0x00,  //
+        0x00,  // byte 54
+        0,
+        0,
+        0,
+        0,
+        0,
+        0,
+        0,  // 55-61
+        0x00,
+        0x00,
+    };
+    const uint8_t *actual = reinterpret_cast<const uint8_t *>(channel_record(6));
+    EXPECT_EQ(std::vector<uint8_t>(actual, actual + 64),
+              std::vector<uint8_t>(expected, expected + 64));
+    EXPECT_TRUE(get_channel(6));
+    EXPECT_FALSE(get_channel(5));
+    EXPECT_EQ(channel_bitmap()->bytes[0], 0x40);
+}
+
+TEST_F(D868uvRecords, Dmr6x2KeepsTheScanListInByte54) {
+    setup_channel(&radio_dmr6x2, 0, digital_setup());
+    const uint8_t *ch = reinterpret_cast<const uint8_t *>(channel_record(0));
+    EXPECT_EQ(ch[27], 0);
+    EXPECT_EQ(ch[54], 2);
+    for (int i = 55; i <= 61; i++) EXPECT_EQ(ch[i], 0xFF) << i;
+    EXPECT_EQ(ch[62], 0);
+
+    for (RadioDriver *r : {&radio_d868uv, &radio_d878uv}) {
+        setup_channel(r, 1, digital_setup());
+        ch = reinterpret_cast<const uint8_t *>(channel_record(1));
+        EXPECT_EQ(ch[27], 2) << r->name;
+        EXPECT_EQ(ch[54], 0) << r->name;
+        EXPECT_EQ(ch[55], 0) << r->name;
+    }
+
+    channel_setup none = digital_setup();
+    none.scanlist = 0;
+    setup_channel(&radio_dmr6x2, 2, none);
+    EXPECT_EQ(channel_record(2)->scan_list_6x2, 0xFF);
+    EXPECT_EQ(channel_record(2)->scan_list, 0);
+}
+
+TEST_F(D868uvRecords, OffsetDirectionAndDistance) {
+    struct Case {
+        double rx, tx;
+        unsigned direction;
+        uint8_t offset[4];
+    };
+    const Case cases[] = {
+        {446.0, 441.0, OFFSET_MINUS, {0x00, 0x50, 0x00, 0x00}},
+        {145.6, 146.2, OFFSET_PLUS, {0x00, 0x06, 0x00, 0x00}},
+        {146.52, 146.52, OFFSET_NONE, {0x00, 0x01, 0x00, 0x00}},
+        {146.0, 446.00625, OFFSET_PLUS, {0x30, 0x00, 0x06, 0x25}},
+    };
+    for (const Case &c : cases) {
+        channel_setup s = digital_setup();
+        s.rx_mhz = c.rx;
+        s.tx_mhz = c.tx;
+        setup_channel(&radio_d868uv, 0, s);
+        EXPECT_EQ(channel_record(0)->offset_direction(), c.direction) << c.tx;
+        EXPECT_EQ(memcmp(channel_record(0)->tx_offset.b, c.offset, 4), 0) << c.tx;
+    }
+}
+
+TEST_F(D868uvRecords, ToneSelectsTableIndexOrCustomValue) {
+    struct Case {
+        int tenths;
+        uint8_t index;
+        uint16_t custom;
+    };
+    const Case cases[] = {
+        {670, 1, 2511}, {625, 0, 2511}, {1598, 27, 2511}, {2541, 50, 2511}, {1234, 51, 1234}};
+    for (const Case &c : cases) {
+        channel_setup s = digital_setup();
+        s.mode = MODE_ANALOG;
+        s.rx_tone = -c.tenths;
+        setup_channel(&radio_d868uv, 0, s);
+        const d868uv_channel *ch = channel_record(0);
+        EXPECT_TRUE(ch->rx_ctcss_on());
+        EXPECT_FALSE(ch->tx_ctcss_on());
+        EXPECT_EQ(ch->rx_ctcss_index, c.index) << c.tenths;
+        EXPECT_EQ(ch->custom_ctcss.get(), c.custom) << c.tenths;
+    }
+}
+
+TEST_F(D868uvRecords, DcsAndSharedCustomTone) {
+    channel_setup s = digital_setup();
+    s.mode = MODE_ANALOG;
+    s.rx_tone = 023 + 1;                  // D023N
+    s.tx_tone = 0754 + DCS_INVERTED + 1;  // D754I
+    setup_channel(&radio_d868uv, 0, s);
+    const d868uv_channel *ch = channel_record(0);
+    EXPECT_EQ(ch->tone_flags, 0x0A);
+    EXPECT_EQ(ch->rx_dcs_code.get(), 023);
+    EXPECT_EQ(ch->tx_dcs_code.get(), 0754 | 0x200);
+
+    // A custom transmit tone replaces the custom receive tone in the one shared field.
+    s.rx_tone = -1234;
+    s.tx_tone = -1111;
+    setup_channel(&radio_d868uv, 0, s);
+    EXPECT_EQ(ch->tone_flags, 0x05);
+    EXPECT_EQ(ch->rx_ctcss_index, 51);
+    EXPECT_EQ(ch->tx_ctcss_index, 51);
+    EXPECT_EQ(ch->custom_ctcss.get(), 1111);
+}
+
+TEST_F(D868uvRecords, ListsRefuseDuplicatesAndReportFull) {
+    struct Case {
+        const char *what;
+        int capacity;
+        bool (*add)(int);
+    };
+    const Case cases[] = {
+        {"zone", ZONE_SLOTS, [](int v) { return zone_add_channel(0, v - 1); }},
+        {"scan list", SCANLIST_SLOTS, [](int v) { return scanlist_add_channel(0, v); }},
+        {"group list", GLIST_SLOTS, [](int v) { return grouplist_add_contact(0, v); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_TRUE(c.add(5));
+        EXPECT_TRUE(c.add(5));  // already there: unchanged
+        for (int v = 100; v < 100 + c.capacity - 1; v++) ASSERT_TRUE(c.add(v));
+        EXPECT_TRUE(c.add(5));     // full, but holds the value
+        EXPECT_FALSE(c.add(999));  // one more distinct member
+    }
+    EXPECT_EQ(zone_list(0)->channels.get(0), 4);
+    EXPECT_EQ(zone_list(0)->channels.get(1), 99);
+    EXPECT_EQ(scanlist_record(0)->channels.get(0), 4);
+    EXPECT_EQ(grouplist_record(0)->contacts[1].get(), 99u);
+}
+
+TEST_F(D868uvRecords, ZoneKeepsItsFirstTwoChannelsForBothSides) {
+    zone_add_channel(0, 9);
+    zone_add_channel(0, 19);
+    zone_add_channel(0, 29);
+    zone_add_channel(1, 9);
+    zone_add_channel(249, 3);
+    d868uv_settings *s = settings_block();
+    EXPECT_EQ(s->zone_channel_a.get(0), 9);
+    EXPECT_EQ(s->zone_channel_b.get(0), 19);
+    EXPECT_EQ(s->zone_channel_a.get(1), 9);
+    EXPECT_EQ(s->zone_channel_b.get(1), 9);
+    // Zone 250's entries sit where the radio looks for them.
+    EXPECT_EQ(image_at(0x25002F2), s->zone_channel_a.slot[249].b);
+    EXPECT_EQ(image_at(0x25004F2), s->zone_channel_b.slot[249].b);
+    EXPECT_EQ(s->zone_channel_a.get(249), 3);
+}
+
+TEST_F(D868uvRecords, ContactsIndexStaysSorted) {
+    setup_contact(4, "Five", CALL_GROUP, 1234567, ALERT_NONE);
+    setup_contact(2, "Three", CALL_PRIVATE, 3, ALERT_RING);
+    setup_contact(4, "Five", CALL_GROUP, 1234567, ALERT_NONE);  // again: no duplicate
+    const d868uv_contacts_index *index = contacts_index();
+    EXPECT_EQ(index->slot[0].get(), 2u);
+    EXPECT_EQ(index->slot[1].get(), 4u);
+    EXPECT_EQ(index->slot[2].get(), NONE_32);
+    EXPECT_TRUE(get_contact(2));
+    EXPECT_FALSE(get_contact(3));
+    const uint8_t *ct = reinterpret_cast<const uint8_t *>(contact_record(4));
+    EXPECT_EQ(ct[0], CALL_GROUP);
+    EXPECT_EQ(ct[35], 0x01);
+    EXPECT_EQ(ct[36], 0x23);
+    EXPECT_EQ(ct[37], 0x45);
+    EXPECT_EQ(ct[38], 0x67);
+    EXPECT_EQ(ct[99], 0);
+    EXPECT_EQ(contact_bitmap()->bytes[0], static_cast<uint8_t>(~0x14));
+}
+
+TEST_F(D868uvRecords, ScanListBuilderDefaults) {
+    setup_scanlist(17, "Scan", 0, NONE_16, TXDESIG_LAST);
+    const uint8_t *sl = reinterpret_cast<const uint8_t *>(scanlist_record(17));
+    EXPECT_TRUE(get_scanlist(17));
+    EXPECT_EQ(sl[1], 1);  // only priority channel 1 in use
+    EXPECT_EQ(sl[2], 0);
+    EXPECT_EQ(sl[4], 0xFF);
+    EXPECT_EQ(sl[6], 20);
+    EXPECT_EQ(sl[8], 30);
+    EXPECT_EQ(sl[10], 31);
+    EXPECT_EQ(sl[12], 31);
+    EXPECT_EQ(sl[14], 4);
+    EXPECT_EQ(memcmp(sl + 15, "Scan\0", 5), 0);
+    for (int i = 32; i < 132; i++) ASSERT_EQ(sl[i], 0xFF) << i;
+    for (int i = 132; i < 192; i++) ASSERT_EQ(sl[i], 0) << i;
+    EXPECT_EQ(scanlist_address(17), 0x010C0200u);
+}
+
+TEST_F(D868uvRecords, GroupListNeedsNameAndFirstMember) {
+    setup_grouplist(3, "Local");
+    EXPECT_FALSE(grouplist_present(3));  // named, no member
+    grouplist_add_contact(3, 1);
+    EXPECT_TRUE(grouplist_present(3));
+    memset(grouplist_record(3)->name.b, 0, 35);
+    EXPECT_FALSE(grouplist_present(3));
+    EXPECT_FALSE(grouplist_present(250));
+}
+
+TEST_F(D868uvRecords, ErasingLeavesTheRadiosOwnBytes) {
+    for (uint32_t i = 0; i < MEMSZ; i++) radio_image[i] = static_cast<uint8_t>(i * 31 + 7);
+    std::vector<uint8_t> before(radio_image, radio_image + MEMSZ);
+    erase_channels();
+    erase_zones();
+    erase_scanlists();
+    erase_contacts();
+    erase_grouplists();
+    erase_messages();
+
+    // Which bytes each erase may change, and to what.
+    std::vector<int> expect(MEMSZ, -1);  // -1: unchanged
+    auto fill = [&](size_t offset, size_t length, int value) {
+        for (size_t i = 0; i < length; i++) expect[offset + i] = value;
+    };
+    fill(OFFSET_CHANNELS, NCHAN * 64, 0xFF);
+    fill(OFFSET_CHANNEL_BITMAP, 500, 0);
+    for (int z = 0; z < NZONES; z++) {
+        fill(OFFSET_ZONE_NAMES + 32 * z, 16, 0xFF);
+        fill(OFFSET_ZONE_LISTS + 512 * z, 500, 0xFF);
+    }
+    fill(OFFSET_ZONE_BITMAP, 32, 0);
+    fill(OFFSET_SCANLISTS, 250 * 192, 0xFF);
+    fill(OFFSET_SCANLIST_BITMAP, 32, 0);
+    fill(OFFSET_CONTACTS, 10000 * 100, 0xFF);
+    fill(OFFSET_CONTACTS_INDEX, 40000, 0xFF);
+    fill(OFFSET_CONTACT_BITMAP, 1250, 0xFF);
+    fill(OFFSET_GROUPLISTS, 250 * 320, 0xFF);
+    fill(OFFSET_MESSAGES, 100 * 256, 0xFF);
+    for (uint32_t i = 0; i < MEMSZ; i++) {
+        int want = expect[i] < 0 ? before[i] : expect[i];
+        ASSERT_EQ(radio_image[i], want) << "offset " << i;
+    }
+}
+
+}  // namespace
