@@ -125,6 +125,7 @@ bool attach_radio(const Options &options, Testbed &testbed, EventLog &log, Radio
         std::fprintf(stderr, "ww-emulator: cannot set the mode of %s\n", devnode.c_str());
         return false;
     }
+    testbed.open_to_all_users();
     return true;
 }
 
@@ -169,6 +170,7 @@ int supervise(pid_t child, const Options &options, Radio &radio) {
             return exit_watchdog;
         }
         SerialPort *port = radio.serial_port.get();
+        if (port) port->tick();
         if (port && port->is_open()) {
             pollfd p{port->fd(), POLLIN, 0};
             int n = poll(&p, 1, idle_poll_ms);
@@ -197,6 +199,7 @@ int main(int argc, char **argv) {
     Radio radio;
     if (!options->no_radio && !attach_radio(*options, testbed, log, radio))
         return exit_setup_failed;
+    if (options->no_radio) testbed.open_to_all_users();
 
     pid_t child = start_child(*options, testbed);
     if (child < 0) return exit_setup_failed;

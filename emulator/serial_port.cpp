@@ -17,6 +17,7 @@ namespace {
 constexpr unsigned bits_per_byte = 10;  // start bit, 8 data bits, stop bit
 constexpr size_t read_chunk = 4096;
 constexpr size_t paced_chunk = 8;  // bytes written per pacing step
+constexpr auto hang_up_delay = std::chrono::milliseconds(100);
 
 }  // namespace
 
@@ -39,6 +40,11 @@ void SerialPort::service() {
     ssize_t n = read(fd_, buffer.data(), buffer.size());
     if (n <= 0) return;
     auto now = Clock::now();
+    if (hang_up_at_) {
+        // Gone already: a further command is never answered.
+        hang_up();
+        return;
+    }
     model_.receive(std::span(buffer.data(), static_cast<size_t>(n)));
     while (open_) {
         auto exchange = model_.next_exchange();
@@ -50,8 +56,15 @@ void SerialPort::service() {
             std::this_thread::sleep_until(line_busy_until_);
         }
         send(exchange->reply);
-        if (exchange->hang_up) hang_up();
+        if (exchange->hang_up) {
+            hang_up_at_ = Clock::now() + hang_up_delay;
+            break;
+        }
     }
+}
+
+void SerialPort::tick() {
+    if (open_ && hang_up_at_ && Clock::now() >= *hang_up_at_) hang_up();
 }
 
 void SerialPort::send(std::span<const uint8_t> bytes) {

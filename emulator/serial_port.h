@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <span>
 
 #include "emulator/serial_model.h"
@@ -19,6 +20,8 @@ class SerialPort {
     bool is_open() const { return open_; }
     // Called when the master is readable: reads and answers every complete command.
     void service();
+    // Called regularly: carries out a hang-up that has come due.
+    void tick();
 
   private:
     using Clock = std::chrono::steady_clock;
@@ -31,6 +34,9 @@ class SerialPort {
     bool open_ = true;
     Clock::duration byte_time_{};
     Clock::time_point line_busy_until_{};
+    // When the radio vanishes: the line drops a little after the last reply, so that the
+    // client can still read it (a pty discards unread input when its master closes).
+    std::optional<Clock::time_point> hang_up_at_;
 };
 
 }  // namespace emu

@@ -1,5 +1,6 @@
 #include "emulator/testbed.h"
 
+#include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +18,9 @@ constexpr const char *usb_syspath = "/devices/pci0000:00/0000:00:14.0/usb1/1-1";
 constexpr const char *usb_devnode = "/dev/bus/usb/001/002";
 constexpr const char *tty_devnode = "/dev/ttyACM0";
 constexpr const char *usb_speed_mbps = "12";
+constexpr mode_t world_writable_dir = 01777;
+constexpr mode_t world_writable_socket = 0777;
+constexpr int max_open_dirs = 16;
 constexpr const char *preload_library = "libumockdev-preload.so.0";
 
 std::string hex_bytes(const std::vector<uint8_t> &bytes) {
@@ -47,8 +51,18 @@ Testbed::Testbed() : testbed_(umockdev_testbed_new()) {
     gchar *root = umockdev_testbed_get_root_dir(testbed_);
     root_ = root;
     g_free(root);
-    // The child may run as an unprivileged user; it must be able to reach the test bed.
-    chmod(root_.c_str(), 0755);
+}
+
+void Testbed::open_to_all_users() {
+    chmod(root_.c_str(), world_writable_dir);
+    std::string ioctl_dir = root_ + "/ioctl";
+    nftw(
+        ioctl_dir.c_str(),
+        [](const char *path, const struct stat *st, int, FTW *) {
+            if (S_ISSOCK(st->st_mode)) chmod(path, world_writable_socket);
+            return 0;
+        },
+        max_open_dirs, FTW_PHYS);
 }
 
 Testbed::~Testbed() {

@@ -37,6 +37,10 @@ class Testbed {
     // unprivileged child can or cannot open it.
     bool set_node_mode(const std::string &devnode, unsigned mode);
 
+    // Lets a child that runs as another user use the test bed: it creates its own sockets
+    // (uevent monitor) in the root directory and connects to the ioctl sockets.
+    void open_to_all_users();
+
     // Environment for the child: ours plus the preload library and the test bed location.
     std::vector<std::string> child_environment() const;
 
