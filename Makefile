@@ -14,17 +14,17 @@ deps:
 
 build: deps
 	cmake --preset dev >/dev/null
-	cmake --build build/dev -j$(JOBS)
+	cmake --build build/dev -j$(JOBS) -- --no-print-directory
 
 demo: build
 	@scripts/demo build/dev
 
 check: deps
 	cmake --preset ci >/dev/null
-	cmake --build build/ci -j$(JOBS)
+	cmake --build build/ci -j$(JOBS) -- --no-print-directory
 	ctest --test-dir build/ci -j$(JOBS) --output-on-failure --timeout 600
 	cmake --preset asan >/dev/null
-	cmake --build build/asan -j$(JOBS)
+	cmake --build build/asan -j$(JOBS) -- --no-print-directory
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	    ctest --test-dir build/asan -j$(JOBS) --output-on-failure --timeout 900
 	$(MAKE) --no-print-directory format-check
