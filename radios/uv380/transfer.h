@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "radios/uv380/layout.h"
 #include "util/bytes.h"
 
 struct RadioDriver;
@@ -18,7 +19,8 @@ struct RadioDriver;
 // The image moves in 1 KiB blocks; image block b goes under DFU block number b, which the
 // transport places in the radio's two codeplug windows (0x000000-0x03FFFF, 0x110000-0x19FFFF).
 constexpr int UV380_BLOCK_SIZE = 1024;
-constexpr int UV380_IMAGE_BLOCKS = 832;  // 0xD0000 bytes
+constexpr int UV380_IMAGE_BLOCKS = uv380_params.image_size / UV380_BLOCK_SIZE;
+static_assert(UV380_IMAGE_BLOCKS == 832);
 // The upload erases from image offset 0 to the end of the image; the transport erases both
 // windows (and the radio's area up to 0x1DFFFF) in 64 KiB blocks.
 constexpr unsigned UV380_IMAGE_ERASE_START = 0;

@@ -90,6 +90,36 @@ TEST(Uv380ContactsUpdate, RecordsAndIndexReachTheRadio) {
     EXPECT_EQ(memory.substr(0x4003 + 360), std::string(0x4400 - 0x4003 - 360, '\xff'));
 }
 
+TEST(Uv380ContactsUpdate, EraseCoversTheDatabaseInWholeBlocks) {
+    REQUIRE_PROGRAMS();
+    TempDir dir;
+    // 5000 records end at 0x200000 + 0x4003 + 600000, written as 602 blocks of 1 KiB; the
+    // erase covers the ten 64 KiB blocks from 0x200000 to 0x29FFFF.
+    std::string text = header;
+    for (int i = 0; i < 5000; i++) text += std::to_string(2000000 + 3 * i) + ",CALL,,,,,\n";
+    ww_test::write_file(dir.file("users.csv"), text);
+    Emulated e = run_uv380(dir, {"-u", "users.csv"}, {"--fill", "0x00"}, 0x200000, 0xB0000);
+    ASSERT_EQ(e.run.status, 0) << e.run.err;
+    std::vector<std::string> erases = ww_test::matching_lines(e.log, "DFU ERASE");
+    ASSERT_EQ(erases.size(), 10u);
+    EXPECT_EQ(erases.front(), "DFU ERASE addr=0x200000");
+    EXPECT_EQ(erases.back(), "DFU ERASE addr=0x290000");
+    EXPECT_EQ(ww_test::count_lines(e.log, "DFU DNLOAD block="), 602);
+    EXPECT_EQ(ww_test::count_lines(e.log, "ERROR"), 0);
+    // One mark from the erase at 0x270000, one after 512 blocks written.
+    EXPECT_NE(e.run.err.find("Total 5000 contacts.\nErase: ## done.\nWrite: ## done.\n"),
+              std::string::npos)
+        << e.run.err;
+
+    std::string memory = ww_test::read_file(dir.file("memory.bin"));
+    ASSERT_EQ(memory.size(), 0xB0000u);
+    size_t end = 0x4003 + 5000 * 120;
+    EXPECT_EQ(memory.substr(0, 3), std::string("\x00\x13\x88", 3));
+    EXPECT_TRUE(memory.substr(end, 0xA0000 - end) == std::string(0xA0000 - end, '\xff'));
+    // Memory past the erased blocks keeps its content.
+    EXPECT_TRUE(memory.substr(0xA0000) == std::string(0x10000, '\0'));
+}
+
 struct RefusedCase {
     const char *name;
     std::string csv;
