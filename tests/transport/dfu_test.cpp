@@ -277,6 +277,10 @@ struct FaultCase {
     std::string message;
 };
 
+void PrintTo(const FaultCase &c, std::ostream *out) {
+    *out << c.faults[0] << " -> " << c.message;
+}
+
 class DfuFault : public DfuTest, public ::testing::WithParamInterface<FaultCase> {};
 
 TEST_P(DfuFault, EndsWithItsMessage) {
