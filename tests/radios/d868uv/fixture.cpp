@@ -1,0 +1,50 @@
+#include "tests/radios/d868uv/fixture.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "frontend/driver.h"
+#include "radios/d868uv/records.h"
+
+namespace d868uv_test {
+
+void make_empty_image(const char *header) {
+    for (uint32_t i = 0; i < MEMSZ; i++) radio_image[i] = static_cast<uint8_t>(0xA5 ^ (i * 29));
+    memset(radio_image, 0, 64);
+    memcpy(radio_image, header, strlen(header));
+    erase_channels();
+    erase_zones();
+    erase_scanlists();
+    erase_contacts();
+    erase_grouplists();
+    erase_messages();
+    memset(radio_id_entry(), 0, sizeof(d868uv_radio_id));
+    d868uv_settings *s = settings_block();
+    memset(s->intro_line_1.b, 0, INTRO_LINE_SIZE);
+    memset(s->intro_line_2.b, 0, INTRO_LINE_SIZE);
+}
+
+std::string print_script(RadioDriver *radio, int verbose) {
+    return capture_stream([&](FILE *out) { radio->print_config(radio, out, verbose); });
+}
+
+void apply_script(RadioDriver *radio, const std::string &script) {
+    char path[] = "/tmp/d868uv-script-XXXXXX";
+    int fd = mkstemp(path);
+    if (fd < 0) abort();
+    FILE *f = fdopen(fd, "w");
+    fwrite(script.data(), 1, script.size(), f);
+    fclose(f);
+    active_driver = radio;
+    try {
+        radio_parse_config(path);
+    } catch (...) {
+        unlink(path);
+        throw;
+    }
+    unlink(path);
+}
+
+}  // namespace d868uv_test

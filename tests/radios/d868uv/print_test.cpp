@@ -1,0 +1,266 @@
+// The configuration script printed from a D868UV family image.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <sstream>
+
+#include "frontend/driver.h"
+#include "radios/d868uv/d868uv.h"
+#include "radios/d868uv/records.h"
+#include "tests/radios/d868uv/fixture.h"
+#include "util/text.h"
+
+using namespace d868uv_test;
+
+namespace {
+
+std::string print_to_string(void (*print)(FILE *)) {
+    return capture_stream([&](FILE *out) { print(out); });
+}
+
+// A small image with one record of every kind.
+void make_small_image() {
+    make_empty_image("D878UV");
+    setup_channel(&radio_d878uv, 0,
+                  {.mode = MODE_DIGITAL,
+                   .name = "Local DMR",
+                   .power = POWER_HIGH,
+                   .scanlist = 1,
+                   .rx_mhz = 439.5625,
+                   .tx_mhz = 431.9625,
+                   .receive_only = 0,
+                   .admit = ADMIT_COLOR,
+                   .color_code = 7,
+                   .time_slot = 2,
+                   .grouplist = 1,
+                   .contact = 1,
+                   .rx_tone = 0,
+                   .tx_tone = 0,
+                   .bandwidth = 0});
+    setup_channel(&radio_d878uv, 1,
+                  {.mode = MODE_ANALOG,
+                   .name = "Simplex",
+                   .power = POWER_LOW,
+                   .scanlist = 0,
+                   .rx_mhz = 146.52,
+                   .tx_mhz = 146.52,
+                   .receive_only = 1,
+                   .admit = ADMIT_TONE,
+                   .color_code = 0,
+                   .time_slot = 1,
+                   .grouplist = 0,
+                   .contact = 0,
+                   .rx_tone = -670,
+                   .tx_tone = 023 + 1,
+                   .bandwidth = 1});
+    setup_channel(&radio_d878uv, 9,
+                  {.mode = MODE_ANALOG,
+                   .name = "",
+                   .power = POWER_TURBO,
+                   .scanlist = 0,
+                   .rx_mhz = 145.6,
+                   .tx_mhz = 145.0,
+                   .receive_only = 0,
+                   .admit = ADMIT_ALWAYS,
+                   .color_code = 0,
+                   .time_slot = 1,
+                   .grouplist = 0,
+                   .contact = 0,
+                   .rx_tone = -1234,
+                   .tx_tone = 0754 + DCS_INVERTED + 1,
+                   .bandwidth = 0});
+    zone_bitmap()->set(0);
+    store_ascii_name(zone_name(0)->name.b, "Zone_A", 16, 0);
+    for (int n : {9, 0, 1}) zone_add_channel(0, n);
+    setup_scanlist(0, "Scan", PRIORITY_CURRENT, NONE_16, TXDESIG_LAST);
+    scanlist_add_channel(0, 1);
+    scanlist_add_channel(0, 2);
+    setup_contact(0, "Ham", CALL_GROUP, 91, ALERT_NONE);
+    setup_contact(9999, "Last", CALL_PRIVATE, 16777215, ALERT_ONLINE);
+    setup_grouplist(0, "TG");
+    grouplist_add_contact(0, 10000);
+    grouplist_add_contact(0, 1);
+    store_ascii_name(message_record(0)->text.b, "Hello world, 73", MESSAGE_TEXT_SIZE, 0);
+    number_to_bcd_be(radio_id_entry()->dmr_id, 1234567);
+    store_ascii_name(radio_id_entry()->name.b, "My radio", 16, 0);
+    store_ascii_upper(settings_block()->intro_line_1.b, "Hello", INTRO_LINE_SIZE, 0);
+}
+
+TEST(D868uvPrint, SmallImageByteForByte) {
+    make_small_image();
+    const std::string expected =
+        "Radio: Anytone AT-D878UV\n"
+        "\n"
+        "Digital Name             Receive   Transmit Power Scan TOT RO Admit  Color Slot RxGL "
+        "TxContact\n"
+        "    1   Local_DMR        439.5625  -7.6     High  1    -   -  Color  7     2    1    "
+        "1    # Ham\n"
+        "\n"
+        "Analog  Name             Receive   Transmit Power Scan TOT RO Admit  Squelch RxTone "
+        "TxTone Width\n"
+        "    2   Simplex          146.520   +0       Low   -    -   +  Tone   Normal  67.0   "
+        "D023N  25\n"
+        "   10   _                145.600   -0.6     Turbo -    -   -  -      Normal  123.4  "
+        "D754I  12.5\n"
+        "\n"
+        "Zone    Name             Channels\n"
+        "    1   Zone_A           1-2,10\n"
+        "\n"
+        "Scanlist Name            PCh1 PCh2 TxCh Channels\n"
+        "    1   Scan             Curr -    Last 1-2\n"
+        "\n"
+        "Contact Name             Type    ID       RxTone\n"
+        "    1   Ham              Group   91       -\n"
+        " 10000   Last             Private 16777215 Online\n"
+        "\n"
+        "Grouplist Name                              Contacts\n"
+        "    1   TG                                  1,10000\n"
+        "\n"
+        "Message Text\n"
+        "    1   Hello world, 73\n"
+        "\n"
+        "ID: 1234567\n"
+        "Name: My radio\n"
+        "Intro Line 1: HELLO\n"
+        "Intro Line 2: -\n";
+    EXPECT_EQ(print_script(&radio_d878uv, 0), expected);
+}
+
+TEST(D868uvPrint, EmptyImagePrintsOnlyTheRadioLines) {
+    make_empty_image("D868UVE");
+    EXPECT_EQ(print_script(&radio_d868uv, 0),
+              "Radio: Anytone AT-D868UV\n\nID: 0\nName: -\nIntro Line 1: -\nIntro Line 2: -\n");
+}
+
+// Every line that is not a comment, and not empty.
+std::string without_comments(const std::string &text) {
+    std::istringstream in(text);
+    std::string line, out;
+    while (std::getline(in, line))
+        if (!line.empty() && line[0] != '#') out += line + "\n";
+    return out;
+}
+
+TEST(D868uvPrint, VerboseAddsOnlyComments) {
+    make_small_image();
+    std::string plain = print_script(&radio_d878uv, 0);
+    std::string verbose = print_script(&radio_d878uv, 1);
+    EXPECT_NE(plain, verbose);
+    EXPECT_EQ(without_comments(verbose), without_comments(plain));
+    EXPECT_NE(verbose.find("\n# Table of digital channels.\n# 1) Channel number: 1-4000\n"),
+              std::string::npos);
+    EXPECT_NE(verbose.find("# 1) Contact number: 1-10000\n"), std::string::npos);
+    EXPECT_NE(verbose.find("# 1) Message number: 1-100\n# 2) Text: up to 200 characters\n#\n"
+                           "Message Text\n"),
+              std::string::npos);
+    EXPECT_NE(verbose.find("\n# Unique DMR ID and name of this radio.\nID: 1234567\n"),
+              std::string::npos);
+    EXPECT_NE(verbose.find("\n# Text displayed when the radio powers up.\nIntro Line 1: "),
+              std::string::npos);
+}
+
+TEST(D868uvPrint, ChannelModeBitZeroChoosesTheTable) {
+    make_small_image();
+    channel_record(0)->set_channel_mode(3);  // digital table
+    channel_record(1)->set_channel_mode(2);  // analog table
+    std::string text = print_script(&radio_d878uv, 0);
+    size_t analog = text.find("\nAnalog ");
+    ASSERT_NE(analog, std::string::npos);
+    EXPECT_LT(text.find("    1   Local_DMR"), analog);
+    EXPECT_GT(text.find("    2   Simplex"), analog);
+}
+
+TEST(D868uvPrint, ContactNotInUseIsNotNamed) {
+    make_small_image();
+    channel_record(0)->tx_contact.set(4);
+    std::string text = print_script(&radio_d878uv, 0);
+    EXPECT_NE(text.find("Color  7     2    1    5   \n"), std::string::npos);
+}
+
+TEST(D868uvPrint, PrioritySelectDecidesThePriorityColumns) {
+    make_small_image();
+    d868uv_scanlist *sl = scanlist_record(0);
+    sl->priority_select = 0;
+    sl->priority_channel_2.set(12);
+    EXPECT_NE(print_script(&radio_d878uv, 0).find("Scan             -    -    Last 1-2\n"),
+              std::string::npos);
+    sl->priority_select = 3;
+    sl->priority_channel_1.set(4000);
+    EXPECT_NE(print_script(&radio_d878uv, 0).find("Scan             4000 12   Last 1-2\n"),
+              std::string::npos);
+    sl->tx_designation = 1;
+    EXPECT_NE(print_script(&radio_d878uv, 0).find("4000 12   Sel  1-2\n"), std::string::npos);
+}
+
+TEST(D868uvPrint, Dmr6x2ScanListColumnComesFromByte54) {
+    make_small_image();
+    channel_record(0)->scan_list = 0xFF;
+    channel_record(0)->scan_list_6x2 = 0;
+    EXPECT_NE(print_script(&radio_d878uv, 0).find("High  -    -"), std::string::npos);
+    EXPECT_NE(print_script(&radio_dmr6x2, 0).find("High  1    -"), std::string::npos);
+}
+
+TEST(D868uvPrint, ReceiveFrequencyKeepsNineCharacters) {
+    struct Case {
+        uint8_t bytes[4];
+        const char *text;
+    };
+    const Case cases[] = {{{0x44, 0x60, 0x06, 0x25}, "446.00625"},
+                          {{0x44, 0x60, 0x06, 0x50}, "446.0065 "},
+                          {{0x44, 0x60, 0x00, 0x00}, "446.000  "}};
+    for (const Case &c : cases) {
+        make_small_image();
+        memcpy(channel_record(1)->rx_frequency.b, c.bytes, 4);
+        EXPECT_NE(
+            print_script(&radio_d878uv, 0).find(std::string("Simplex          ") + c.text + " +0"),
+            std::string::npos)
+            << c.text;
+    }
+}
+
+TEST(D868uvPrint, Tones) {
+    struct Case {
+        bool ctcss;
+        unsigned index, custom, code;
+        const char *text;
+    };
+    const Case cases[] = {
+        {true, 1, 0, 0, "67.0 "},
+        {true, 0, 0, 0, "62.5 "},
+        {true, 19, 0, 0, "123.0"},
+        {true, 51, 1234, 0, "123.4"},
+        {true, 200, 999, 0, "99.9 "},
+        {false, 0, 0, 023, "D023N"},
+        {false, 0, 0, 0754 | 0x200, "D754I"},
+    };
+    for (const Case &c : cases) {
+        std::string text = capture_stream([&](FILE *out) {
+            if (c.ctcss)
+                print_ctcss(out, c.index, c.custom);
+            else
+                print_dcs(out, c.code);
+        });
+        EXPECT_EQ(text, c.text);
+    }
+}
+
+TEST(D868uvPrint, ChannelListRuns) {
+    struct Case {
+        std::vector<uint16_t> list;
+        const char *text;
+    };
+    const Case cases[] = {
+        {{4, 0, 1, 2, 9, NONE_16}, "1-3,5,10"},
+        {{NONE_16, 1, 0, NONE_16}, "1-2"},  // empty slots sort last
+        {{5, 5, 6}, "6,6-7"},
+        {{3999}, "4000"},
+    };
+    for (const Case &c : cases) {
+        std::string text = capture_stream([&](FILE *out) {
+            print_channel_list(out, c.list.data(), static_cast<int>(c.list.size()));
+        });
+        EXPECT_EQ(text, c.text);
+    }
+}
+
+}  // namespace
