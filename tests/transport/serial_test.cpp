@@ -1,0 +1,230 @@
+// The serial transport against the emulated Anytone radios, through the transport client.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/transport/emulated.h"
+
+namespace {
+
+using ww_test::TempDir;
+
+EmulatedRadio serial_radio(const std::string &id = "D878UV") {
+    EmulatedRadio radio;
+    radio.radio = id;
+    return radio;
+}
+
+class SerialTest : public ::testing::Test {
+  protected:
+    void SetUp() override { REQUIRE_EMULATOR(); }
+
+    EmulatedRun run(const EmulatedRadio &radio, const std::vector<std::string> &args) {
+        return run_emulated(radio, client(args), dir);
+    }
+
+    std::string load(unsigned addr, int n, unsigned value, const std::string &name) {
+        ww_test::write_file(dir.file(name), std::string(n, static_cast<char>(value)));
+        char spec[64];
+        snprintf(spec, sizeof spec, "0x%x:", addr);
+        return spec + dir.file(name);
+    }
+
+    TempDir dir;
+};
+
+class SerialIdentify : public SerialTest, public ::testing::WithParamInterface<const char *> {};
+
+TEST_P(SerialIdentify, ReportsTheIdentifierAndEndsProgrammingAtClose) {
+    EmulatedRun r = run(serial_radio(GetParam()), {"identify", "serial"});
+    EXPECT_EQ(r.run.status, 0) << r.run.err;
+    EXPECT_EQ(r.run.out, std::string("Serial port: /dev/ttyACM0\nident: ") + GetParam() + "\n");
+    EXPECT_EQ(r.run.err, "");
+    EXPECT_EQ(r.log, "SER PROGRAM\nSER IDENT\nSER END\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySerialRadio, SerialIdentify,
+                         ::testing::Values("D868UVE", "D878UV", "D6X2UV"));
+
+TEST_F(SerialTest, TraceOfTheIdentification) {
+    EmulatedRun r = run(serial_radio(), {"-t", "identify", "serial"});
+    ASSERT_EQ(r.run.status, 0) << r.run.err;
+    EXPECT_EQ(r.run.err,
+              "----Send [7] 50-52-4f-47-52-41-4d\n"
+              "----Recv [3] 51-58-06\n"
+              "----Send [1] 02\n"
+              "----Recv [16] 49-44-38-37-38-55-56-00-00-00-00-00-00-00-00-06\n"
+              "----Send [3] 45-4e-44\n"
+              "----Recv [1] 06\n");
+}
+
+TEST_F(SerialTest, ReadingOneHundredTwentyEightBytesTakesTwoCommands) {
+    EmulatedRadio radio = serial_radio();
+    radio.loads = {load(0x00800000, 64, 0x12, "first"), load(0x00800040, 64, 0x34, "second")};
+    EmulatedRun r = run(radio, {"identify", "serial", "-t", "serial-read", "0x00800000", "128"});
+    ASSERT_EQ(r.run.status, 0) << r.run.err;
+    EXPECT_EQ(
+        ww_test::matching_lines(r.run.err, "----Send"),
+        (std::vector<std::string>{"----Send [6] 52-00-80-00-00-40",
+                                  "----Send [6] 52-00-80-00-40-40", "----Send [3] 45-4e-44"}));
+    EXPECT_EQ(log_lines(r.log, "SER READ"),
+              (std::vector<std::string>{"SER READ addr=0x00800000", "SER READ addr=0x00800040"}));
+    EXPECT_EQ(ww_test::matching_lines(r.run.out, "data: "),
+              std::vector<std::string>{"data: " + hex_fill(64, 0x12) + hex_fill(64, 0x34)});
+}
+
+TEST_F(SerialTest, WritePacketCarriesTheChecksumOfAddressLengthAndData) {
+    EmulatedRadio radio = serial_radio();
+    radio.extra = {"--save", "0x00800000:32:" + dir.file("saved"), "--fill", "0"};
+    EmulatedRun r =
+        run(radio, {"identify", "serial", "-t", "serial-write", "0x00800000", "16", "0xff"});
+    ASSERT_EQ(r.run.status, 0) << r.run.err;
+    // (0x80 + 0x10 + 16 * 0xff) modulo 256 = 0x80, then the trailing 0x06.
+    std::string data;
+    for (int i = 0; i < 16; i++) data += "ff-";
+    EXPECT_EQ(ww_test::matching_lines(r.run.err, "----Send [24]"),
+              std::vector<std::string>{"----Send [24] 57-00-80-00-00-10-" + data + "80-06"});
+    EXPECT_EQ(log_lines(r.log, "ERROR"), std::vector<std::string>{});
+    EXPECT_EQ(ww_test::read_file(dir.file("saved")),
+              std::string(16, '\xff') + std::string(16, '\0'));
+}
+
+TEST_F(SerialTest, WritingNothingSendsNothing) {
+    EmulatedRun r =
+        run(serial_radio(), {"identify", "serial", "serial-write", "0x00800000", "0", "0"});
+    ASSERT_EQ(r.run.status, 0) << r.run.err;
+    EXPECT_EQ(log_lines(r.log, "SER WRITE"), std::vector<std::string>{});
+}
+
+TEST_F(SerialTest, ThreeBadChecksumsAreRetried) {
+    EmulatedRadio radio = serial_radio();
+    radio.faults = {"bad-checksum:3"};
+    EmulatedRun r = run(radio, {"identify", "serial", "serial-read", "0x00800000", "128"});
+    EXPECT_EQ(r.run.status, 0) << r.run.err;
+    EXPECT_EQ(r.run.err,
+              "serial_read_region: Wrong read checksum 80, expected 81\n"
+              "serial_read_region: Wrong read checksum 80, expected 81\n"
+              "serial_read_region: Wrong read checksum 80, expected 81\n");
+    EXPECT_EQ(log_lines(r.log, "SER READ"),
+              (std::vector<std::string>{"SER READ addr=0x00800000", "SER READ addr=0x00800000",
+                                        "SER READ addr=0x00800000", "SER READ addr=0x00800000",
+                                        "SER READ addr=0x00800040"}));
+    EXPECT_EQ(ww_test::matching_lines(r.run.out, "data: "),
+              std::vector<std::string>{"data: " + hex_fill(128, 0xff)});
+}
+
+TEST_F(SerialTest, FourthBadChecksumEndsTheRun) {
+    EmulatedRadio radio = serial_radio();
+    radio.faults = {"bad-checksum:4"};
+    EmulatedRun r = run(radio, {"identify", "serial", "serial-read", "0x00800000", "128"});
+    EXPECT_EQ(r.run.status, 255);
+    EXPECT_EQ(
+        ww_test::count_lines(r.run.err, "serial_read_region: Wrong read checksum 80, expected 81"),
+        4);
+    EXPECT_EQ(r.run.err.substr(r.run.err.rfind("serial_read_region")),
+              "serial_read_region: Wrong read checksum 80, expected 81\n");
+    EXPECT_EQ(log_lines(r.log, "SER READ").size(), 4u);
+}
+
+TEST_F(SerialTest, RefusedProgrammingModeIsAskedTenTimes) {
+    EmulatedRadio radio = serial_radio();
+    radio.faults = {"bad-ident"};
+    EmulatedRun r = run(radio, {"identify", "serial"});
+    EXPECT_EQ(r.run.status, 0);
+    EXPECT_EQ(r.run.out, "Serial port: /dev/ttyACM0\nident: none\n");
+    EXPECT_EQ(r.run.err, "serial_identify: Wrong PRG acknowledge 4e-4f-15, expected 51-58-06\n");
+    EXPECT_EQ(log_lines(r.log, "SER PROGRAM").size(), 10u);
+    // Nine pauses of half a second between the attempts.
+    EXPECT_GT(r.run.seconds, 4.4);
+    EXPECT_LT(r.run.seconds, 10);
+}
+
+TEST_F(SerialTest, WrongIdentificationReplyIsRetriedFromProgram) {
+    EmulatedRadio radio = serial_radio();
+    radio.faults = {"bad-ack:2"};
+    EmulatedRun r = run(radio, {"identify", "serial"});
+    EXPECT_EQ(r.run.status, 0) << r.run.err;
+    EXPECT_EQ(r.run.out, "Serial port: /dev/ttyACM0\nident: D878UV\n");
+    EXPECT_EQ(r.log, "SER PROGRAM\nSER IDENT\nSER PROGRAM\nSER IDENT\nSER END\n");
+}
+
+TEST_F(SerialTest, SilentLineIsGivenUpAfterThreeAttempts) {
+    EmulatedRadio radio = serial_radio();
+    radio.faults = {"silent"};
+    EmulatedRun r = run(radio, {"identify", "serial"});
+    EXPECT_EQ(r.run.status, 0);
+    EXPECT_EQ(r.run.out, "Serial port: /dev/ttyACM0\nident: none\n");
+    EXPECT_EQ(r.run.err, "serial_identify: No reply from /dev/ttyACM0 to 3 requests\n");
+    EXPECT_EQ(log_lines(r.log, "SER PROGRAM").size(), 3u);
+    EXPECT_LT(r.run.seconds, 10);
+}
+
+TEST_F(SerialTest, TimeOutsAreTracedOnStandardOutput) {
+    EmulatedRadio radio = serial_radio();
+    radio.faults = {"silent-after:2"};
+    EmulatedRun r = run(radio, {"identify", "serial", "-t", "close"});
+    EXPECT_EQ(r.run.status, 0) << r.run.err;
+    EXPECT_EQ(r.run.out,
+              "Serial port: /dev/ttyACM0\nident: D878UV\n"
+              "serial_read: no characters to read\n");
+}
+
+TEST_F(SerialTest, MissingPortIsTracedOnlyWithT) {
+    EmulatedRadio radio;
+    radio.none = true;
+    EmulatedRun quiet = run(radio, {"find", "serial", "close"});
+    EXPECT_EQ(quiet.run.out, "found: -1\n");
+    EXPECT_EQ(quiet.run.err, "");
+    EmulatedRun traced = run(radio, {"-t", "find", "serial"});
+    EXPECT_EQ(traced.run.err, "Cannot find USB device 28e9:018a\n");
+}
+
+struct FaultCase {
+    std::vector<std::string> faults;
+    std::vector<std::string> args;
+    std::string message;
+};
+
+void PrintTo(const FaultCase &c, std::ostream *out) {
+    *out << c.faults[0] << " -> " << c.message;
+}
+
+class SerialFault : public SerialTest, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(SerialFault, EndsWithItsMessage) {
+    const FaultCase &c = GetParam();
+    EmulatedRadio radio = serial_radio();
+    radio.faults = c.faults;
+    EmulatedRun r = run(radio, c.args);
+    EXPECT_EQ(r.run.status, 255);
+    EXPECT_FALSE(r.run.timed_out);
+    EXPECT_LT(r.run.seconds, 10);
+    EXPECT_EQ(r.run.err, c.message);
+}
+
+const std::vector<std::string> IDENTIFY_AND_READ = {"identify", "serial", "serial-read",
+                                                    "0x00800000", "64"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, SerialFault,
+    ::testing::Values(
+        // A reply that never comes reads as zeros.
+        FaultCase{{"silent-after:2"},
+                  IDENTIFY_AND_READ,
+                  "serial_read_region: Wrong read reply 00-...-00, expected 57-...-06\n"},
+        FaultCase{{"bad-framing:3"},
+                  IDENTIFY_AND_READ,
+                  "serial_read_region: Wrong read reply 56-...-06, expected 57-...-06\n"},
+        FaultCase{{"bad-ack:3"},
+                  IDENTIFY_AND_READ,
+                  "serial_read_region: Wrong read reply 57-...-15, expected 57-...-06\n"},
+        FaultCase{{"bad-ack:3"},
+                  {"identify", "serial", "serial-write", "0x00800000", "32", "0"},
+                  "serial_write_region: Wrong acknowledge 0x15, expected 0x6\n"},
+        FaultCase{{"silent-after:2"},
+                  {"identify", "serial", "serial-write", "0x00800000", "16", "0"},
+                  "serial_write_region: Wrong acknowledge 0, expected 0x6\n"},
+        FaultCase{{"vanish:3"}, IDENTIFY_AND_READ, "serial_read: read error\n"}));
+
+}  // namespace
