@@ -1,7 +1,8 @@
 // The configuration script of a D868UV family image.
 //
 // Row numbers are printed right-aligned in five columns after one blank, so that a five-digit
-// number (contact 10000) still starts its row with a blank and is read back as a row.
+// number (contact 10000) still starts its row with a blank and is read back as a row. Every
+// column ends in at least one blank for the same reason.
 #include <cstdlib>
 #include <cstring>
 
@@ -48,6 +49,19 @@ uint8_t channel_scanlist(const RadioDriver *radio, const d868uv_channel *ch) {
     return is_dmr6x2(radio) ? ch->scan_list_6x2 : ch->scan_list;
 }
 
+// The transmit offset: a sign and the distance in MHz, left-aligned in eight columns. A distance
+// that fills all eight (31.70151) gets a blank of its own, or the power column would run into it
+// and the row could not be read back.
+void print_tx_offset(FILE *out, char sign, uint32_t hz) {
+    char text[32] = "";
+    if (FILE *f = fmemopen(text, sizeof text - 1, "w")) {
+        print_mhz(f, hz);
+        fclose(f);
+    }
+    size_t len = strlen(text);
+    fprintf(out, "%c%s%s", sign, text, len == 0 || text[len - 1] != ' ' ? " " : "");
+}
+
 // Columns 1 to 8, shared by both channel tables.
 void print_channel_common(const RadioDriver *radio, FILE *out, int n, const d868uv_channel *ch) {
     print_row_number(out, n + 1);
@@ -57,12 +71,10 @@ void print_channel_common(const RadioDriver *radio, FILE *out, int n, const d868
     fprintf(out, " ");
     switch (ch->offset_direction()) {
         case OFFSET_PLUS:
-            fprintf(out, "+");
-            print_mhz(out, bcd_be_to_hz(ch->tx_offset));
+            print_tx_offset(out, '+', bcd_be_to_hz(ch->tx_offset));
             break;
         case OFFSET_MINUS:
-            fprintf(out, "-");
-            print_mhz(out, bcd_be_to_hz(ch->tx_offset));
+            print_tx_offset(out, '-', bcd_be_to_hz(ch->tx_offset));
             break;
         default:
             fprintf(out, "+0       ");

@@ -264,3 +264,20 @@ TEST(D868uvPrint, ChannelListRuns) {
 }
 
 }  // namespace
+
+namespace {
+
+// An offset that fills the whole transmit column still ends in a blank.
+TEST(D868uvPrint, LongOffsetKeepsABlankBeforeThePower) {
+    make_small_image();
+    d868uv_channel *ch = channel_record(0);
+    ch->set_offset_direction(OFFSET_PLUS);
+    ch->tx_offset.set(0x31701510);  // 317.0151 MHz
+    EXPECT_NE(print_script(&radio_d878uv, 0).find(" +317.0151 High  "), std::string::npos);
+    ch->tx_offset.set(0x03170151);  // 31.70151 MHz
+    EXPECT_NE(print_script(&radio_d878uv, 0).find(" +31.70151 High  "), std::string::npos);
+    ch->tx_offset.set(0x00600000);
+    EXPECT_NE(print_script(&radio_d878uv, 0).find(" +6       High  "), std::string::npos);
+}
+
+}  // namespace
