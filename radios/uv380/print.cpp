@@ -1,5 +1,6 @@
 // The configuration script printer of the families on the MD-UV380 code.
 #include <cstdlib>
+#include <cstring>
 
 #include "radios/uv380/family.h"
 #include "util/encode.h"
@@ -52,6 +53,22 @@ void print_channel_comment_head(const uv380_family &f, FILE *out, const char *wh
     fprintf(out, "# 8) Receive only: -, +\n");
 }
 
+// The transmit column: an offset ("+5", "-0.6") or an absolute frequency, at least 9
+// characters. An offset of 10 MHz or more with five decimals ("+12.25251"), or an absolute
+// frequency with five ("446.00625"), fills the column: a blank then keeps it apart from the
+// power column, or the row would not read back.
+void print_transmit(FILE *out, uint32_t rx, uint32_t tx) {
+    char text[32] = "";
+    FILE *column = fmemopen(text, sizeof text - 1, "w");
+    if (column) {
+        print_freq_offset(column, rx, tx);
+        fclose(column);
+    }
+    fputs(text, out);
+    size_t len = strlen(text);
+    if (len == 0 || text[len - 1] != ' ') fputc(' ', out);
+}
+
 // Number, name, frequencies, power, scan list, timeout, receive only and admit criteria.
 void print_channel_common(const uv380_family &f, FILE *out, int n, const uv380_channel &ch) {
     static const char *const admit_words[4] = {"-", "Free", "Tone", "Color"};
@@ -60,7 +77,7 @@ void print_channel_common(const uv380_family &f, FILE *out, int n, const uv380_c
     fputc(' ', out);
     print_freq_bcd(out, ch.rx_freq.get());
     fputc(' ', out);
-    print_freq_offset(out, ch.rx_freq.get(), ch.tx_freq.get());
+    print_transmit(out, ch.rx_freq.get(), ch.tx_freq.get());
     fprintf(out, "%-4s  ", power_word(f, ch));
     if (ch.scan_list_index.get() == 0)
         fprintf(out, "-    ");

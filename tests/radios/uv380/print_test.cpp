@@ -302,6 +302,26 @@ TEST(Uv380Print, EveryRowStartsWithABlank) {
     EXPECT_EQ(rows, 3000 + 2 * 250 + 250 + 10000 + 250 + 50);
 }
 
+// A transmit column that fills its nine characters is still followed by a blank.
+TEST(Uv380Print, WideTransmitColumnKeepsItsBlank) {
+    struct Case {
+        uint32_t rx, tx;
+        const char *row;
+    } cases[] = {
+        {0x45813749, 0x47039000, "    1   C                458.13749 +12.25251 High  "},
+        {0x45813749, 0x44563624, "    1   C                458.13749 -12.50125 High  "},
+        {0x14600000, 0x44600625, "    1   C                146.000    446.00625 High  "},
+        {0x14600000, 0x44600620, "    1   C                146.000    446.0062 High  "},
+        {0x14600000, 0x15100000, "    1   C                146.000   +5       High  "},
+    };
+    for (const Case &c : cases) {
+        blank_image(F);
+        channel(1, 1, "C", c.rx, c.tx);
+        std::string out = print_config(0);
+        EXPECT_NE(out.find(c.row), std::string::npos) << out;
+    }
+}
+
 TEST(Uv380Print, NumberListRuns) {
     struct Case {
         std::vector<uint16_t> slots;
