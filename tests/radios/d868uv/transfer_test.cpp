@@ -1,0 +1,360 @@
+// Transfers of the D868UV family against a radio faked in memory, the contact lookup table and
+// the contacts database assembled from CSV text.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "frontend/driver.h"
+#include "radios/d868uv/d868uv.h"
+#include "radios/d868uv/records.h"
+#include "radios/d868uv/transfer.h"
+#include "tests/radios/d868uv/fixture.h"
+#include "util/error.h"
+
+using namespace d868uv_test;
+
+namespace {
+
+// The fake radio: its memory in image order, and every request made of it.
+std::vector<uint8_t> radio_memory(MEMSZ);
+struct Request {
+    uint32_t address;
+    int length;
+    bool operator==(const Request &) const = default;
+};
+std::vector<Request> requests;
+
+void fake_read(uint32_t address, uint8_t *data, int length) {
+    requests.push_back({address, length});
+    long offset = image_offset_of(address);
+    ASSERT_GE(offset, 0) << std::hex << address;
+    memcpy(data, &radio_memory[offset], length);
+}
+
+void fake_write(uint32_t address, const uint8_t *data, int length) {
+    requests.push_back({address, length});
+    long offset = image_offset_of(address);
+    ASSERT_GE(offset, 0) << std::hex << address;
+    memcpy(&radio_memory[offset], data, length);
+}
+
+// Makes the image in radio_image the fake radio's memory, and scrambles radio_image.
+void become_radio() {
+    memcpy(radio_memory.data(), radio_image, MEMSZ);
+    for (uint32_t i = 0; i < MEMSZ; i++) radio_image[i] = static_cast<uint8_t>(i * 3);
+    requests.clear();
+}
+
+bool in_channels(const Request &r) {
+    return r.address >= 0x800000 && r.address < 0x1000000;
+}
+bool in_contacts(const Request &r) {
+    return r.address >= 0x2680000 && r.address < 0x2900000;
+}
+bool in_records(const Request &r) {
+    return in_channels(r) || in_contacts(r) || (r.address >= 0x1000000 && r.address < 0x1640000);
+}
+
+channel_setup simple_channel() {
+    return {.mode = MODE_DIGITAL,
+            .name = "One",
+            .power = POWER_LOW,
+            .scanlist = 0,
+            .rx_mhz = 439.0,
+            .tx_mhz = 439.0,
+            .receive_only = 0,
+            .admit = 0,
+            .color_code = 1,
+            .time_slot = 1,
+            .grouplist = 0,
+            .contact = 0,
+            .rx_tone = 0,
+            .tx_tone = 0,
+            .bandwidth = 0};
+}
+
+TEST(D868uvTransfer, OnlyChannelOneInUse) {
+    make_empty_image("D868UVE");
+    setup_channel(&radio_d868uv, 0, simple_channel());
+    become_radio();
+    testing::internal::CaptureStderr();
+    download_regions(d868uv_region_map.data(), fake_read);
+    testing::internal::GetCapturedStderr();
+
+    // The two bitmap regions first, then channel 1 and the two extra slots, and no other
+    // channel, zone list, scan list or contact.
+    ASSERT_GE(requests.size(), 2u);
+    EXPECT_EQ(requests[0], (Request{0x24C1300, 128}));
+    EXPECT_EQ(requests[1], (Request{0x24C1500, 576}));
+    std::vector<Request> records;
+    for (size_t i = 2; i < requests.size(); i++) {
+        EXPECT_EQ(requests[i].length, 64);
+        if (in_records(requests[i])) records.push_back(requests[i]);
+        EXPECT_NE(requests[i].address, 0x24C1300u);  // prefetched regions are not read again
+    }
+    EXPECT_EQ(records, (std::vector<Request>{{0x800000, 64}, {0xFC0800, 64}, {0xFC0840, 64}}));
+
+    EXPECT_EQ(memcmp(radio_image, radio_memory.data(), 64 * 2), 0);
+    for (size_t i = 128; i < 64 + 64 * 4000; i++) ASSERT_EQ(radio_image[i], 0xFF) << i;
+    EXPECT_EQ(memcmp(radio_image + 256064, radio_memory.data() + 256064, 128), 0);
+    EXPECT_EQ(memcmp(radio_image + 256192, radio_memory.data() + 256192, MEMSZ - 256192) == 0,
+              false);  // unused zone lists came back as 0xFF, not as the radio holds them
+}
+
+TEST(D868uvTransfer, ChunkStraddlingTwoContacts) {
+    make_empty_image("D868UVE");
+    setup_contact(0, "One", CALL_GROUP, 1, ALERT_NONE);
+    setup_contact(2, "Three", CALL_GROUP, 3, ALERT_NONE);
+    become_radio();
+    testing::internal::CaptureStderr();
+    download_regions(d868uv_region_map.data(), fake_read);
+    testing::internal::GetCapturedStderr();
+    std::vector<uint32_t> chunks;
+    for (const Request &r : requests)
+        if (in_contacts(r)) chunks.push_back((r.address - 0x2680000) / 64);
+    // Bytes 0-127 hold contact 1, 192-319 contacts 2 and 3: the chunk at 128 is contact 2's
+    // alone and stays out.
+    EXPECT_EQ(chunks, (std::vector<uint32_t>{0, 1, 3, 4}));
+    EXPECT_EQ(memcmp(contact_record(2), &radio_memory[OFFSET_CONTACTS + 200], 100), 0);
+    EXPECT_STREQ(reinterpret_cast<const char *>(contact_record(2)->name.b), "Three");
+
+    // Upload sends the same chunks back, and the bitmaps with everything else.
+    requests.clear();
+    testing::internal::CaptureStderr();
+    upload_regions(d868uv_region_map.data(), fake_write);
+    testing::internal::GetCapturedStderr();
+    chunks.clear();
+    bool bitmap_written = false;
+    for (const Request &r : requests) {
+        EXPECT_EQ(r.length, 64);
+        if (in_contacts(r)) chunks.push_back((r.address - 0x2680000) / 64);
+        if (in_channels(r)) EXPECT_GE(r.address, 0xFC0800u);  // only the two extra slots
+        bitmap_written |= r.address == 0x24C1500;
+    }
+    EXPECT_EQ(chunks, (std::vector<uint32_t>{0, 1, 3, 4}));
+    EXPECT_TRUE(bitmap_written);
+}
+
+TEST(D868uvTransfer, FullRadioMovesEveryChunkWithAMarkPer32KiB) {
+    make_empty_image("D878UV");
+    memset(channel_bitmap()->bytes, 0xFF, CHANNEL_BITMAP_BYTES);
+    memset(zone_bitmap()->bytes, 0xFF, 32);
+    memset(scanlist_bitmap()->bytes, 0xFF, 32);
+    memset(contact_bitmap()->bytes, 0, CONTACT_BITMAP_BYTES);
+    for (uint32_t i = 64; i < MEMSZ; i++)
+        if (i < OFFSET_CHANNEL_BITMAP || i >= OFFSET_CHANNEL_BITMAP + 576)
+            if (i < OFFSET_ZONE_BITMAP || i >= OFFSET_ZONE_BITMAP + 128)
+                if (i < OFFSET_CONTACT_BITMAP || i >= OFFSET_CONTACT_BITMAP + 1280)
+                    radio_image[i] = static_cast<uint8_t>(i * 11);
+    become_radio();
+    testing::internal::CaptureStderr();
+    download_regions(d868uv_region_map.data(), fake_read);
+    std::string marks = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(marks, std::string(MEMSZ / 32768, '#'));
+    EXPECT_EQ(requests.size(), 2 + (MEMSZ - 128 - 576) / 64);
+    EXPECT_EQ(memcmp(radio_image, radio_memory.data(), MEMSZ), 0);
+}
+
+TEST(D868uvTransfer, EmptyMapFailsBeforeAnyTransfer) {
+    const memory_region empty[] = {{0, 0, 0}};
+    requests.clear();
+    for (int upload = 0; upload < 2; upload++) {
+        try {
+            if (upload)
+                upload_regions(empty, fake_write);
+            else
+                download_regions(empty, fake_read);
+            ADD_FAILURE();
+        } catch (const Fatal &e) {
+            EXPECT_STREQ(e.what(),
+                         "\nWrong MEMSZ=1606528 for D868UV!\nShould be 0; check d868uv-map!\n");
+        }
+    }
+    EXPECT_TRUE(requests.empty());
+}
+
+TEST(D868uvTransfer, UnusedChunkIsFilledOnlyWhenAsked) {
+    make_empty_image("D868UVE");
+    uint8_t buffer[64];
+    memset(buffer, 0, sizeof buffer);
+    EXPECT_TRUE(is_unused_chunk(0x800040, 128, nullptr, 64));
+    EXPECT_EQ(buffer[0], 0);
+    EXPECT_TRUE(is_unused_chunk(0x800040, 128, buffer, 64));
+    EXPECT_EQ(buffer[63], 0xFF);
+    EXPECT_FALSE(is_unused_chunk(0xFC0800, 256064, buffer, 64));  // slot 4000
+    EXPECT_FALSE(is_unused_chunk(0x2FA0010, 0, buffer, 64));      // model header
+    EXPECT_FALSE(is_unused_chunk(0x2980000, OFFSET_GROUPLISTS, buffer, 64));
+    EXPECT_TRUE(is_unused_chunk(0x1000000, OFFSET_ZONE_LISTS, buffer, 64));
+    EXPECT_TRUE(is_unused_chunk(0x1441200 + 128, OFFSET_SCANLISTS + 249 * 192 + 128, buffer, 64));
+    EXPECT_FALSE(is_unused_chunk(0x1640000, 432192, buffer, 64));
+}
+
+TEST(D868uvTransfer, ContactIdTableSortedByKey) {
+    make_empty_image("D868UVE");
+    EXPECT_EQ(build_contact_id_table(), std::vector<uint8_t>(64, 0xFF));
+
+    setup_contact(0, "a", CALL_GROUP, 1234567, ALERT_NONE);
+    setup_contact(1, "b", CALL_PRIVATE, 1234567, ALERT_NONE);
+    setup_contact(2, "c", CALL_PRIVATE, 91, ALERT_NONE);
+    setup_contact(3, "d", CALL_PRIVATE, 91, ALERT_NONE);
+    std::vector<uint8_t> table = build_contact_id_table();
+    ASSERT_EQ(table.size(), 64u);  // 4 entries and one empty one
+    auto word = [&](int i) {
+        return table[i] | table[i + 1] << 8 | table[i + 2] << 16 | uint32_t(table[i + 3]) << 24;
+    };
+    EXPECT_EQ(word(0), 0x91u << 1);
+    EXPECT_EQ(word(4), 2u);
+    EXPECT_EQ(word(8), 0x91u << 1);
+    EXPECT_EQ(word(12), 3u);  // equal keys keep contact order
+    EXPECT_EQ(word(16), 0x02468ACEu);
+    EXPECT_EQ(word(20), 1u);
+    EXPECT_EQ(word(24), 0x02468ACFu);
+    EXPECT_EQ(word(28), 0u);
+    for (size_t i = 32; i < 64; i++) EXPECT_EQ(table[i], 0xFF);
+
+    for (int c = 4; c < 7; c++) setup_contact(c, "x", CALL_ALL, 5, ALERT_NONE);
+    EXPECT_EQ(build_contact_id_table().size(), 64u);  // 7 entries + 1 empty
+    setup_contact(7, "x", CALL_ALL, 5, ALERT_NONE);
+    EXPECT_EQ(build_contact_id_table().size(), 128u);
+    for (int c = 0; c < NCONTACTS; c++) contact_bitmap()->clear(c);
+    EXPECT_EQ(build_contact_id_table().size(), 80064u);
+}
+
+// The contacts database from CSV text.
+struct Assembled {
+    DbResult result;
+    std::string messages;
+    ContactsDb db;
+};
+
+void assemble(const std::string &csv_text, Assembled &a) {
+    FILE *csv = fmemopen(const_cast<char *>(csv_text.data()), csv_text.size(), "r");
+    testing::internal::CaptureStderr();
+    a.result = assemble_contacts_db(csv, a.db);
+    a.messages = testing::internal::GetCapturedStderr();
+    fclose(csv);
+}
+
+const std::string header = "Radio ID,Callsign,Name,City,State,Country,Remarks\n";
+
+uint32_t le32_at(const uint8_t *p) {
+    return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24;
+}
+
+TEST(D868uvDatabase, HeaderOnly) {
+    Assembled a;
+    assemble(header, a);
+    ASSERT_EQ(a.result, DbResult::ok);
+    EXPECT_EQ(a.messages, "Total 0 contacts, 0 bytes.\n");
+    std::vector<RegionWrite> w = contacts_db_writes(a.db);
+    ASSERT_EQ(w.size(), 2u);  // no map bank
+    EXPECT_EQ(w[0].address, 0x44C0000u);
+    EXPECT_EQ(w[0].length, 16);
+    EXPECT_EQ(le32_at(w[0].data), 0u);
+    EXPECT_EQ(le32_at(w[0].data + 4), 0x4500000u);
+    EXPECT_EQ(std::vector<uint8_t>(w[0].data + 8, w[0].data + 16), std::vector<uint8_t>(8, 0));
+    EXPECT_EQ(w[1].address, 0x4500000u);
+    EXPECT_EQ(w[1].length, 48);
+    EXPECT_EQ(std::vector<uint8_t>(w[1].data, w[1].data + 48), std::vector<uint8_t>(48, 0));
+}
+
+TEST(D868uvDatabase, RecordsMapAndHeader) {
+    Assembled a;
+    assemble(header +
+                 "3100002,AB1CDE,\"John\",  Town ,ST,Land,ok\n"
+                 "1234567,XY9Z,A long first name here,B,C,D,E,extra\n",
+             a);
+    ASSERT_EQ(a.result, DbResult::ok);
+    // Fields 3, 4, the callsign, then 5, 6, 7, each ended by 0; field 4 cut to 15.
+    const uint8_t rec1[] = "\0\x03\x10\x00\x02\0John\0Town\0AB1CDE\0ST\0Land\0ok";
+    EXPECT_EQ(memcmp(a.db.data.get(), rec1, sizeof rec1), 0);
+    uint32_t second = sizeof rec1;
+    EXPECT_EQ(memcmp(a.db.data.get() + second, "\0\x01\x23\x45\x67\0A long first nam\0B\0XY9Z", 30),
+              0);
+    EXPECT_EQ(a.messages, "Total 2 contacts, " + std::to_string(a.db.data_length) + " bytes.\n");
+    // Map sorted by key, each entry pointing at its record.
+    std::vector<RegionWrite> w = contacts_db_writes(a.db);
+    ASSERT_EQ(w.size(), 3u);
+    EXPECT_EQ(w[0].address, 0x4000000u);
+    EXPECT_EQ(w[0].length, 16);
+    EXPECT_EQ(le32_at(w[0].data), 0x02468ACEu);
+    EXPECT_EQ(le32_at(w[0].data + 4), second);
+    EXPECT_EQ(le32_at(w[0].data + 8), 0x03100002u << 1);
+    EXPECT_EQ(le32_at(w[0].data + 12), 0u);
+    EXPECT_EQ(le32_at(w[1].data), 2u);
+    EXPECT_EQ(le32_at(w[1].data + 4), 0x4500000u + a.db.data_length);
+    EXPECT_EQ(w[2].length, int((a.db.data_length + 63) / 16 * 16));
+}
+
+TEST(D868uvDatabase, BadIdsStopTheImport) {
+    struct Case {
+        const char *row;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"16777216,AB1CD,John,Town,ST,Land,ok\n",
+         "Bad id: 16777216\nLine: '16777216,AB1CD,John,Town,ST,Land,ok'\n"},
+        {"99999999999,X,,,,,\n", "Bad id: 2147483647\nLine: '99999999999,X,,,,,'\n"},
+    };
+    for (const Case &c : cases) {
+        Assembled a;
+        assemble(header + "100,A,,,,,\n" + c.row + "200,B,,,,,\n", a);
+        EXPECT_EQ(a.result, DbResult::bad_id);
+        EXPECT_EQ(a.messages, c.message);
+    }
+    // An ID of 0 is no user row for the reader: it is passed over, not refused.
+    Assembled zero;
+    assemble(header + "100,A,,,,,\n0,ZERO,,,,,\n16777215,TOP,,,,,\n", zero);
+    EXPECT_EQ(zero.result, DbResult::ok);
+    EXPECT_EQ(zero.db.count, 2);
+}
+
+TEST(D868uvDatabase, DumpRowListsInsteadOfImporting) {
+    Assembled a;
+    assemble(header + "100,A,,,,,\n1,dump,,,,,\n", a);
+    EXPECT_EQ(a.result, DbResult::dump);
+    Assembled b;
+    assemble(header + "1,DUMP,,,,,\n2,dumpe,,,,,\n", b);
+    EXPECT_EQ(b.result, DbResult::ok);
+    EXPECT_EQ(b.db.count, 2);
+}
+
+TEST(D868uvDatabase, RowsBeyondTheRadiosCapacity) {
+    std::string csv = header;
+    csv.reserve(160002 * 16);
+    for (int i = 1; i <= 160001; i++)
+        csv += std::to_string(i) + ",C" + std::to_string(i) + ",,,,,\n";
+    Assembled a;
+    assemble(csv, a);
+    EXPECT_EQ(a.result, DbResult::too_many);
+    EXPECT_EQ(a.messages, "Too many contacts!\nThis radio takes at most 160000 contacts.\n");
+
+    csv.resize(csv.rfind("160001,"));
+    Assembled b;
+    assemble(csv, b);
+    ASSERT_EQ(b.result, DbResult::ok);
+    std::vector<RegionWrite> w = contacts_db_writes(b.db);
+    int map_banks = 0;
+    for (const RegionWrite &r : w) map_banks += r.address < 0x44C0000;
+    EXPECT_EQ(map_banks, 10);
+    EXPECT_EQ(w[9].address, 0x4000000u + 9 * 0x40000);
+    EXPECT_EQ(w[9].length, 8 * 16000);
+}
+
+TEST(D868uvDatabase, DataBeyondTheRadiosDataAreaIsRefused) {
+    // 107-byte records: 93458 of them fill the 10 000 000 bytes of the radio's data area.
+    std::string csv = header;
+    std::string texts =
+        ",CALLSIGN12345678,FIRSTNAME1234567,LASTNAME1234567,CITY567890123456,"
+        "STATE67890123456,COUNTRY890123456\n";
+    for (int i = 1; i <= 93500; i++) csv += std::to_string(1000000 + i) + texts;
+    Assembled a;
+    assemble(csv, a);
+    EXPECT_EQ(a.result, DbResult::too_much_data);
+    EXPECT_NE(a.messages.find("Too much contact data!\n"), std::string::npos);
+    EXPECT_NE(a.messages.find("row 93458 does not fit"), std::string::npos) << a.messages;
+}
+
+}  // namespace
