@@ -1,5 +1,8 @@
 // USB DFU transport of the TYT radios (0483:df11): DFU 1.1 class requests with the STM32
 // extension (set address, erase) and the radios' two-byte vendor commands.
+//
+// Every control request has a time-out of two seconds, and a device that does not settle in
+// dfuIDLE within three seconds is given up; both end the run with a message naming the step.
 #pragma once
 
 #include <cstdint>

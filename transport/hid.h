@@ -7,7 +7,8 @@
 // 0 when the device was opened and its interface claimed, -1 when none is attached.
 int hid_init(unsigned vid, unsigned pid);
 void hid_close();
-// One exchange; returns only when a well-formed reply of `rlen` payload bytes arrived.
+// One exchange; returns only when a well-formed reply of `rlen` payload bytes arrived. A reply
+// that does not come within 500 ms is asked for again; six unanswered requests end the run.
 void hid_send_recv(const uint8_t *payload, int len, uint8_t *reply, int rlen);
 // Identifier text, or nullptr when the radio did not acknowledge.
 const char *hid_identify();

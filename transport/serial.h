@@ -10,7 +10,8 @@ extern char *serial_device_path;
 int serial_init(unsigned vid, unsigned pid);
 // 0 when the port was opened and set to a raw line of the given speed, -1 (with a message).
 int serial_open(const char *path, int baud);
-// Puts the radio in programming mode and returns its identifier, or nullptr.
+// Puts the radio in programming mode and returns its identifier, or nullptr: after ten refused
+// attempts, or after three in a row to which nothing at all came back.
 const char *serial_identify();
 // Reads n bytes (a multiple of 64) from device address addr.
 void serial_read_region(uint32_t addr, uint8_t *data, int n);

@@ -19,16 +19,14 @@ namespace ww_test {
 
 namespace {
 
-void close_inherited_descriptors()
-{
+void close_inherited_descriptors() {
     long max = sysconf(_SC_OPEN_MAX);
     if (max < 0 || max > 65536) max = 65536;
     for (int fd = 3; fd < max; fd++) close(fd);
 }
 
 // Reads what is available on fd into text; false at end of file.
-bool drain(int fd, std::string &text)
-{
+bool drain(int fd, std::string &text) {
     char buffer[4096];
     ssize_t n = read(fd, buffer, sizeof buffer);
     if (n > 0) {
@@ -40,8 +38,7 @@ bool drain(int fd, std::string &text)
 
 }  // namespace
 
-RunResult run_command(const std::vector<std::string> &argv, const RunOptions &options)
-{
+RunResult run_command(const std::vector<std::string> &argv, const RunOptions &options) {
     RunResult result;
     if (argv.empty()) {
         ADD_FAILURE() << "run_command: empty command";
@@ -125,7 +122,8 @@ RunResult run_command(const std::vector<std::string> &argv, const RunOptions &op
     }
     close(out_pipe[0]);
     close(err_pipe[0]);
-    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    result.seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (WIFEXITED(wstatus))
         result.status = WEXITSTATUS(wstatus);
     else if (WIFSIGNALED(wstatus))
@@ -133,8 +131,7 @@ RunResult run_command(const std::vector<std::string> &argv, const RunOptions &op
     return result;
 }
 
-std::string program_path(const std::string &name)
-{
+std::string program_path(const std::string &name) {
 #ifdef WW_WAVEWRIGHT_PATH
     if (name == "wavewright") return WW_WAVEWRIGHT_PATH;
 #endif
@@ -145,8 +142,7 @@ std::string program_path(const std::string &name)
 }
 
 std::vector<std::string> emulator_command(const std::vector<std::string> &emulator_args,
-                                          const std::vector<std::string> &program_args)
-{
+                                          const std::vector<std::string> &program_args) {
     std::vector<std::string> argv = {program_path("ww-emulator")};
     argv.insert(argv.end(), emulator_args.begin(), emulator_args.end());
     argv.push_back("--");
@@ -154,23 +150,22 @@ std::vector<std::string> emulator_command(const std::vector<std::string> &emulat
     return argv;
 }
 
-TempDir::TempDir()
-{
+TempDir::TempDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "ww-test-XXXXXX").string();
     if (!mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp: " << strerror(errno);
     path_ = pattern;
 }
 
-TempDir::~TempDir()
-{
+TempDir::~TempDir() {
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
 }
 
-std::string TempDir::file(const std::string &name) const { return path_ + "/" + name; }
+std::string TempDir::file(const std::string &name) const {
+    return path_ + "/" + name;
+}
 
-std::string read_file(const std::string &path)
-{
+std::string read_file(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         ADD_FAILURE() << "cannot read " << path;
@@ -181,15 +176,13 @@ std::string read_file(const std::string &path)
     return text.str();
 }
 
-void write_file(const std::string &path, const std::string &data)
-{
+void write_file(const std::string &path, const std::string &data) {
     std::ofstream out(path, std::ios::binary);
     out << data;
     if (!out) ADD_FAILURE() << "cannot write " << path;
 }
 
-std::vector<std::string> matching_lines(const std::string &text, const std::string &needle)
-{
+std::vector<std::string> matching_lines(const std::string &text, const std::string &needle) {
     std::vector<std::string> lines;
     std::istringstream in(text);
     std::string line;
@@ -198,8 +191,7 @@ std::vector<std::string> matching_lines(const std::string &text, const std::stri
     return lines;
 }
 
-int count_lines(const std::string &text, const std::string &needle)
-{
+int count_lines(const std::string &text, const std::string &needle) {
     return static_cast<int>(matching_lines(text, needle).size());
 }
 

@@ -36,7 +36,7 @@ std::vector<std::string> emulator_command(const std::vector<std::string> &emulat
 
 // A fresh directory under the system's temporary directory, removed with its contents.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir &) = delete;
@@ -46,7 +46,7 @@ public:
     // path()/name
     std::string file(const std::string &name) const;
 
-private:
+  private:
     std::string path_;
 };
 
