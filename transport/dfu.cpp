@@ -64,9 +64,10 @@ constexpr int IDENT_SIZE = 64;
 constexpr int STATUS_SIZE = 6;
 
 // A control request that gets no answer, and a device that never settles in dfuIDLE, are
-// given up after these times instead of being waited for forever.
+// given up after these times instead of being waited for forever. Erasing a 64 KiB flash block
+// keeps the radio busy for up to a couple of seconds, so the idle wait leaves a wide margin.
 constexpr unsigned CONTROL_TIMEOUT_MS = 2000;
-constexpr int IDLE_WAIT_LIMIT_MS = 3000;
+constexpr int IDLE_WAIT_LIMIT_MS = 5000;
 constexpr useconds_t BUSY_POLL_US = 100000;
 
 libusb_context *ctx;  // non-null while the transport is open

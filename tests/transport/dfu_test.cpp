@@ -301,7 +301,7 @@ INSTANTIATE_TEST_SUITE_P(
             {"silent"}, {"identify", "dfu"}, "wait_dfu_idle: cannot get state: -9: Pipe error\n"},
         FaultCase{{"busy"},
                   {"identify", "dfu"},
-                  "wait_dfu_idle: device not idle after 3 seconds, state=4\n"},
+                  "wait_dfu_idle: device not idle after 5 seconds, state=4\n"},
         // Requests of the identification: 18; the 19th is the block read.
         FaultCase{{"silent-after:18"},
                   {"identify", "dfu", "read-block", "7", "16"},
