@@ -5,8 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "frontend/cli.h"
@@ -62,16 +60,4 @@ ScratchDir::ScratchDir() {
 ScratchDir::~ScratchDir() {
     std::filesystem::current_path(old_);
     std::filesystem::remove_all(path_);
-}
-
-std::string read_file(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void write_file(const std::string &path, const std::string &data) {
-    std::ofstream out(path, std::ios::binary);
-    out << data;
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/run.h"
+
 struct CliResult {
     int status;
     std::string out;
@@ -24,5 +26,5 @@ class ScratchDir {
     std::string old_;
 };
 
-std::string read_file(const std::string &path);
-void write_file(const std::string &path, const std::string &data);
+using ww_test::read_file;
+using ww_test::write_file;
