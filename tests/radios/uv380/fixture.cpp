@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "util/encode.h"
+#include "util/error.h"
 #include "util/text.h"
 
 namespace uv380_test {
@@ -270,6 +271,29 @@ std::string stderr_of(const std::function<void()> &run) {
     return testing::internal::GetCapturedStderr();
 }
 
+std::string apply_script(const std::string &script) {
+    TempFile file(script);
+    std::string error;
+    bool failed = false;
+    std::string messages = stderr_of([&] {
+        try {
+            radio_parse_config(file.path().c_str());
+            radio_verify_config();
+        } catch (const Fatal &e) {
+            failed = true;
+            error = e.what();
+        }
+    });
+    if (!failed) return "";
+    return messages.substr(messages.find('\n') + 1) + error;
+}
+
+RowResult apply_row(RadioDriver *radio, int table, const char *row, int first_row) {
+    RowResult r{};
+    r.message = stderr_of([&] { r.accepted = radio->parse_row(radio, table, first_row, row); });
+    return r;
+}
+
 namespace {
 std::string make_temp_path() {
     char name[] = "/tmp/ww-uv380-XXXXXX";
@@ -279,15 +303,12 @@ std::string make_temp_path() {
 }
 }  // namespace
 
-TempFile::TempFile(const std::string &contents) : path_(make_temp_path()) {
-    FILE *f = fopen(path_.c_str(), "wb");
-    fwrite(contents.data(), 1, contents.size(), f);
-    fclose(f);
-}
+TempFile::TempFile(const std::string &contents)
+    : TempFile(std::vector<uint8_t>(contents.begin(), contents.end())) {}
 
 TempFile::TempFile(const std::vector<uint8_t> &contents) : path_(make_temp_path()) {
     FILE *f = fopen(path_.c_str(), "wb");
-    fwrite(contents.data(), 1, contents.size(), f);
+    if (!contents.empty()) fwrite(contents.data(), 1, contents.size(), f);
     fclose(f);
 }
 

@@ -36,6 +36,17 @@ uint32_t bcd_of_10hz(uint32_t units);
 std::string print_to_string(const std::function<void(FILE *)> &print);
 std::string stderr_of(const std::function<void()> &run);
 
+// Applies a script file through the script reader and the verifier, as -c does. "" when both
+// succeed, else what they wrote after the reader's first line and the failure's own text.
+std::string apply_script(const std::string &script);
+
+// One table row handed to the active family's parser, and what it wrote to standard error.
+struct RowResult {
+    int accepted;
+    std::string message;
+};
+RowResult apply_row(RadioDriver *radio, int table, const char *row, int first_row = 1);
+
 // A file that is removed when the object goes.
 class TempFile {
   public:

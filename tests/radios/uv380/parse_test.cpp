@@ -17,15 +17,8 @@ using namespace uv380_test;
 const uv380_family &F = uv380_params;
 RadioDriver *const radio = &radio_md_uv380;
 
-struct RowResult {
-    int accepted;
-    std::string message;
-};
-
 RowResult apply_row(int table, const char *row, int first_row = 1) {
-    RowResult r{};
-    r.message = stderr_of([&] { r.accepted = radio->parse_row(radio, table, first_row, row); });
-    return r;
+    return uv380_test::apply_row(radio, table, row, first_row);
 }
 
 struct RowCase {

@@ -15,25 +15,6 @@ using namespace uv380_test;
 
 const uv380_family &F = uv380_params;
 
-std::string apply_script(const std::string &script) {
-    TempFile file(script);
-    std::string error;
-    bool failed = false;
-    std::string messages = stderr_of([&] {
-        try {
-            radio_parse_config(file.path().c_str());
-            radio_verify_config();
-        } catch (const Fatal &e) {
-            failed = true;
-            error = e.what();
-        }
-    });
-    // What the reader and the verifier said on a failure (the reader names the file first).
-    if (!failed) return "";
-    size_t first = messages.find('\n');
-    return messages.substr(first + 1) + error;
-}
-
 // The first differing byte of the image, or "" when all match outside the date stamp.
 std::string first_difference(const std::vector<uint8_t> &expected) {
     for (size_t i = 0; i < expected.size(); i++) {

@@ -1,0 +1,7 @@
+// Radio transfer of the MD-380 family (256 blocks of 1 KiB over DFU).
+#pragma once
+
+#include "frontend/driver.h"
+
+void md380_download(RadioDriver *radio);
+void md380_upload(RadioDriver *radio, int cont);
