@@ -1,5 +1,6 @@
-// Display and apply of a full MD-UV380 image (3000 channels, 250 zones with A and B lists,
-// 250 scan lists, 10000 contacts, 250 group lists, 50 messages).
+// Display and apply of full images: MD-UV380 (3000 channels, 250 zones with A and B lists,
+// 250 scan lists, 10000 contacts, 250 group lists, 50 messages) and MD-380 (1000 channels,
+// 250 zones of 16, 250 scan lists, 1000 contacts, 250 group lists, 50 messages).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -8,6 +9,8 @@
 #include <string>
 
 #include "frontend/driver.h"
+#include "radios/md380/layout.h"
+#include "radios/md380/md380.h"
 #include "radios/uv380/layout.h"
 #include "radios/uv380/uv380.h"
 #include "tests/radios/uv380/fixture.h"
@@ -35,9 +38,9 @@ class QuietStderr {
     int saved_;
 };
 
-void BM_Uv380Display(benchmark::State &state) {
-    active_driver = &radio_md_uv380;
-    full_image(uv380_params);
+void display(benchmark::State &state, RadioDriver *radio, const uv380_family &f) {
+    active_driver = radio;
+    full_image(f);
     FILE *null = fopen("/dev/null", "w");
     for (auto _ : state) {
         radio_print_config(null, 1);
@@ -45,12 +48,11 @@ void BM_Uv380Display(benchmark::State &state) {
     }
     fclose(null);
 }
-BENCHMARK(BM_Uv380Display)->Unit(benchmark::kMillisecond);
 
 // Reading the script into the image, stamping it, and verifying the result.
-void BM_Uv380Apply(benchmark::State &state) {
-    active_driver = &radio_md_uv380;
-    full_image(uv380_params);
+void apply(benchmark::State &state, RadioDriver *radio, const uv380_family &f) {
+    active_driver = radio;
+    full_image(f);
     std::string script = print_to_string([](FILE *out) { radio_print_config(out, 1); });
     TempFile file(script);
     QuietStderr quiet;
@@ -60,7 +62,11 @@ void BM_Uv380Apply(benchmark::State &state) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * script.size()));
 }
-BENCHMARK(BM_Uv380Apply)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_CAPTURE(display, uv380, &radio_md_uv380, uv380_params)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(apply, uv380, &radio_md_uv380, uv380_params)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(display, md380, &radio_md380, md380_params)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(apply, md380, &radio_md380, md380_params)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
