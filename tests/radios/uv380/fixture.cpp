@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "tests/util/memstream.h"
 #include "util/encode.h"
 #include "util/error.h"
 #include "util/text.h"
@@ -253,14 +254,7 @@ void full_image(const uv380_family &f, uint32_t seed) {
 }
 
 std::string print_to_string(const std::function<void(FILE *)> &print) {
-    char *data = nullptr;
-    size_t size = 0;
-    FILE *out = open_memstream(&data, &size);
-    print(out);
-    fclose(out);
-    std::string text(data, size);
-    free(data);
-    return text;
+    return printed(print);
 }
 
 std::string stderr_of(const std::function<void()> &run) {
