@@ -1,0 +1,190 @@
+// The D868UV family against the emulated serial radio: the codeplug read (-r) and write (-w).
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "frontend/driver.h"
+#include "radios/d868uv/d868uv.h"
+#include "radios/d868uv/records.h"
+#include "radios/d868uv/transfer.h"
+#include "tests/radios/d868uv/fixture.h"
+#include "tests/support/run.h"
+
+namespace {
+
+using ww_test::TempDir;
+
+#define REQUIRE_PROGRAMS()                                            \
+    do {                                                              \
+        if (ww_test::program_path("ww-emulator").empty() ||           \
+            ww_test::program_path("wavewright").empty())              \
+            GTEST_SKIP() << "ww-emulator or wavewright is not built"; \
+    } while (0)
+
+// Offset of the first byte where two images differ, -1 when they are the same.
+long first_difference(const std::string &a, const std::string &b) {
+    if (a.size() != b.size()) return static_cast<long>(std::min(a.size(), b.size()));
+    for (size_t i = 0; i < a.size(); i++)
+        if (a[i] != b[i]) return static_cast<long>(i);
+    return -1;
+}
+
+std::string image_file(const TempDir &dir, const char *name) {
+    std::string path = dir.file(name);
+    ww_test::write_file(path, std::string(reinterpret_cast<const char *>(radio_image), MEMSZ));
+    return path;
+}
+
+// --load options putting every region of an image file at its radio address.
+std::vector<std::string> load_regions(const std::string &path) {
+    std::vector<std::string> args;
+    uint32_t offset = 0;
+    for (const memory_region &r : d868uv_region_map) {
+        if (r.length == 0) break;
+        // The radio's memory is 0xFF where nothing was loaded.
+        bool erased = true;
+        for (uint32_t i = 0; i < r.length && erased; i++) erased = radio_image[offset + i] == 0xFF;
+        if (erased) {
+            offset += r.length;
+            continue;
+        }
+        char spec[128];
+        snprintf(spec, sizeof spec, "0x%x:%s:%u:%u", r.address, path.c_str(), offset, r.length);
+        args.insert(args.end(), {"--load", spec});
+        offset += r.length;
+    }
+    return args;
+}
+
+ww_test::RunResult run_radio(const TempDir &dir, std::vector<std::string> emulator_args,
+                             const std::vector<std::string> &args) {
+    emulator_args.insert(emulator_args.begin(), {"--radio", "D868UVE", "--log", dir.file("log")});
+    std::vector<std::string> program = {ww_test::program_path("wavewright")};
+    program.insert(program.end(), args.begin(), args.end());
+    ww_test::RunOptions options;
+    options.cwd = dir.path();
+    options.timeout_seconds = 120;
+    return ww_test::run_command(ww_test::emulator_command(emulator_args, program), options);
+}
+
+// Addresses of the logged requests of one kind ("SER READ", "SER WRITE").
+std::vector<uint32_t> logged(const TempDir &dir, const std::string &kind) {
+    std::vector<uint32_t> addresses;
+    for (const std::string &line :
+         ww_test::matching_lines(ww_test::read_file(dir.file("log")), kind)) {
+        size_t at = line.find("addr=");
+        if (at != std::string::npos)
+            addresses.push_back(std::stoul(line.substr(at + 5), nullptr, 16));
+    }
+    return addresses;
+}
+
+void make_sparse_image() {
+    d868uv_test::make_empty_image("D868UVE");
+    setup_channel(&radio_d868uv, 0,
+                  {.mode = MODE_DIGITAL,
+                   .name = "One",
+                   .power = POWER_LOW,
+                   .scanlist = 0,
+                   .rx_mhz = 439.0,
+                   .tx_mhz = 431.4,
+                   .receive_only = 0,
+                   .admit = 0,
+                   .color_code = 1,
+                   .time_slot = 1,
+                   .grouplist = 0,
+                   .contact = 1,
+                   .rx_tone = 0,
+                   .tx_tone = 0,
+                   .bandwidth = 0});
+    setup_contact(0, "One", CALL_GROUP, 91, ALERT_NONE);
+    setup_contact(2, "Three", CALL_PRIVATE, 3100001, ALERT_NONE);
+    // As a download leaves it: chunks of unused records are 0xFF throughout.
+    uint32_t offset = 0;
+    for (const memory_region &r : d868uv_region_map) {
+        for (uint32_t d = 0; d < r.length; d += 64)
+            is_unused_chunk(r.address + d, offset + d, radio_image + offset + d, 64);
+        offset += r.length;
+    }
+}
+
+TEST(D868uvEmulated, ReadSkipsUnusedRecords) {
+    REQUIRE_PROGRAMS();
+    TempDir dir;
+    make_sparse_image();
+    std::string original(reinterpret_cast<const char *>(radio_image), MEMSZ);
+    std::string path = image_file(dir, "radio.img");
+    ww_test::RunResult r = run_radio(dir, load_regions(path), {"-r"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(first_difference(ww_test::read_file(dir.file("device.img")), original), -1L);
+
+    std::vector<uint32_t> channels, contacts;
+    for (uint32_t a : logged(dir, "SER READ")) {
+        if (a >= 0x800000 && a < 0x1000000) channels.push_back(a);
+        if (a >= 0x2680000 && a < 0x2900000) contacts.push_back((a - 0x2680000) / 64);
+        EXPECT_FALSE(a >= 0x1000000 && a < 0x1640000) << std::hex << a;  // zones, scan lists
+    }
+    // Channel 1, then the two slots after channel 4000.
+    EXPECT_EQ(channels, (std::vector<uint32_t>{0x800000, 0xFC0800, 0xFC0840}));
+    // Contacts 1 and 3; the chunk 192-255 holds the end of contact 2 and the start of 3.
+    EXPECT_EQ(contacts, (std::vector<uint32_t>{0, 1, 3, 4}));
+}
+
+TEST(D868uvEmulated, WriteThenReadGivesTheSameImage) {
+    REQUIRE_PROGRAMS();
+    TempDir dir;
+    make_sparse_image();
+    std::string original(reinterpret_cast<const char *>(radio_image), MEMSZ);
+    image_file(dir, "radio.img");
+    // A radio that holds nothing yet (every byte 0xFF).
+    ww_test::RunResult w = run_radio(dir,
+                                     {"--save", "0x800000:0x21A0000:" + dir.file("span.bin"),
+                                      "--save", "0x2FA0010:64:" + dir.file("header.bin")},
+                                     {"-w", "radio.img"});
+    ASSERT_EQ(w.status, 0) << w.err;
+
+    std::set<uint32_t> chunks;
+    std::vector<uint32_t> table;
+    for (uint32_t a : logged(dir, "SER WRITE")) {
+        if (a >= 0x4280000 && a < 0x4290000)
+            table.push_back(a);
+        else
+            chunks.insert(a);
+        EXPECT_FALSE(a > 0x800000 + 63 && a < 0xFC0800) << std::hex << a;  // unused channels
+    }
+    // Two contacts: two entries and an empty one, written as 64 bytes in 16-byte steps.
+    EXPECT_EQ(table, (std::vector<uint32_t>{0x4280000, 0x4280010, 0x4280020, 0x4280030}));
+    std::vector<uint32_t> contact_chunks;
+    for (uint32_t a : chunks)
+        if (a >= 0x2680000 && a < 0x2900000 && a % 64 == 0)
+            contact_chunks.push_back((a - 0x2680000) / 64);
+    EXPECT_EQ(contact_chunks, (std::vector<uint32_t>{0, 1, 3, 4}));
+    // Every chunk that holds anything in use went over, and nothing else.
+    std::set<uint32_t> expected;
+    uint32_t offset = 0;
+    for (const memory_region &r : d868uv_region_map) {
+        if (r.length == 0) break;
+        for (uint32_t d = 0; d < r.length; d += 64)
+            if (!is_unused_chunk(r.address + d, offset + d, nullptr, 64))
+                for (uint32_t step = 0; step < 64; step += 16)
+                    expected.insert(r.address + d + step);
+        offset += r.length;
+    }
+    EXPECT_TRUE(chunks == expected)
+        << chunks.size() << " writes, " << expected.size() << " expected";
+    EXPECT_EQ(expected.count(0x800000), 1u);
+    EXPECT_EQ(expected.count(0x800040), 0u);
+
+    // The radio now answers with the image just written.
+    TempDir again;
+    ww_test::RunResult r = run_radio(again,
+                                     {"--load", "0x800000:" + dir.file("span.bin"), "--load",
+                                      "0x2FA0010:" + dir.file("header.bin")},
+                                     {"-r"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(first_difference(ww_test::read_file(again.file("device.img")), original), -1L);
+}
+
+}  // namespace
