@@ -226,6 +226,44 @@ TEST(Uv380Parse, MessageTakesTheRestOfTheRow) {
     EXPECT_FALSE(uv380_message_at(4)->in_use());
 }
 
+// Junk of any kind in any table is refused or applied, never read past its end: random bytes,
+// invalid UTF-8, huge numbers, very long words and lists.
+TEST(Uv380Parse, JunkRowsAreHandled) {
+    uint32_t state = 12345;
+    auto next = [&] { return state = state * 1103515245 + 12345; };
+    const char *pieces[] = {"1",        "99999999999999999999",
+                            "-",        "+",
+                            "1-",       "-3000",
+                            "\xff\xfe", "\xe6\x97",
+                            "nan",      "1e308",
+                            "7b",       ",",
+                            "D023N",    "High",
+                            "Sel"};
+    for (int table : {'D', 'A', 'Z', 'S', 'C', 'G', 'M'}) {
+        for (int round = 0; round < 300; round++) {
+            std::string row;
+            int words = static_cast<int>(next() >> 16) % 16;
+            for (int w = 0; w < words; w++) {
+                if (next() & 0x10000) {
+                    row += pieces[(next() >> 16) % (sizeof pieces / sizeof pieces[0])];
+                } else {
+                    int len = static_cast<int>(next() >> 16) % (round % 50 == 0 ? 5000 : 20);
+                    for (int i = 0; i < len; i++)
+                        row += static_cast<char>(1 + (next() >> 16) % 255);
+                }
+                row += ' ';
+            }
+            blank_image(F);
+            radio->channel_count = 0;
+            apply_row(table, row.c_str(), static_cast<int>(next() >> 16) & 1);
+        }
+    }
+    // A zone list of thousands of items fills its slots and stops.
+    std::string list = "1";
+    for (int c = 2; c <= 3000; c++) list += "," + std::to_string(c);
+    EXPECT_EQ(apply_row('Z', ("1 Big " + list).c_str()).message, "Zone 1: too many channels.\n");
+}
+
 // ---------------------------------------------------------------------------------------------
 // First rows
 
