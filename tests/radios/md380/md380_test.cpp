@@ -2,6 +2,7 @@
 // MD-UV380 family's, and a full image printed and applied back byte for byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "radios/md380/layout.h"
@@ -33,9 +34,10 @@ std::vector<uint8_t> pattern(size_t size) {
 
 TEST(Md380Image, ContainerAndRawGiveTheSameImageAndSaveRaw) {
     std::vector<uint8_t> raw = pattern(0x40000);
-    std::vector<uint8_t> container(549, 0xC3);
-    container.insert(container.end(), raw.begin(), raw.end());
-    container.insert(container.end(), 16, 0x3C);
+    // 549-byte header, the image, 16 trailing bytes.
+    std::vector<uint8_t> container(262709, 0x3C);
+    std::fill(container.begin(), container.begin() + 549, 0xC3);
+    std::copy(raw.begin(), raw.end(), container.begin() + 549);
     ASSERT_EQ(container.size(), 262709u);
 
     for (const std::vector<uint8_t> *file_bytes : {&raw, &container}) {
