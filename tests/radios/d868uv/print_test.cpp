@@ -14,10 +14,6 @@ using namespace d868uv_test;
 
 namespace {
 
-std::string print_to_string(void (*print)(FILE *)) {
-    return capture_stream([&](FILE *out) { print(out); });
-}
-
 // A small image with one record of every kind.
 void make_small_image() {
     make_empty_image("D878UV");

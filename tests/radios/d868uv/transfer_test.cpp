@@ -130,7 +130,9 @@ TEST(D868uvTransfer, ChunkStraddlingTwoContacts) {
     for (const Request &r : requests) {
         EXPECT_EQ(r.length, 64);
         if (in_contacts(r)) chunks.push_back((r.address - 0x2680000) / 64);
-        if (in_channels(r)) EXPECT_GE(r.address, 0xFC0800u);  // only the two extra slots
+        if (in_channels(r)) {
+            EXPECT_GE(r.address, 0xFC0800u);  // only the two extra slots
+        }
         bitmap_written |= r.address == 0x24C1500;
     }
     EXPECT_EQ(chunks, (std::vector<uint32_t>{0, 1, 3, 4}));
