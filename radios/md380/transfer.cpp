@@ -1,12 +1,21 @@
-// Radio transfer of the MD-380 family (not built yet).
+// Radio transfer of the MD-380 family: the MD-UV380 loops over the smaller image, which lies in
+// the radio's first 256 KiB only (no second window, so only its four 64 KiB blocks are erased).
 #include "radios/md380/transfer.h"
 
-#include "util/error.h"
+#include "radios/md380/layout.h"
+#include "radios/uv380/transfer.h"
 
-void md380_download(RadioDriver *radio) {
-    fatal("%s: reading the radio is not supported yet.\n", radio->name);
+namespace {
+
+constexpr int MD380_IMAGE_BLOCKS = md380_params.image_size / UV380_BLOCK_SIZE;
+static_assert(MD380_IMAGE_BLOCKS == 256);
+
+}  // namespace
+
+void md380_download(RadioDriver *) {
+    uv380_read_image_blocks(MD380_IMAGE_BLOCKS);
 }
 
-void md380_upload(RadioDriver *radio, int) {
-    fatal("%s: writing the radio is not supported yet.\n", radio->name);
+void md380_upload(RadioDriver *, int) {
+    uv380_write_image_blocks(md380_params.image_size, MD380_IMAGE_BLOCKS);
 }

@@ -4,4 +4,5 @@
 #include "frontend/driver.h"
 
 void md380_download(RadioDriver *radio);
+// The argument is ignored: the whole image is always written.
 void md380_upload(RadioDriver *radio, int cont);

@@ -1,0 +1,54 @@
+#include "tests/support/emulated.h"
+
+#include <cstdio>
+#include <sstream>
+
+EmulatedRun run_emulated(const EmulatedRadio &radio, const std::vector<std::string> &program,
+                         const ww_test::TempDir &dir, double timeout_seconds) {
+    std::vector<std::string> args;
+    if (!radio.radio.empty()) args.insert(args.end(), {"--radio", radio.radio});
+    if (!radio.transport.empty()) args.insert(args.end(), {"--transport", radio.transport});
+    if (radio.none) args.push_back("--none");
+    for (const std::string &fault : radio.faults) args.insert(args.end(), {"--fault", fault});
+    for (const std::string &load : radio.loads) args.insert(args.end(), {"--load", load});
+    args.insert(args.end(), radio.extra.begin(), radio.extra.end());
+    std::string log_path = dir.file("emulator.log");
+    args.insert(args.end(), {"--log", log_path});
+
+    ww_test::RunOptions options;
+    options.cwd = dir.path();
+    options.timeout_seconds = timeout_seconds;
+    EmulatedRun result;
+    result.run = ww_test::run_command(ww_test::emulator_command(args, program), options);
+    FILE *log = fopen(log_path.c_str(), "r");
+    if (log) {
+        char buffer[4096];
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, log)) > 0) result.log.append(buffer, n);
+        fclose(log);
+    }
+    return result;
+}
+
+std::vector<std::string> wavewright(const std::vector<std::string> &args) {
+    std::vector<std::string> argv = {ww_test::program_path("wavewright")};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return argv;
+}
+
+std::string hex_fill(int count, unsigned value) {
+    char byte[3];
+    snprintf(byte, sizeof byte, "%02x", value & 0xff);
+    std::string text;
+    for (int i = 0; i < count; i++) text += byte;
+    return text;
+}
+
+std::vector<std::string> log_lines(const std::string &log, const std::string &prefix) {
+    std::vector<std::string> lines;
+    std::istringstream in(log);
+    std::string line;
+    while (std::getline(in, line))
+        if (line.compare(0, prefix.size(), prefix) == 0) lines.push_back(line);
+    return lines;
+}
