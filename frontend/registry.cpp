@@ -4,20 +4,12 @@
 #include "frontend/driver.h"
 #include "util/error.h"
 
-#if WW_HAVE_UV380
-#include "radios/uv380/uv380.h"
-#endif
-#if WW_HAVE_MD380
-#include "radios/md380/md380.h"
-#endif
-#if WW_HAVE_D868UV
-#include "radios/d868uv/d868uv.h"
-#endif
+#include "frontend/registry.h"
 
 namespace {
 
-// Models whose family this build does not drive yet: they are still recognised and listed,
-// and every operation says plainly that it is not available.
+// The Baofeng RD-5R and the Radioddity GD-77 are not driven yet: they are recognised and
+// listed, and every operation says plainly that it is not available.
 [[noreturn]] void not_supported(RadioDriver *radio) {
     fatal("%s: this model is not supported by this version of wavewright.\n", radio->name);
 }
@@ -76,25 +68,6 @@ constexpr RadioDriver pending_family(const char *name) {
 
 RadioDriver radio_rd5r = pending_family("Baofeng RD-5R");
 RadioDriver radio_gd77 = pending_family("Radioddity GD-77");
-#if !WW_HAVE_UV380
-RadioDriver radio_md_uv380 = pending_family("TYT MD-UV380");
-RadioDriver radio_md_uv390 = pending_family("TYT MD-UV390");
-RadioDriver radio_md2017 = pending_family("TYT MD-2017");
-RadioDriver radio_md9600 = pending_family("TYT MD-9600");
-RadioDriver radio_rt84 = pending_family("Retevis RT84");
-#endif
-#if !WW_HAVE_MD380
-RadioDriver radio_md380 = pending_family("TYT MD-380");
-RadioDriver radio_md390 = pending_family("TYT MD-390");
-RadioDriver radio_d900 = pending_family("Zastone D900");
-RadioDriver radio_dp880 = pending_family("Zastone DP880");
-RadioDriver radio_rt27d = pending_family("Radtel RT-27D");
-#endif
-#if !WW_HAVE_D868UV
-RadioDriver radio_d868uv = pending_family("Anytone AT-D868UV");
-RadioDriver radio_d878uv = pending_family("Anytone AT-D878UV");
-RadioDriver radio_dmr6x2 = pending_family("BTECH DMR-6x2");
-#endif
 
 const RadioTableEntry radio_table[] = {
     {"DR780", &radio_md380},        // TYT MD-380
