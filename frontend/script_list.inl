@@ -4,8 +4,7 @@
 #include <cstdlib>
 
 template <typename Add>
-ListResult read_number_list(const char *text, int lo, int hi, Add add)
-{
+ListResult read_number_list(const char *text, int lo, int hi, Add add) {
     if (*text == '-') return {ListResult::ok, 0, nullptr};
     int last = 0;
     bool range = false;

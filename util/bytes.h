@@ -18,8 +18,7 @@ struct u8_field {
 struct le16 {
     uint8_t b[2];
     uint16_t get() const { return static_cast<uint16_t>(b[0] | b[1] << 8); }
-    void set(uint16_t x)
-    {
+    void set(uint16_t x) {
         b[0] = static_cast<uint8_t>(x);
         b[1] = static_cast<uint8_t>(x >> 8);
     }
@@ -28,8 +27,7 @@ struct le16 {
 struct le24 {
     uint8_t b[3];
     uint32_t get() const { return b[0] | b[1] << 8 | static_cast<uint32_t>(b[2]) << 16; }
-    void set(uint32_t x)
-    {
+    void set(uint32_t x) {
         b[0] = static_cast<uint8_t>(x);
         b[1] = static_cast<uint8_t>(x >> 8);
         b[2] = static_cast<uint8_t>(x >> 16);
@@ -38,25 +36,21 @@ struct le24 {
 
 struct le32 {
     uint8_t b[4];
-    uint32_t get() const
-    {
+    uint32_t get() const {
         return b[0] | b[1] << 8 | static_cast<uint32_t>(b[2]) << 16 |
                static_cast<uint32_t>(b[3]) << 24;
     }
-    void set(uint32_t x)
-    {
+    void set(uint32_t x) {
         for (int i = 0; i < 4; i++) b[i] = static_cast<uint8_t>(x >> (8 * i));
     }
 };
 
 struct be32 {
     uint8_t b[4];
-    uint32_t get() const
-    {
+    uint32_t get() const {
         return static_cast<uint32_t>(b[0]) << 24 | b[1] << 16 | b[2] << 8 | b[3];
     }
-    void set(uint32_t x)
-    {
+    void set(uint32_t x) {
         for (int i = 0; i < 4; i++) b[i] = static_cast<uint8_t>(x >> (24 - 8 * i));
     }
 };
@@ -85,19 +79,16 @@ struct ascii_text {
 
 // A record type overlaid on the image at a byte offset (records have alignment 1).
 template <typename T>
-T *record_at(uint8_t *image, size_t offset)
-{
+T *record_at(uint8_t *image, size_t offset) {
     static_assert(alignof(T) == 1, "records must be byte arrays");
     return reinterpret_cast<T *>(image + offset);
 }
 
 // Reads and writes of a bit field inside one byte: `lsb` is the lowest bit, `width` its size.
-constexpr unsigned get_bits(uint8_t byte, unsigned lsb, unsigned width)
-{
+constexpr unsigned get_bits(uint8_t byte, unsigned lsb, unsigned width) {
     return (byte >> lsb) & ((1u << width) - 1);
 }
-constexpr uint8_t set_bits(uint8_t byte, unsigned lsb, unsigned width, unsigned value)
-{
+constexpr uint8_t set_bits(uint8_t byte, unsigned lsb, unsigned width, unsigned value) {
     unsigned mask = ((1u << width) - 1) << lsb;
     return static_cast<uint8_t>((byte & ~mask) | ((value << lsb) & mask));
 }

@@ -5,8 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-void fatal(const char *format, ...)
-{
+void fatal(const char *format, ...) {
     va_list ap;
     va_start(ap, format);
     va_list copy;
@@ -19,8 +18,7 @@ void fatal(const char *format, ...)
     throw Fatal(text);
 }
 
-std::string errno_text(const char *what)
-{
+std::string errno_text(const char *what) {
     std::string text = what;
     text += ": ";
     text += strerror(errno);
@@ -28,4 +26,6 @@ std::string errno_text(const char *what)
     return text;
 }
 
-void fatal_errno(const char *what) { throw Fatal(errno_text(what)); }
+void fatal_errno(const char *what) {
+    throw Fatal(errno_text(what));
+}

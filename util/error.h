@@ -9,7 +9,7 @@
 #include <string>
 
 class Fatal : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

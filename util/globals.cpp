@@ -5,8 +5,7 @@
 int trace_flag = 0;
 int progress_counter = 0;
 
-void progress_step(int every)
-{
+void progress_step(int every) {
     ++progress_counter;
     if (progress_counter % every == 0) {
         fputc('#', stderr);
