@@ -39,24 +39,7 @@ std::string identify_trace(const std::string &ident) {
            "--- Send DNLOAD [5] 21-00-00-00-00\n" + AFTER_COMMAND;
 }
 
-class DfuTest : public ::testing::Test {
-  protected:
-    void SetUp() override { REQUIRE_EMULATOR(); }
-
-    EmulatedRun run(const EmulatedRadio &radio, const std::vector<std::string> &args) {
-        return run_emulated(radio, client(args), dir);
-    }
-
-    // A file of `n` bytes of `value` in the test directory, loaded at device address addr.
-    std::string load(unsigned addr, int n, unsigned value, const std::string &name) {
-        ww_test::write_file(dir.file(name), std::string(n, static_cast<char>(value)));
-        char spec[64];
-        snprintf(spec, sizeof spec, "0x%x:", addr);
-        return spec + dir.file(name);
-    }
-
-    TempDir dir;
-};
+class DfuTest : public ClientTest {};
 
 class DfuIdentify : public DfuTest, public ::testing::WithParamInterface<const char *> {};
 

@@ -1,6 +1,8 @@
 // The transport client under the emulator: the shared emulator helpers plus the client.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -8,3 +10,18 @@
 
 // The transport client, with its arguments.
 std::vector<std::string> client(const std::vector<std::string> &args);
+
+// A test that runs the client against an emulated radio in a directory of its own.
+class ClientTest : public ::testing::Test {
+  protected:
+    void SetUp() override { REQUIRE_EMULATOR(); }
+
+    EmulatedRun run(const EmulatedRadio &radio, const std::vector<std::string> &args) {
+        return run_emulated(radio, client(args), dir);
+    }
+
+    // A file of `n` bytes of `value` in the test directory, as a --load of device address addr.
+    std::string load(unsigned addr, int n, unsigned value, const std::string &name);
+
+    ww_test::TempDir dir;
+};

@@ -22,23 +22,7 @@ const std::string ACK_REPLY =
     "        00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00\n"
     "        00 00 00 00 00 00 00 00 00 00\n";
 
-class HidTest : public ::testing::Test {
-  protected:
-    void SetUp() override { REQUIRE_EMULATOR(); }
-
-    EmulatedRun run(const EmulatedRadio &radio, const std::vector<std::string> &args) {
-        return run_emulated(radio, client(args), dir);
-    }
-
-    std::string load(unsigned addr, int n, unsigned value, const std::string &name) {
-        ww_test::write_file(dir.file(name), std::string(n, static_cast<char>(value)));
-        char spec[64];
-        snprintf(spec, sizeof spec, "0x%x:", addr);
-        return spec + dir.file(name);
-    }
-
-    TempDir dir;
-};
+class HidTest : public ClientTest {};
 
 class HidIdentify : public HidTest, public ::testing::WithParamInterface<const char *> {};
 

@@ -16,23 +16,7 @@ EmulatedRadio serial_radio(const std::string &id = "D878UV") {
     return radio;
 }
 
-class SerialTest : public ::testing::Test {
-  protected:
-    void SetUp() override { REQUIRE_EMULATOR(); }
-
-    EmulatedRun run(const EmulatedRadio &radio, const std::vector<std::string> &args) {
-        return run_emulated(radio, client(args), dir);
-    }
-
-    std::string load(unsigned addr, int n, unsigned value, const std::string &name) {
-        ww_test::write_file(dir.file(name), std::string(n, static_cast<char>(value)));
-        char spec[64];
-        snprintf(spec, sizeof spec, "0x%x:", addr);
-        return spec + dir.file(name);
-    }
-
-    TempDir dir;
-};
+class SerialTest : public ClientTest {};
 
 class SerialIdentify : public SerialTest, public ::testing::WithParamInterface<const char *> {};
 
