@@ -3,6 +3,7 @@
 
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frontend/driver.h"
@@ -10,18 +11,11 @@
 #include "radios/d868uv/records.h"
 #include "radios/d868uv/transfer.h"
 #include "tests/radios/d868uv/fixture.h"
-#include "tests/support/run.h"
+#include "tests/support/emulated.h"
 
 namespace {
 
 using ww_test::TempDir;
-
-#define REQUIRE_PROGRAMS()                                            \
-    do {                                                              \
-        if (ww_test::program_path("ww-emulator").empty() ||           \
-            ww_test::program_path("wavewright").empty())              \
-            GTEST_SKIP() << "ww-emulator or wavewright is not built"; \
-    } while (0)
 
 // Offset of the first byte where two images differ, -1 when they are the same.
 long first_difference(const std::string &a, const std::string &b) {
@@ -37,9 +31,9 @@ std::string image_file(const TempDir &dir, const char *name) {
     return path;
 }
 
-// --load options putting every region of an image file at its radio address.
+// --load specs putting every region of an image file at its radio address.
 std::vector<std::string> load_regions(const std::string &path) {
-    std::vector<std::string> args;
+    std::vector<std::string> loads;
     uint32_t offset = 0;
     for (const memory_region &r : d868uv_region_map) {
         if (r.length == 0) break;
@@ -52,28 +46,30 @@ std::vector<std::string> load_regions(const std::string &path) {
         }
         char spec[128];
         snprintf(spec, sizeof spec, "0x%x:%s:%u:%u", r.address, path.c_str(), offset, r.length);
-        args.insert(args.end(), {"--load", spec});
+        loads.push_back(spec);
         offset += r.length;
     }
-    return args;
+    return loads;
 }
 
-ww_test::RunResult run_radio(const TempDir &dir, std::vector<std::string> emulator_args,
-                             const std::vector<std::string> &args) {
-    emulator_args.insert(emulator_args.begin(), {"--radio", "D868UVE", "--log", dir.file("log")});
-    std::vector<std::string> program = {ww_test::program_path("wavewright")};
-    program.insert(program.end(), args.begin(), args.end());
-    ww_test::RunOptions options;
-    options.cwd = dir.path();
-    options.timeout_seconds = 120;
-    return ww_test::run_command(ww_test::emulator_command(emulator_args, program), options);
+// A D868UVE radio with these --load specs and further emulator options.
+EmulatedRadio d868uv_radio(std::vector<std::string> loads, std::vector<std::string> extra = {}) {
+    EmulatedRadio radio;
+    radio.radio = "D868UVE";
+    radio.loads = std::move(loads);
+    radio.extra = std::move(extra);
+    return radio;
+}
+
+EmulatedRun run_radio(const TempDir &dir, const EmulatedRadio &radio,
+                      const std::vector<std::string> &args) {
+    return run_emulated(radio, wavewright(args), dir, 120);
 }
 
 // Addresses of the logged requests of one kind ("SER READ", "SER WRITE").
-std::vector<uint32_t> logged(const TempDir &dir, const std::string &kind) {
+std::vector<uint32_t> logged(const EmulatedRun &e, const std::string &kind) {
     std::vector<uint32_t> addresses;
-    for (const std::string &line :
-         ww_test::matching_lines(ww_test::read_file(dir.file("log")), kind)) {
+    for (const std::string &line : log_lines(e.log, kind)) {
         size_t at = line.find("addr=");
         if (at != std::string::npos)
             addresses.push_back(std::stoul(line.substr(at + 5), nullptr, 16));
@@ -111,17 +107,17 @@ void make_sparse_image() {
 }
 
 TEST(D868uvEmulated, ReadSkipsUnusedRecords) {
-    REQUIRE_PROGRAMS();
+    REQUIRE_EMULATOR();
     TempDir dir;
     make_sparse_image();
     std::string original(reinterpret_cast<const char *>(radio_image), MEMSZ);
     std::string path = image_file(dir, "radio.img");
-    ww_test::RunResult r = run_radio(dir, load_regions(path), {"-r"});
-    ASSERT_EQ(r.status, 0) << r.err;
+    EmulatedRun e = run_radio(dir, d868uv_radio(load_regions(path)), {"-r"});
+    ASSERT_EQ(e.run.status, 0) << e.run.err;
     EXPECT_EQ(first_difference(ww_test::read_file(dir.file("device.img")), original), -1L);
 
     std::vector<uint32_t> channels, contacts;
-    for (uint32_t a : logged(dir, "SER READ")) {
+    for (uint32_t a : logged(e, "SER READ")) {
         if (a >= 0x800000 && a < 0x1000000) channels.push_back(a);
         if (a >= 0x2680000 && a < 0x2900000) contacts.push_back((a - 0x2680000) / 64);
         EXPECT_FALSE(a >= 0x1000000 && a < 0x1640000) << std::hex << a;  // zones, scan lists
@@ -133,21 +129,22 @@ TEST(D868uvEmulated, ReadSkipsUnusedRecords) {
 }
 
 TEST(D868uvEmulated, WriteThenReadGivesTheSameImage) {
-    REQUIRE_PROGRAMS();
+    REQUIRE_EMULATOR();
     TempDir dir;
     make_sparse_image();
     std::string original(reinterpret_cast<const char *>(radio_image), MEMSZ);
     image_file(dir, "radio.img");
     // A radio that holds nothing yet (every byte 0xFF).
-    ww_test::RunResult w = run_radio(dir,
-                                     {"--save", "0x800000:0x21A0000:" + dir.file("span.bin"),
-                                      "--save", "0x2FA0010:64:" + dir.file("header.bin")},
-                                     {"-w", "radio.img"});
-    ASSERT_EQ(w.status, 0) << w.err;
+    EmulatedRun w =
+        run_radio(dir,
+                  d868uv_radio({}, {"--save", "0x800000:0x21A0000:" + dir.file("span.bin"),
+                                    "--save", "0x2FA0010:64:" + dir.file("header.bin")}),
+                  {"-w", "radio.img"});
+    ASSERT_EQ(w.run.status, 0) << w.run.err;
 
     std::set<uint32_t> chunks;
     std::vector<uint32_t> table;
-    for (uint32_t a : logged(dir, "SER WRITE")) {
+    for (uint32_t a : logged(w, "SER WRITE")) {
         if (a >= 0x4280000 && a < 0x4290000)
             table.push_back(a);
         else
@@ -179,11 +176,11 @@ TEST(D868uvEmulated, WriteThenReadGivesTheSameImage) {
 
     // The radio now answers with the image just written.
     TempDir again;
-    ww_test::RunResult r = run_radio(again,
-                                     {"--load", "0x800000:" + dir.file("span.bin"), "--load",
-                                      "0x2FA0010:" + dir.file("header.bin")},
-                                     {"-r"});
-    ASSERT_EQ(r.status, 0) << r.err;
+    EmulatedRun r = run_radio(
+        again,
+        d868uv_radio({"0x800000:" + dir.file("span.bin"), "0x2FA0010:" + dir.file("header.bin")}),
+        {"-r"});
+    ASSERT_EQ(r.run.status, 0) << r.run.err;
     EXPECT_EQ(first_difference(ww_test::read_file(again.file("device.img")), original), -1L);
 }
 

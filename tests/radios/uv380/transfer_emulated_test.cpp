@@ -2,56 +2,41 @@
 // the codeplug read and write.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "tests/support/run.h"
+#include "tests/support/emulated.h"
 
 namespace {
 
 using ww_test::TempDir;
 
-struct Emulated {
-    ww_test::RunResult run;
-    std::string log;
-};
-
-// Runs wavewright with `args` against an emulated MD-UV380; saves the radio's memory from
-// `save_addr` (`save_len` bytes) to "memory.bin" in `dir` at the end, when save_len is set.
-Emulated run_uv380(const TempDir &dir, const std::vector<std::string> &args,
-                   std::vector<std::string> emulator_args = {}, unsigned save_addr = 0,
-                   unsigned save_len = 0) {
-    emulator_args.insert(emulator_args.end(), {"--radio", "MD-UV380", "--log", dir.file("log")});
+// Runs wavewright with `args` against an emulated MD-UV380 with further emulator options; saves
+// the radio's memory from `save_addr` (`save_len` bytes) to "memory.bin" in `dir` at the end,
+// when save_len is set.
+EmulatedRun run_uv380(const TempDir &dir, const std::vector<std::string> &args,
+                      std::vector<std::string> emulator_args = {}, unsigned save_addr = 0,
+                      unsigned save_len = 0) {
+    EmulatedRadio radio;
+    radio.radio = "MD-UV380";
     if (save_len) {
         char spec[64];
         snprintf(spec, sizeof spec, "0x%x:0x%x:", save_addr, save_len);
         emulator_args.insert(emulator_args.end(), {"--save", spec + dir.file("memory.bin")});
     }
-    std::vector<std::string> program = {ww_test::program_path("wavewright")};
-    program.insert(program.end(), args.begin(), args.end());
-    ww_test::RunOptions options;
-    options.cwd = dir.path();
-    options.timeout_seconds = 60;
-    Emulated result;
-    result.run = ww_test::run_command(ww_test::emulator_command(emulator_args, program), options);
-    result.log = ww_test::read_file(dir.file("log"));
-    return result;
+    radio.extra = std::move(emulator_args);
+    return run_emulated(radio, wavewright(args), dir, 60);
 }
-
-#define REQUIRE_PROGRAMS()                                            \
-    do {                                                              \
-        if (ww_test::program_path("ww-emulator").empty() ||           \
-            ww_test::program_path("wavewright").empty())              \
-            GTEST_SKIP() << "ww-emulator or wavewright is not built"; \
-    } while (0)
 
 const std::string header = "Radio ID,Callsign,Name,City,State,Country,Remarks\n";
 
 TEST(Uv380ContactsUpdate, HeaderOnlyWritesTheEmptyDatabase) {
-    REQUIRE_PROGRAMS();
+    REQUIRE_EMULATOR();
     TempDir dir;
     ww_test::write_file(dir.file("users.csv"), header);
-    Emulated e = run_uv380(dir, {"-u", "users.csv"}, {}, 0x200000, 0x10000);
+    EmulatedRun e = run_uv380(dir, {"-u", "users.csv"}, {}, 0x200000, 0x10000);
     ASSERT_EQ(e.run.status, 0) << e.run.err;
     EXPECT_NE(e.run.err.find("Total 0 contacts.\n"), std::string::npos) << e.run.err;
     EXPECT_NE(e.run.err.find("Erase: # done.\nWrite: # done.\n"), std::string::npos) << e.run.err;
@@ -72,11 +57,11 @@ TEST(Uv380ContactsUpdate, HeaderOnlyWritesTheEmptyDatabase) {
 }
 
 TEST(Uv380ContactsUpdate, RecordsAndIndexReachTheRadio) {
-    REQUIRE_PROGRAMS();
+    REQUIRE_EMULATOR();
     TempDir dir;
     ww_test::write_file(dir.file("users.csv"), header + "3100001,AB1CD,John,Town,ST,Land,ok\n" +
                                                    "3100002,EF2GH,,,,,\n" + "3104096,IJ3KL,,,,,\n");
-    Emulated e = run_uv380(dir, {"-u", "users.csv"}, {}, 0x200000, 0x4400);
+    EmulatedRun e = run_uv380(dir, {"-u", "users.csv"}, {}, 0x200000, 0x4400);
     ASSERT_EQ(e.run.status, 0) << e.run.err;
     std::string memory = ww_test::read_file(dir.file("memory.bin"));
     ASSERT_EQ(memory.size(), 0x4400u);
@@ -91,14 +76,14 @@ TEST(Uv380ContactsUpdate, RecordsAndIndexReachTheRadio) {
 }
 
 TEST(Uv380ContactsUpdate, EraseCoversTheDatabaseInWholeBlocks) {
-    REQUIRE_PROGRAMS();
+    REQUIRE_EMULATOR();
     TempDir dir;
     // 5000 records end at 0x200000 + 0x4003 + 600000, written as 602 blocks of 1 KiB; the
     // erase covers the ten 64 KiB blocks from 0x200000 to 0x29FFFF.
     std::string text = header;
     for (int i = 0; i < 5000; i++) text += std::to_string(2000000 + 3 * i) + ",CALL,,,,,\n";
     ww_test::write_file(dir.file("users.csv"), text);
-    Emulated e = run_uv380(dir, {"-u", "users.csv"}, {"--fill", "0x00"}, 0x200000, 0xB0000);
+    EmulatedRun e = run_uv380(dir, {"-u", "users.csv"}, {"--fill", "0x00"}, 0x200000, 0xB0000);
     ASSERT_EQ(e.run.status, 0) << e.run.err;
     std::vector<std::string> erases = ww_test::matching_lines(e.log, "DFU ERASE");
     ASSERT_EQ(erases.size(), 10u);
@@ -129,10 +114,10 @@ struct RefusedCase {
 class Uv380ContactsRefused : public testing::TestWithParam<RefusedCase> {};
 
 TEST_P(Uv380ContactsRefused, NothingIsErasedOrWritten) {
-    REQUIRE_PROGRAMS();
+    REQUIRE_EMULATOR();
     TempDir dir;
     ww_test::write_file(dir.file("users.csv"), GetParam().csv);
-    Emulated e = run_uv380(dir, {"-u", "users.csv"});
+    EmulatedRun e = run_uv380(dir, {"-u", "users.csv"});
     EXPECT_EQ(e.run.status, 0) << e.run.err;
     EXPECT_NE(e.run.err.find(GetParam().message), std::string::npos) << e.run.err;
     EXPECT_EQ(ww_test::count_lines(e.log, "DFU ERASE"), 0);
@@ -158,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<RefusedCase> &info) { return info.param.name; });
 
 TEST(Uv380Codeplug, ReadThenWriteGivesBackTheImage) {
-    REQUIRE_PROGRAMS();
+    REQUIRE_EMULATOR();
     TempDir dir;
     // A recognisable pattern over both codeplug windows of the radio.
     std::string low(0x40000, '\0'), high(0x90000, '\0');
@@ -169,7 +154,7 @@ TEST(Uv380Codeplug, ReadThenWriteGivesBackTheImage) {
     std::vector<std::string> loads = {"--load", "0:" + dir.file("low.bin"), "--load",
                                       "0x110000:" + dir.file("high.bin")};
 
-    Emulated read = run_uv380(dir, {"-r"}, loads);
+    EmulatedRun read = run_uv380(dir, {"-r"}, loads);
     ASSERT_EQ(read.run.status, 0) << read.run.err;
     EXPECT_EQ(ww_test::count_lines(read.log, "DFU UPLOAD block="), 1 + 832);  // identify too
     std::string image = ww_test::read_file(dir.file("device.img"));
@@ -184,7 +169,7 @@ TEST(Uv380Codeplug, ReadThenWriteGivesBackTheImage) {
     // Write it to a radio whose memory holds 0x55 everywhere.
     TempDir second;
     ww_test::write_file(second.file("device.img"), image);
-    Emulated write = run_uv380(second, {"-w", "device.img"}, {"--fill", "0x55"}, 0, 0x200000);
+    EmulatedRun write = run_uv380(second, {"-w", "device.img"}, {"--fill", "0x55"}, 0, 0x200000);
     ASSERT_EQ(write.run.status, 0) << write.run.err;
     EXPECT_EQ(ww_test::count_lines(write.log, "DFU ERASE"), 17);
     EXPECT_EQ(ww_test::count_lines(write.log, "DFU DNLOAD block="), 832);
