@@ -195,28 +195,7 @@ int device_block(int bno) {
 }  // namespace
 
 const char *dfu_init(unsigned vid, unsigned pid) {
-    int status = libusb_init(&ctx);
-    if (status < 0) {
-        ctx = nullptr;
-        fatal("libusb init failed: %d: %s\n", status, usb_error_text(status));
-    }
-    dev = usb_open_device(ctx, vid, pid);
-    if (!dev) {
-        libusb_exit(ctx);
-        ctx = nullptr;
-        return nullptr;
-    }
-    if (libusb_kernel_driver_active(dev, INTERFACE) == 1)
-        libusb_detach_kernel_driver(dev, INTERFACE);
-
-    status = libusb_claim_interface(dev, INTERFACE);
-    if (status < 0) {
-        libusb_close(dev);
-        dev = nullptr;
-        libusb_exit(ctx);
-        ctx = nullptr;
-        fatal("Failed to claim USB interface: %d: %s\n", status, usb_error_text(status));
-    }
+    if (!usb_open_interface(&ctx, &dev, vid, pid, INTERFACE)) return nullptr;
 
     wait_dfu_idle();
     md380_command(0x91, 0x01);
@@ -225,7 +204,7 @@ const char *dfu_init(unsigned vid, unsigned pid) {
     // The identification block: the identifier text, zero-terminated unless it fills all of it.
     if (trace_flag) printf("--- Send UPLOAD [%d]\n", IDENT_SIZE);
     memset(ident_buffer, 0, sizeof ident_buffer);
-    status = control_in(DFU_UPLOAD, 0, ident_buffer, IDENT_SIZE);
+    int status = control_in(DFU_UPLOAD, 0, ident_buffer, IDENT_SIZE);
     if (status < 0)
         fatal("%s: cannot read data: %d: %s\n", "identify", status, usb_error_text(status));
     if (trace_flag) trace_recv(ident_buffer, IDENT_SIZE);

@@ -159,28 +159,7 @@ void finish(const uint8_t *command, const char *caller) {
 }  // namespace
 
 int hid_init(unsigned vid, unsigned pid) {
-    int status = libusb_init(&ctx);
-    if (status < 0) {
-        ctx = nullptr;
-        fatal("libusb init failed: %d: %s\n", status, usb_error_text(status));
-    }
-    dev = usb_open_device(ctx, vid, pid);
-    if (!dev) {
-        libusb_exit(ctx);
-        ctx = nullptr;
-        return -1;
-    }
-    if (libusb_kernel_driver_active(dev, INTERFACE) == 1)
-        libusb_detach_kernel_driver(dev, INTERFACE);
-    status = libusb_claim_interface(dev, INTERFACE);
-    if (status < 0) {
-        libusb_close(dev);
-        dev = nullptr;
-        libusb_exit(ctx);
-        ctx = nullptr;
-        fatal("Failed to claim USB interface: %d: %s\n", status, usb_error_text(status));
-    }
-    return 0;
+    return usb_open_interface(&ctx, &dev, vid, pid, INTERFACE) ? 0 : -1;
 }
 
 void hid_close() {

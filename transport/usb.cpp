@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "transport/access.h"
+#include "util/error.h"
 #include "util/globals.h"
 
 libusb_device_handle *usb_open_device(libusb_context *ctx, unsigned vid, unsigned pid) {
@@ -36,6 +37,32 @@ libusb_device_handle *usb_open_device(libusb_context *ctx, unsigned vid, unsigne
     libusb_free_device_list(list, 1);
     if (!found && trace_flag) fprintf(stderr, "Cannot find USB device %04x:%04x\n", vid, pid);
     return handle;
+}
+
+bool usb_open_interface(libusb_context **ctx, libusb_device_handle **dev, unsigned vid,
+                        unsigned pid, int interface) {
+    int status = libusb_init(ctx);
+    if (status < 0) {
+        *ctx = nullptr;
+        fatal("libusb init failed: %d: %s\n", status, usb_error_text(status));
+    }
+    *dev = usb_open_device(*ctx, vid, pid);
+    if (!*dev) {
+        libusb_exit(*ctx);
+        *ctx = nullptr;
+        return false;
+    }
+    if (libusb_kernel_driver_active(*dev, interface) == 1)
+        libusb_detach_kernel_driver(*dev, interface);
+    status = libusb_claim_interface(*dev, interface);
+    if (status < 0) {
+        libusb_close(*dev);
+        *dev = nullptr;
+        libusb_exit(*ctx);
+        *ctx = nullptr;
+        fatal("Failed to claim USB interface: %d: %s\n", status, usb_error_text(status));
+    }
+    return true;
 }
 
 const char *usb_error_text(int code) {
