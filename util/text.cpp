@@ -226,3 +226,16 @@ void print_number_runs(FILE *out, const unsigned *values, int count) {
     }
     if (in_run) fprintf(out, "-%u", values[count - 1]);
 }
+
+void print_row_number(FILE *out, int n, int width, int gap) {
+    char digits[16];
+    int len = snprintf(digits, sizeof digits, "%*d", width, n);
+    if (digits[0] != ' ') {
+        fputc(' ', out);
+        len++;
+    }
+    fputs(digits, out);
+    int blanks = width + gap - len;
+    if (gap > 0 && blanks < 1) blanks = 1;
+    for (; blanks > 0; blanks--) fputc(' ', out);
+}

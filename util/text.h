@@ -37,6 +37,13 @@ int compare_u16_zero_last(const void *a, const void *b);
 int compare_u16_ffff_last(const void *a, const void *b);
 int compare_u32_ffffffff_last(const void *a, const void *b);
 
+// The number that starts a table row, in a column of `width` digits followed by `gap` blanks
+// ("%5d   " is width 5, gap 3). The script reader takes only lines starting with a blank for
+// rows, so a number that fills its whole column moves one place right and gives up a blank of
+// the gap (at least one stays when gap is not 0): 10000 prints as " 10000  ", and the columns
+// after it stay where they are.
+void print_row_number(FILE *out, int n, int width, int gap);
+
 // Prints ascending numbers as runs: 1, 2, 3, 5 -> "1-3,5"; equal numbers print twice ("5,5").
 // Prints nothing for count 0.
 void print_number_runs(FILE *out, const unsigned *values, int count);

@@ -19,8 +19,9 @@ const char *const analog_admit_names[] = {"-", "Free", "Tone", "Tone"};
 const char *const call_type_names[] = {"Private", "Group", "All", "Unknown"};
 const char *const alert_names[] = {"-", "+", "Online", "Unknown"};
 
+// Every row number of this family sits in a "%5d   " column.
 void print_row_number(FILE *out, int number) {
-    fprintf(out, " %4d   ", number);
+    ::print_row_number(out, number, 5, 3);
 }
 
 // Receive frequency, always nine characters: 446.00625, "446.0065 ", "446.000  ".

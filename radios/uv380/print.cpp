@@ -8,23 +8,6 @@
 
 namespace {
 
-// Row number in a column of `width` digits followed by `gap` blanks ("%5d   " is width 5, gap
-// 3). The script reader takes only lines starting with a blank for rows, so a number that fills
-// its whole column moves one place right and gives up a blank of the gap: contact 10000 prints
-// as " 10000  ", and the columns after it stay where they are.
-void print_row_number(FILE *out, int n, int width, int gap) {
-    char digits[16];
-    int len = snprintf(digits, sizeof digits, "%*d", width, n);
-    if (digits[0] != ' ') {
-        fputc(' ', out);
-        len++;
-    }
-    fputs(digits, out);
-    int blanks = width + gap - len;
-    if (gap > 0 && blanks < 1) blanks = 1;
-    for (; blanks > 0; blanks--) fputc(' ', out);
-}
-
 void print_name(FILE *out, const utf16_text<16> &name, int padded) {
     print_utf16_name(out, name.bytes(), 16, padded);
 }

@@ -107,7 +107,7 @@ TEST(D868uvPrint, SmallImageByteForByte) {
         "\n"
         "Contact Name             Type    ID       RxTone\n"
         "    1   Ham              Group   91       -\n"
-        " 10000   Last             Private 16777215 Online\n"
+        " 10000  Last             Private 16777215 Online\n"
         "\n"
         "Grouplist Name                              Contacts\n"
         "    1   TG                                  1,10000\n"

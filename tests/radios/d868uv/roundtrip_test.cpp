@@ -247,7 +247,7 @@ TEST_P(D868uvRoundTrip, FullImageComesBackByteForByte) {
     std::string script = print_script(m.radio, 1);
 
     // Contact 10000 is a row of its own, not taken for a header.
-    EXPECT_NE(script.find("\n 10000   "), std::string::npos);
+    EXPECT_NE(script.find("\n 10000  "), std::string::npos);
     scramble_interpreted(878);
     ASSERT_NE(memcmp(radio_image, original.data(), MEMSZ), 0);
 
