@@ -1,0 +1,289 @@
+// The D868UV family's contacts database update (-u) against the emulated serial radio: where the
+// map, header and data banks land in radio memory, files that are refused, and the listing of
+// what a radio holds.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "radios/d868uv/transfer.h"
+#include "tests/support/emulated.h"
+
+namespace {
+
+using ww_test::TempDir;
+
+const std::string header = "Radio ID,Callsign,Name,City,State,Country,Remarks\n";
+
+// Radio memory saved after a run: the map banks, the header and the first data banks.
+constexpr uint32_t SPAN_START = ADDR_DB_MAP;
+constexpr uint32_t SPAN_LENGTH = 0x600000;
+
+EmulatedRadio d868uv_radio(const std::string &model, const TempDir &dir) {
+    EmulatedRadio radio;
+    radio.radio = model;
+    char spec[64];
+    snprintf(spec, sizeof spec, "0x%x:0x%x:", SPAN_START, SPAN_LENGTH);
+    radio.extra = {"--save", spec + dir.file("span.bin")};
+    return radio;
+}
+
+// Runs -u with `csv` in `dir`; the radio memory of the span is then in dir/span.bin.
+EmulatedRun update(const EmulatedRadio &radio, const TempDir &dir, const std::string &csv) {
+    ww_test::write_file(dir.file("users.csv"), csv);
+    return run_emulated(radio, wavewright({"-u", "users.csv"}), dir, 120);
+}
+
+std::vector<uint32_t> write_addresses(const EmulatedRun &e) {
+    std::vector<uint32_t> addresses;
+    for (const std::string &line : log_lines(e.log, "SER WRITE addr="))
+        addresses.push_back(static_cast<uint32_t>(std::stoul(line.substr(15), nullptr, 16)));
+    return addresses;
+}
+
+// The database as the family assembles it from `csv`, without a radio.
+struct Assembled {
+    ContactsDb db;
+    DbResult result;
+};
+void assemble(const std::string &csv, Assembled &a) {
+    FILE *f = fmemopen(const_cast<char *>(csv.data()), csv.size(), "r");
+    ASSERT_NE(f, nullptr);
+    a.result = assemble_contacts_db(f, a.db);
+    fclose(f);
+}
+
+// Checks that the radio memory of the span holds exactly what the writes of `db` carry, in whole
+// 16-byte blocks as the line moves them, that the log shows those blocks in the order of the
+// writes, and that nothing else in the span was touched.
+void expect_database_in_memory(const ContactsDb &db, const EmulatedRun &e,
+                               const std::string &span) {
+    ASSERT_EQ(span.size(), SPAN_LENGTH);
+    std::vector<bool> written(SPAN_LENGTH, false);
+    std::vector<uint32_t> expected_log;
+    for (const RegionWrite &w : contacts_db_writes(db)) {
+        uint32_t blocks = (static_cast<uint32_t>(w.length) + 15) / 16 * 16;
+        ASSERT_GE(w.address, SPAN_START);
+        ASSERT_LE(w.address - SPAN_START + blocks, SPAN_LENGTH);
+        uint32_t at = w.address - SPAN_START;
+        EXPECT_TRUE(span.compare(at, w.length, reinterpret_cast<const char *>(w.data), w.length) ==
+                    0)
+            << std::hex << "write at 0x" << w.address;
+        for (uint32_t i = 0; i < blocks; i++) written[at + i] = true;
+        for (uint32_t step = 0; step < blocks; step += 16) expected_log.push_back(w.address + step);
+    }
+    EXPECT_EQ(write_addresses(e), expected_log);
+    size_t touched = 0;
+    for (uint32_t i = 0; i < SPAN_LENGTH; i++)
+        if (!written[i] && span[i] != '\xff') touched++;
+    EXPECT_EQ(touched, 0u) << "bytes changed outside the writes";
+}
+
+class D868uvContactsUpdate : public testing::TestWithParam<const char *> {};
+
+// Rows out of ID order, names with non-ASCII letters, an over-long city, and "DUMP" in capitals,
+// which is an ordinary row.
+const std::string small_csv = header +
+                              "3100002,EF2GH,Zoë,Kraków,MA,Poland,\n"
+                              "1,DUMP,,,,,\n"
+                              "3100001,AB1CD,José,São Paulo de Olivença,SP,Brazil,hi\n";
+
+TEST_P(D868uvContactsUpdate, RowsLandInTheMapHeaderAndDataBanks) {
+    REQUIRE_EMULATOR();
+    TempDir dir;
+    EmulatedRun e = update(d868uv_radio(GetParam(), dir), dir, small_csv);
+    ASSERT_EQ(e.run.status, 0) << e.run.err;
+    EXPECT_NE(e.run.err.find("Total 3 contacts, 99 bytes.\nWrite: ### done.\n"), std::string::npos)
+        << e.run.err;
+    std::string span = ww_test::read_file(dir.file("span.bin"));
+    ASSERT_EQ(span.size(), SPAN_LENGTH);
+
+    // Map: keys ascending (BCD ID shifted left), offsets of the records in CSV order; the
+    // spare entry after the third one fills the last 16-byte block.
+    const char map[] =
+        "\x02\x00\x00\x00\x24\x00\x00\x00"   // 1 at 36
+        "\x02\x00\x20\x06\x34\x00\x00\x00"   // 3100001 at 52
+        "\x04\x00\x20\x06\x00\x00\x00\x00";  // 3100002 at 0
+    EXPECT_EQ(span.substr(0, 24), std::string(map, 24));
+    EXPECT_EQ(span.substr(24, 8), std::string(8, '\xff'));
+    // Header: 3 entries, data end 0x4500000 + 99, then zeros.
+    EXPECT_EQ(span.substr(ADDR_DB_HEADER - SPAN_START, 16),
+              std::string("\x03\x00\x00\x00\x63\x00\x50\x04", 8) + std::string(8, '\0'));
+    // Data: 0, BCD ID, 0, then name, city (15 characters at most), callsign, state, country,
+    // remarks; one "?" per byte of a non-ASCII letter.
+    std::string data = span.substr(ADDR_DB_DATA - SPAN_START, 176);
+    std::string first = std::string("\x00\x03\x10\x00\x02\x00", 6) + "Zo??" + '\0' + "Krak??w" +
+                        '\0' + "EF2GH" + '\0' + "MA" + '\0' + "Poland" + '\0' + '\0';
+    std::string second =
+        std::string("\x00\x00\x00\x00\x01\x00", 6) + '\0' + '\0' + "DUMP" + std::string(4, '\0');
+    std::string third = std::string("\x00\x03\x10\x00\x01\x00", 6) + "Jos??" + '\0' +
+                        "S??o Paulo de O" + '\0' + "AB1CD" + '\0' + "SP" + '\0' + "Brazil" + '\0' +
+                        "hi" + '\0';
+    ASSERT_EQ(first.size() + second.size() + third.size(), 99u);
+    EXPECT_EQ(data.substr(0, 99), first + second + third);
+    // Written up to (99 + 63) rounded down to 16 = 160 bytes, zero padded; nothing after.
+    EXPECT_EQ(data.substr(99, 61), std::string(61, '\0'));
+    EXPECT_EQ(data.substr(160), std::string(16, '\xff'));
+
+    Assembled a;
+    assemble(small_csv, a);
+    ASSERT_EQ(a.result, DbResult::ok);
+    expect_database_in_memory(a.db, e, span);
+}
+
+TEST_P(D868uvContactsUpdate, HeaderOnlyWritesAnEmptyDatabase) {
+    REQUIRE_EMULATOR();
+    TempDir dir;
+    EmulatedRun e = update(d868uv_radio(GetParam(), dir), dir, header);
+    ASSERT_EQ(e.run.status, 0) << e.run.err;
+    EXPECT_NE(e.run.err.find("Total 0 contacts, 0 bytes.\nWrite: ## done.\n"), std::string::npos)
+        << e.run.err;
+    // No map bank; the header; 48 zero bytes of data in three blocks.
+    EXPECT_EQ(write_addresses(e),
+              (std::vector<uint32_t>{0x44C0000, 0x4500000, 0x4500010, 0x4500020}));
+    std::string span = ww_test::read_file(dir.file("span.bin"));
+    ASSERT_EQ(span.size(), SPAN_LENGTH);
+    EXPECT_EQ(span.substr(0, 16), std::string(16, '\xff'));
+    EXPECT_EQ(span.substr(ADDR_DB_HEADER - SPAN_START, 16),
+              std::string("\x00\x00\x00\x00\x00\x00\x50\x04", 8) + std::string(8, '\0'));
+    EXPECT_EQ(span.substr(ADDR_DB_DATA - SPAN_START, 64),
+              std::string(48, '\0') + std::string(16, '\xff'));
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, D868uvContactsUpdate,
+                         testing::Values("D868UVE", "D878UV", "D6X2UV"));
+
+TEST(D868uvContactsUpdateBanks, SecondMapBankAndRecordsAcrossDataBanks) {
+    REQUIRE_EMULATOR();
+    TempDir dir;
+    // 16001 entries: the last one opens map bank 1. The records (13 bytes each, in descending ID
+    // order) fill three data banks; records straddle the bank boundaries at 100000 and 200000.
+    std::string csv = header;
+    for (int i = 0; i < 16001; i++) csv += std::to_string(9000000 - i) + ",C,,,,,\n";
+    EmulatedRun e = update(d868uv_radio("D878UV", dir), dir, csv);
+    ASSERT_EQ(e.run.status, 0) << e.run.err;
+    EXPECT_NE(e.run.err.find("Total 16001 contacts, 208013 bytes.\nWrite: ###### done.\n"),
+              std::string::npos)
+        << e.run.err;
+    std::string span = ww_test::read_file(dir.file("span.bin"));
+    ASSERT_EQ(span.size(), SPAN_LENGTH);
+
+    // Bank 1 holds the greatest key alone: 9000000 at offset 0.
+    EXPECT_EQ(span.substr(DB_BANK_STEP, 16),
+              std::string("\x00\x00\x00\x12\x00\x00\x00\x00", 8) + std::string(8, '\xff'));
+    // Record 7692 (ID 8992308) starts at 99996 and ends in bank 1.
+    std::string record =
+        std::string("\x00\x08\x99\x23\x08\x00", 6) + '\0' + '\0' + "C" + std::string(4, '\0');
+    ASSERT_EQ(record.size(), 13u);
+    std::string bank0_end = span.substr(ADDR_DB_DATA - SPAN_START + 99996, 4);
+    std::string bank1_start = span.substr(ADDR_DB_DATA + DB_BANK_STEP - SPAN_START, 9);
+    EXPECT_EQ(bank0_end + bank1_start, record);
+
+    Assembled a;
+    assemble(csv, a);
+    ASSERT_EQ(a.result, DbResult::ok);
+    expect_database_in_memory(a.db, e, span);
+}
+
+std::string many_rows(int n) {
+    std::string text = header;
+    text.reserve(static_cast<size_t>(n) * 16 + header.size());
+    for (int i = 1; i <= n; i++) text += std::to_string(1000000 + i) + ",C,,,,,\n";
+    return text;
+}
+
+// Rows whose records together pass the radio's 10 000 000-byte data area.
+std::string too_much_data() {
+    std::string text = header;
+    const std::string texts =
+        ",ABCDEFGHIJKLMNOP,ABCDEFGHIJKLMNOP,ABCDEFGHIJKLMNO,ABCDEFGHIJKLMNOP,"
+        "ABCDEFGHIJKLMNOP,ABCDEFGHIJKLMNOP\n";
+    text.reserve(93500 * (texts.size() + 7) + header.size());
+    for (int i = 1; i <= 93500; i++) text += std::to_string(1000000 + i) + texts;
+    return text;
+}
+
+struct RefusedCase {
+    const char *name;
+    std::string csv;
+    const char *message;  // on standard error; "" for a file refused without a word
+};
+
+class D868uvContactsRefused : public testing::TestWithParam<RefusedCase> {};
+
+TEST_P(D868uvContactsRefused, NothingIsWritten) {
+    REQUIRE_EMULATOR();
+    TempDir dir;
+    EmulatedRun e = update(d868uv_radio("D878UV", dir), dir, GetParam().csv);
+    EXPECT_EQ(e.run.status, 0) << e.run.err;
+    EXPECT_NE(e.run.err.find(GetParam().message), std::string::npos) << e.run.err;
+    EXPECT_EQ(log_lines(e.log, "SER WRITE"), std::vector<std::string>{}) << e.log;
+    EXPECT_EQ(e.run.err.find("Write: "), std::string::npos) << e.run.err;
+    EXPECT_NE(e.log.find("SER END"), std::string::npos) << e.log;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, D868uvContactsRefused,
+    testing::Values(RefusedCase{"IdTooLarge", header + "1,A,,,,,\n16777216,AB1CD,x,y,,,\n",
+                                "Bad id: 16777216\nLine: '16777216,AB1CD,x,y,,,'\n"},
+                    RefusedCase{"IdPastThirtyOneBits", header + "99999999999,AB1CD,,,,,\n",
+                                "Bad id: 2147483647\nLine: '99999999999,AB1CD,,,,,'\n"},
+                    RefusedCase{"Row160001", many_rows(160001),
+                                "Too many contacts!\nThis radio takes at most 160000 contacts.\n"},
+                    RefusedCase{"TooMuchData", too_much_data(), "Too much contact data!\n"},
+                    RefusedCase{"UnrecognisedHeader", "Id,Call,Name,City\n1,A,,,,,\n", ""}),
+    [](const testing::TestParamInfo<RefusedCase> &info) { return info.param.name; });
+
+// "%08x: " and the bytes of each 16-byte line, as the listing shows them.
+std::string hex_dump(uint32_t address, const std::string &bytes) {
+    std::string text;
+    for (size_t done = 0; done < bytes.size(); done += 16) {
+        char line[16];
+        snprintf(line, sizeof line, "%08x: ", static_cast<unsigned>(address + done));
+        text += line;
+        for (size_t i = done; i < bytes.size() && i < done + 16; i++) {
+            snprintf(line, sizeof line, i == done ? "%02x" : "-%02x",
+                     static_cast<unsigned char>(bytes[i]));
+            text += line;
+        }
+        text += "\n";
+    }
+    return text;
+}
+
+TEST(D868uvContactsDump, ListsWhatTheRadioHoldsAndWritesNothing) {
+    REQUIRE_EMULATOR();
+    TempDir first;
+    EmulatedRun u = update(d868uv_radio("D868UVE", first), first, small_csv);
+    ASSERT_EQ(u.run.status, 0) << u.run.err;
+    std::string span = ww_test::read_file(first.file("span.bin"));
+    ASSERT_EQ(span.size(), SPAN_LENGTH);
+
+    // A radio holding that database; the diagnostic row comes after an ordinary one.
+    TempDir dir;
+    EmulatedRadio radio;
+    radio.radio = "D868UVE";
+    char load[64];
+    snprintf(load, sizeof load, "0x%x:", SPAN_START);
+    radio.loads = {load + first.file("span.bin")};
+    EmulatedRun e = update(radio, dir, header + "5,X,,,,,\n1,dump,,,,,\n7,Y,,,,,\n");
+    ASSERT_EQ(e.run.status, 0) << e.run.err;
+    EXPECT_EQ(log_lines(e.log, "SER WRITE"), std::vector<std::string>{}) << e.log;
+    EXPECT_EQ(log_lines(e.log, "SER READ"),
+              (std::vector<std::string>{"SER READ addr=0x044c0000", "SER READ addr=0x04000000",
+                                        "SER READ addr=0x04500000", "SER READ addr=0x04500040"}));
+
+    // The header, the three map entries, and the data up to its end rounded to 16 bytes.
+    std::string expected = "Sizes:\n" +
+                           hex_dump(ADDR_DB_HEADER, span.substr(ADDR_DB_HEADER - SPAN_START, 16)) +
+                           "\nMap:\n" + hex_dump(ADDR_DB_MAP, span.substr(0, 24)) + "\nData:\n" +
+                           hex_dump(ADDR_DB_DATA, span.substr(ADDR_DB_DATA - SPAN_START, 112));
+    // After the transport's "Serial port: ..." line.
+    size_t listing = e.run.out.find("Sizes:\n");
+    ASSERT_NE(listing, std::string::npos) << e.run.out;
+    EXPECT_EQ(e.run.out.substr(listing), expected);
+    EXPECT_EQ(e.run.err.find("Total "), std::string::npos) << e.run.err;
+}
+
+}  // namespace
