@@ -107,8 +107,14 @@ int run(int argc, char **argv) {
     if (write_flag) {
         if (nargs != 1) usage();
         radio_connect();
+        const RadioDriver *detected = active_driver;
         radio_read_image(args[0]);
         radio_print_version(stdout);
+        // The image file chooses the driver; an image of another family than the radio on
+        // the cable would be written with the wrong memory layout, or over a transport that
+        // detection did not open.
+        if (active_driver->upload != detected->upload)
+            fatal("Incompatible image - cannot upload.\n");
         radio_upload(0);
         radio_disconnect();
     } else if (config_flag) {

@@ -1,0 +1,43 @@
+// Writing an image file to a radio: an image of another family than the radio on the cable is
+// refused before anything is written.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/emulated.h"
+
+namespace {
+
+struct Mismatch {
+    const char *radio;  // identifier of the emulated radio
+    const char *model;  // its model name
+    size_t image_size;
+    const char *header;  // first bytes of the image file
+};
+
+class WriteRadioTest : public testing::TestWithParam<Mismatch> {};
+
+TEST_P(WriteRadioTest, ImageOfAnotherFamilyIsRefused) {
+    REQUIRE_EMULATOR();
+    ww_test::TempDir dir;
+    std::string image(GetParam().image_size, '\0');
+    image.replace(0, strlen(GetParam().header), GetParam().header);
+    ww_test::write_file(dir.file("other.img"), image);
+    EmulatedRadio radio;
+    radio.radio = GetParam().radio;
+    EmulatedRun e = run_emulated(radio, wavewright({"-w", "other.img"}), dir);
+    EXPECT_EQ(e.run.status, 255);
+    EXPECT_EQ(e.run.err, std::string("Connect to ") + GetParam().model +
+                             ".\nRead codeplug from file 'other.img'.\n"
+                             "Incompatible image - cannot upload.\n");
+    for (const char *write : {"DFU ERASE", "DFU DNLOAD block", "SER WRITE"})
+        EXPECT_EQ(log_lines(e.log, write).size(), 0u) << write;
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, WriteRadioTest,
+                         testing::Values(Mismatch{"MD-UV380", "TYT MD-UV380", 262144, ""},
+                                         Mismatch{"DR780", "TYT MD-380", 851968, ""},
+                                         Mismatch{"MD9600", "TYT MD-9600", 1606528, "D878UV"},
+                                         Mismatch{"D868UVE", "Anytone AT-D868UV", 851968, ""}));
+
+}  // namespace
