@@ -209,6 +209,9 @@ struct RefusedCase {
     std::string csv;
     const char *message;  // on standard error; "" for a file refused without a word
 };
+void PrintTo(const RefusedCase &c, std::ostream *out) {
+    *out << c.name;
+}
 
 class D868uvContactsRefused : public testing::TestWithParam<RefusedCase> {};
 

@@ -1,0 +1,356 @@
+// Radio transfers through the emulator, as a user sees them.
+//
+// D878UV codeplug read (-r) at the paced 115200-baud line, for a radio with only channel 1 in use
+// and for a full radio: wire time (wall clock of the whole run) against the CPU time of the
+// wavewright process alone. The emulator's own CPU is not the program's: each wavewright child
+// is started by this program in its measuring mode (--measure), which waits for it with wait4
+// and writes its resource usage to a file.
+//
+// MD-UV380 codeplug read and write: the DFU exchanges counted from the emulator's request log,
+// split into identification and transfer.
+//
+//   ww_transfer_bench [--keep] [sparse] [full] [uv380]     (default: all three)
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "frontend/driver.h"
+#include "radios/d868uv/d868uv-map.h"
+#include "radios/d868uv/d868uv.h"
+#include "radios/d868uv/records.h"
+#include "radios/d868uv/transfer.h"
+#include "tests/radios/d868uv/fixture.h"
+#include "util/text.h"
+
+namespace {
+
+std::string self_path;
+bool keep_files = false;  // --keep: leave the working directories and say where they are
+
+struct Child {
+    int status = -1;
+    double wall = 0;  // seconds
+};
+
+// Runs argv with standard output and error sent to `output`, in `cwd`.
+Child run(const std::vector<std::string> &argv, const std::string &cwd, const std::string &output) {
+    auto start = std::chrono::steady_clock::now();
+    pid_t pid = fork();
+    if (pid < 0) {
+        perror("fork");
+        exit(1);
+    }
+    if (pid == 0) {
+        if (chdir(cwd.c_str()) < 0) _exit(126);
+        int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd < 0) _exit(126);
+        dup2(fd, 1);
+        dup2(fd, 2);
+        close(fd);
+        std::vector<char *> args;
+        for (const std::string &a : argv) args.push_back(const_cast<char *>(a.c_str()));
+        args.push_back(nullptr);
+        execv(args[0], args.data());
+        _exit(127);
+    }
+    Child c;
+    int status;
+    if (waitpid(pid, &status, 0) < 0) perror("waitpid");
+    c.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    c.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return c;
+}
+
+// Measuring mode, run by the emulator as its child: runs the program, then writes
+// "user system wall" seconds of that program alone to `out`; exits with its status.
+int measure(const char *out, char **argv) {
+    auto start = std::chrono::steady_clock::now();
+    pid_t pid = fork();
+    if (pid < 0) return 126;
+    if (pid == 0) {
+        execv(argv[0], argv);
+        _exit(127);
+    }
+    int status;
+    struct rusage usage;
+    if (wait4(pid, &status, 0, &usage) < 0) return 126;
+    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    FILE *f = fopen(out, "w");
+    if (f) {
+        fprintf(f, "%.6f %.6f %.6f\n", usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6,
+                usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6, wall);
+        fclose(f);
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+std::string read_all(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string make_dir() {
+    char path[] = "/tmp/ww-transfer-bench-XXXXXX";
+    if (!mkdtemp(path)) {
+        perror("mkdtemp");
+        exit(1);
+    }
+    return path;
+}
+
+void remove_dir(const std::string &dir) {
+    if (keep_files) {
+        printf("  files kept in %s\n\n", dir.c_str());
+        return;
+    }
+    std::string cmd = "rm -rf '" + dir + "'";
+    if (system(cmd.c_str()) != 0) fprintf(stderr, "could not remove %s\n", dir.c_str());
+}
+
+// The chunks of unused records are 0xFF throughout, as a download leaves them.
+void clear_unused_chunks() {
+    uint32_t offset = 0;
+    for (const memory_region &r : d868uv_region_map) {
+        if (r.length == 0) break;
+        for (uint32_t d = 0; d < r.length; d += 64)
+            is_unused_chunk(r.address + d, offset + d, radio_image + offset + d, 64);
+        offset += r.length;
+    }
+}
+
+channel_setup digital_channel(const char *name, double rx) {
+    return {.mode = MODE_DIGITAL,
+            .name = name,
+            .power = POWER_LOW,
+            .scanlist = 0,
+            .rx_mhz = rx,
+            .tx_mhz = rx,
+            .receive_only = 0,
+            .admit = 0,
+            .color_code = 1,
+            .time_slot = 1,
+            .grouplist = 0,
+            .contact = 1,
+            .rx_tone = 0,
+            .tx_tone = 0,
+            .bandwidth = 0};
+}
+
+void make_sparse_radio() {
+    d868uv_test::make_empty_image("D878UV");
+    setup_channel(&radio_d878uv, 0, digital_channel("One", 439.0));
+    setup_contact(0, "One", CALL_GROUP, 91, ALERT_NONE);
+    clear_unused_chunks();
+}
+
+// Every channel, zone, scan list and contact in use.
+void make_full_radio() {
+    d868uv_test::make_empty_image("D878UV");
+    char name[32];
+    for (int n = 0; n < NCHAN; n++) {
+        snprintf(name, sizeof name, "Ch %d", n + 1);
+        setup_channel(&radio_d878uv, n, digital_channel(name, 430.0 + (n % 800) * 0.0125));
+    }
+    for (int z = 0; z < NZONES; z++) {
+        zone_bitmap()->set(z);
+        snprintf(name, sizeof name, "Zone %d", z + 1);
+        store_ascii_name(zone_name(z)->name.b, name, 16, 0);
+        for (int k = 0; k < 16; k++) zone_add_channel(z, (z * 16 + k) % NCHAN);
+    }
+    for (int s = 0; s < NSCANL; s++) {
+        snprintf(name, sizeof name, "Scan %d", s + 1);
+        setup_scanlist(s, name, NONE_16, NONE_16, TXDESIG_SELECTED);
+        for (int k = 1; k <= 8; k++) scanlist_add_channel(s, (s * 8 + k) % NCHAN + 1);
+    }
+    for (int c = 0; c < NCONTACTS; c++) {
+        snprintf(name, sizeof name, "Contact %d", c + 1);
+        setup_contact(c, name, CALL_PRIVATE, 3100000 + static_cast<uint32_t>(c), ALERT_NONE);
+    }
+}
+
+// --load options putting every region that holds anything at its radio address.
+std::vector<std::string> load_regions(const std::string &path) {
+    std::vector<std::string> args;
+    uint32_t offset = 0;
+    for (const memory_region &r : d868uv_region_map) {
+        if (r.length == 0) break;
+        bool erased = true;
+        for (uint32_t i = 0; i < r.length && erased; i++) erased = radio_image[offset + i] == 0xFF;
+        if (!erased) {
+            char spec[512];
+            snprintf(spec, sizeof spec, "0x%x:%s:%u:%u", r.address, path.c_str(), offset, r.length);
+            args.insert(args.end(), {"--load", spec});
+        }
+        offset += r.length;
+    }
+    return args;
+}
+
+std::map<std::string, int> count_kinds(const std::string &log, size_t from, size_t to) {
+    std::map<std::string, int> kinds;
+    std::istringstream in(log.substr(from, to - from));
+    std::string line;
+    while (std::getline(in, line)) {
+        // "DFU UPLOAD block=..." counts as "DFU UPLOAD"; data blocks separately.
+        std::istringstream words(line);
+        std::string a, b, c;
+        words >> a >> b >> c;
+        std::string kind = a + " " + b;
+        kinds[kind]++;
+        if ((b == "UPLOAD" || b == "DNLOAD") && c.compare(0, 6, "block=") == 0 &&
+            atoi(c.c_str() + 6) >= 2)
+            kinds[kind + " (data)"]++;
+    }
+    return kinds;
+}
+
+bool d878uv_read(const char *label, void (*make)(), const std::string &emulator,
+                 const std::string &program) {
+    make();
+    std::string image(reinterpret_cast<const char *>(radio_image), MEMSZ);
+    std::string dir = make_dir();
+    std::string image_path = dir + "/radio.img";
+    {
+        std::ofstream out(image_path, std::ios::binary);
+        out << image;
+    }
+    std::vector<std::string> argv = {emulator,    "--pace", "115200", "--radio",   "D878UV",
+                                     "--timeout", "1200",   "--log",  dir + "/log"};
+    std::vector<std::string> loads = load_regions(image_path);
+    argv.insert(argv.end(), loads.begin(), loads.end());
+    argv.insert(argv.end(), {"--", self_path, "--measure", dir + "/usage", program, "-r"});
+    if (keep_files) {
+        std::ofstream command(dir + "/command");
+        for (const std::string &a : argv) command << a << "\n";
+    }
+    Child c = run(argv, dir, dir + "/output");
+    std::string log = read_all(dir + "/log");
+    std::map<std::string, int> kinds = count_kinds(log, 0, log.size());
+    double user = 0, sys = 0, child_wall = 0;
+    std::istringstream usage(read_all(dir + "/usage"));
+    usage >> user >> sys >> child_wall;
+    bool same = read_all(dir + "/device.img") == image;
+
+    int reads = kinds["SER READ"];
+    // A read: 6 command bytes and 72 reply bytes, 10 bits each.
+    double line_seconds = reads * 78 * 10 / 115200.0;
+    printf("D878UV -r, %s radio, 115200 baud (paced)\n", label);
+    printf("  status %d, image %s\n", c.status, same ? "identical" : "DIFFERENT");
+    printf("  read commands      %d (%d bytes of data), %.2f s of line time for them\n", reads,
+           reads * 64, line_seconds);
+    printf("  wire time          %.3f s (wall clock, emulator run), %.3f s (wavewright)\n", c.wall,
+           child_wall);
+    printf("  wavewright CPU     %.3f s user + %.3f s system = %.3f s\n", user, sys, user + sys);
+    printf("  CPU / wire time    %.3f %% of the wavewright wall clock (target < 1 %%)\n\n",
+           child_wall > 0 ? 100 * (user + sys) / child_wall : 0.0);
+    fflush(stdout);
+    if (c.status != 0) fputs(read_all(dir + "/output").c_str(), stdout);
+    remove_dir(dir);
+    return c.status == 0 && same;
+}
+
+void print_kinds(const char *what, const std::map<std::string, int> &kinds) {
+    printf("  %s:", what);
+    for (const auto &[kind, n] : kinds) printf(" %s %d,", kind.c_str(), n);
+    printf("\n");
+}
+
+// Splits the log after the identification (the UPLOAD of block 0 and its GETSTATUS).
+size_t identification_end(const std::string &log) {
+    size_t at = log.find("DFU UPLOAD block=0 ");
+    if (at == std::string::npos) return 0;
+    at = log.find('\n', at);
+    size_t next = log.find('\n', at + 1);
+    if (log.compare(at + 1, 13, "DFU GETSTATUS") == 0) at = next;
+    return at == std::string::npos ? log.size() : at + 1;
+}
+
+bool uv380_counts(const std::string &emulator, const std::string &program) {
+    std::string dir = make_dir();
+    // A pattern in both codeplug windows.
+    std::string low(0x40000, '\0'), high(0x90000, '\0');
+    for (size_t i = 0; i < low.size(); i++) low[i] = static_cast<char>(i * 7 + (i >> 10));
+    for (size_t i = 0; i < high.size(); i++) high[i] = static_cast<char>(i * 13 + (i >> 12));
+    std::ofstream(dir + "/low.bin", std::ios::binary) << low;
+    std::ofstream(dir + "/high.bin", std::ios::binary) << high;
+
+    bool ok = true;
+    for (const char *mode : {"-r", "-w"}) {
+        std::vector<std::string> argv = {emulator,
+                                         "--radio",
+                                         "MD-UV380",
+                                         "--log",
+                                         dir + "/log",
+                                         "--load",
+                                         "0:" + dir + "/low.bin",
+                                         "--load",
+                                         "0x110000:" + dir + "/high.bin"};
+        argv.insert(argv.end(), {"--", program, mode});
+        if (strcmp(mode, "-w") == 0) argv.push_back("device.img");
+        Child c = run(argv, dir, dir + "/output");
+        std::string log = read_all(dir + "/log");
+        size_t split = identification_end(log);
+        printf("MD-UV380 %s: status %d, %.2f s, %d requests\n", mode, c.status, c.wall,
+               static_cast<int>(std::count(log.begin(), log.end(), '\n')));
+        print_kinds("identification", count_kinds(log, 0, split));
+        print_kinds("transfer", count_kinds(log, split, log.size()));
+        printf("\n");
+        ok = ok && c.status == 0;
+    }
+    remove_dir(dir);
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    if (argc >= 4 && strcmp(argv[1], "--measure") == 0) return measure(argv[2], argv + 3);
+
+    char path[4096];
+    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n < 0) {
+        perror("/proc/self/exe");
+        return 1;
+    }
+    path[n] = '\0';
+    self_path = path;
+    const std::string emulator = WW_EMULATOR_PATH, program = WW_WAVEWRIGHT_PATH;
+
+    std::vector<std::string> cases;
+    for (int i = 1; i < argc; i++) {
+        if (strcmp(argv[i], "--keep") == 0)
+            keep_files = true;
+        else
+            cases.push_back(argv[i]);
+    }
+    if (cases.empty()) cases = {"sparse", "full", "uv380"};
+    bool ok = true;
+    for (const std::string &c : cases) {
+        if (c == "sparse")
+            ok = d878uv_read("sparse (channel 1 only)", make_sparse_radio, emulator, program) && ok;
+        else if (c == "full")
+            ok = d878uv_read("full", make_full_radio, emulator, program) && ok;
+        else if (c == "uv380")
+            ok = uv380_counts(emulator, program) && ok;
+        else {
+            fprintf(stderr, "usage: %s [--keep] [sparse] [full] [uv380]\n", argv[0]);
+            return 2;
+        }
+    }
+    return ok ? 0 : 1;
+}
