@@ -2,7 +2,7 @@
 // extension (set address, erase) and the radios' two-byte vendor commands.
 //
 // Every control request has a time-out of two seconds, and a device that does not settle in
-// dfuIDLE within three seconds is given up; both end the run with a message naming the step.
+// dfuIDLE within five seconds is given up; both end the run with a message naming the step.
 #pragma once
 
 #include <cstdint>
