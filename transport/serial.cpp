@@ -317,7 +317,13 @@ void serial_write_region(uint32_t addr, const uint8_t *data, int n) {
 void serial_close() {
     if (fd < 0) return;
     uint8_t reply;
-    serial_send_recv(CMD_END, sizeof CMD_END, &reply, 1);
+    // Whatever the radio answers to "END", or nothing, is ignored; so is a line that drops
+    // while it is sent: the session is over, and what was read must still be saved.
+    try {
+        serial_send_recv(CMD_END, sizeof CMD_END, &reply, 1);
+    } catch (const Fatal &failure) {
+        if (trace_flag) fputs(failure.what(), stderr);
+    }
     tcsetattr(fd, TCSANOW, &saved_settings);
     close(fd);
     fd = -1;

@@ -190,6 +190,18 @@ TEST_P(SerialFault, EndsWithItsMessage) {
 const std::vector<std::string> IDENTIFY_AND_READ = {"identify", "serial", "serial-read",
                                                     "0x00800000", "64"};
 
+// A line that drops once the last reply is in does not spoil the session: closing ignores it.
+TEST_F(SerialTest, LineDroppingBeforeEndIsIgnoredAtClose) {
+    EmulatedRadio radio = serial_radio();
+    radio.faults = {"vanish:3"};
+    std::vector<std::string> args = IDENTIFY_AND_READ;
+    args.push_back("close");
+    EmulatedRun r = run(radio, args);
+    EXPECT_EQ(r.run.status, 0) << r.run.err;
+    EXPECT_EQ(r.run.err, "");
+    EXPECT_NE(r.run.out.find("data: " + hex_fill(64, 0xff)), std::string::npos) << r.run.out;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Faults, SerialFault,
     ::testing::Values(
