@@ -2,6 +2,8 @@
 // the codeplug read and write.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -184,6 +186,63 @@ TEST(Uv380Codeplug, ReadThenWriteGivesBackTheImage) {
     EXPECT_TRUE(memory.substr(0x110000, 0x90000) == high);
     EXPECT_TRUE(memory.substr(0x1A0000, 0x40000) == std::string(0x40000, '\xff'));
     EXPECT_TRUE(memory.substr(0x1E0000) == std::string(0x20000, '\x55'));
+}
+
+// Configuring the radio from a script keeps its memory as it was in backup.img; a script that
+// fails writes nothing to the radio.
+TEST(Uv380Codeplug, ConfigureKeepsABackupAndAFailingScriptWritesNothing) {
+    REQUIRE_EMULATOR();
+    const std::string erased(0xD0000, '\xff');
+    const std::string channel = "Analog\n    1   Calling  145.500 +0 High - - - - 1 - - 12.5\n";
+    struct Case {
+        std::string script;
+        int status;
+    } cases[] = {{channel, 0},
+                 {channel + "    2   Broken   999.0 +0 High - - - - 1 - - 12.5\n", 255},
+                 {channel + "Zone\n    1a  Z  2\n", 255}};  // the verifier refuses it
+    for (const Case &c : cases) {
+        TempDir dir;
+        ww_test::write_file(dir.file("club.conf"), c.script);
+        // Channel 1 is image offset 0x40000, the start of the radio's second window.
+        EmulatedRun e = run_uv380(dir, {"-c", "club.conf"}, {}, 0x110000, 0x40);
+        EXPECT_EQ(e.run.status, c.status) << e.run.err;
+        EXPECT_TRUE(ww_test::read_file(dir.file("backup.img")) == erased);
+        std::string first_channel = ww_test::read_file(dir.file("memory.bin"));
+        if (c.status == 0) {
+            EXPECT_EQ(ww_test::count_lines(e.log, "DFU DNLOAD block="), 832);
+            EXPECT_EQ(ww_test::count_lines(e.log, "ERROR"), 0) << e.log;
+            EXPECT_EQ(first_channel.substr(16, 4), std::string("\x00\x00\x55\x14", 4));
+        } else {
+            EXPECT_EQ(ww_test::count_lines(e.log, "DFU ERASE"), 0);
+            EXPECT_EQ(ww_test::count_lines(e.log, "DFU DNLOAD block="), 0);
+            EXPECT_TRUE(first_channel == std::string(0x40, '\xff'));
+        }
+    }
+}
+
+// A radio that stops answering, disappears or never becomes idle ends the run with the
+// transport's message, promptly.
+TEST(Uv380Codeplug, FaultsEndTheReadWithTheirMessage) {
+    REQUIRE_EMULATOR();
+    struct Case {
+        const char *fault;
+        const char *message;
+    } cases[] = {
+        {"silent-after:200",
+         "dfu_read_block: cannot read block 91, nbytes = 1024: -9: Pipe error\n"},
+        {"vanish:300",
+         "dfu_read_block: cannot read block 141, nbytes = 1024: -4: No such device (it may have "
+         "been disconnected)\n"},
+        {"busy", "wait_dfu_idle: device not idle after 5 seconds, state=4\n"},
+    };
+    for (const Case &c : cases) {
+        TempDir dir;
+        EmulatedRun e = run_uv380(dir, {"-r"}, {"--fault", c.fault});
+        EXPECT_EQ(e.run.status, 255) << c.fault;
+        EXPECT_LT(e.run.seconds, 10) << c.fault;
+        EXPECT_TRUE(e.run.err.ends_with(c.message)) << e.run.err;
+        EXPECT_NE(access(dir.file("device.img").c_str(), F_OK), 0) << c.fault;
+    }
 }
 
 }  // namespace
