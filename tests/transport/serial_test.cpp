@@ -221,6 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{{"silent-after:2"},
                   {"identify", "serial", "serial-write", "0x00800000", "16", "0"},
                   "serial_write_region: Wrong acknowledge 0, expected 0x6\n"},
-        FaultCase{{"vanish:3"}, IDENTIFY_AND_READ, "serial_read: read error\n"}));
+        // The line drops after the identification, before the read is answered.
+        FaultCase{{"vanish:2"}, IDENTIFY_AND_READ, "serial_read: read error\n"}));
 
 }  // namespace
