@@ -244,7 +244,7 @@ constexpr uint16_t PRIORITY_CURRENT = 0;
 // One scan list, 192 bytes.
 struct d868uv_scanlist {
     uint8_t reserved_0;
-    uint8_t priority_select;  // bit 0: priority channel 1 in use; bit 1: channel 2
+    uint8_t priority_select;  // 1: priority channel 1 in use; 2: channel 2; 3: both
     le16 priority_channel_1;  // 0 current, 1-4000 channel number, 0xFFFF none
     le16 priority_channel_2;
     le16 reserved_6;         // written 20
@@ -257,8 +257,9 @@ struct d868uv_scanlist {
     le16_array<SCANLIST_SLOTS> channels;  // 32-131: 0-based channel indices, 0xFFFF empty
     uint8_t reserved_132[60];
 
-    bool priority_1_on() const { return priority_select & 1; }
-    bool priority_2_on() const { return priority_select & 2; }
+    // The radio's software writes only 0-3 here; any other value marks neither channel.
+    bool priority_1_on() const { return priority_select == 1 || priority_select == 3; }
+    bool priority_2_on() const { return priority_select == 2 || priority_select == 3; }
 };
 static_assert(sizeof(d868uv_scanlist) == SCANLIST_SIZE);
 static_assert(offsetof(d868uv_scanlist, name) == 15);

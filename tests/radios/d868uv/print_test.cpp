@@ -186,6 +186,23 @@ TEST(D868uvPrint, PrioritySelectDecidesThePriorityColumns) {
               std::string::npos);
     sl->tx_designation = 1;
     EXPECT_NE(print_script(&radio_d878uv, 0).find("4000 12   Sel  1-2\n"), std::string::npos);
+
+    // Only the values 1, 2 and 3 select priority channels; any other value selects neither.
+    struct Case {
+        uint8_t select;
+        const char *columns;
+    };
+    const Case cases[] = {
+        {1, " 4000 -    "}, {2, " -    12   "}, {3, " 4000 12   "}, {4, " -    -    "},
+        {5, " -    -    "}, {6, " -    -    "}, {7, " -    -    "}, {0xFF, " -    -    "},
+    };
+    for (const Case &c : cases) {
+        sl->priority_select = c.select;
+        EXPECT_NE(print_script(&radio_d878uv, 0)
+                      .find(std::string("Scan            ") + c.columns + "Sel  1-2\n"),
+                  std::string::npos)
+            << int(c.select);
+    }
 }
 
 TEST(D868uvPrint, Dmr6x2ScanListColumnComesFromByte54) {
