@@ -345,7 +345,8 @@ int parse_message(int first_row, const char *line) {
 }  // namespace
 
 bool in_supported_band(double mhz) {
-    if (mhz < 0 || mhz > 1e6) return false;
+    // Also refuses nan, which no comparison lets through, before it is cut to whole MHz.
+    if (!(mhz >= 0 && mhz <= 1e6)) return false;
     long whole = static_cast<long>(mhz);
     return (whole >= 136 && whole <= 174) || (whole >= 400 && whole <= 480);
 }
