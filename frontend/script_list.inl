@@ -1,6 +1,7 @@
 // Implementation of read_number_list (a template, so each family's add() inlines).
 #pragma once
 
+#include <climits>
 #include <cstdlib>
 
 template <typename Add>
@@ -13,7 +14,8 @@ ListResult read_number_list(const char *text, int lo, int hi, Add add) {
         char *end;
         if (*p < '0' || *p > '9') return {ListResult::syntax, 0, p};
         long n = strtol(p, &end, 10);
-        if (n < lo || n > hi) return {ListResult::range, static_cast<int>(n), p};
+        // A number too large for an int is reported as the largest one.
+        if (n < lo || n > hi) return {ListResult::range, n > INT_MAX ? INT_MAX : int(n), p};
         if (range) {
             for (int c = last + 1; c <= n; c++)
                 if (!add(c)) return {ListResult::full, c, p};

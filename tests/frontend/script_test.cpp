@@ -2,6 +2,7 @@
 // that records what it is handed.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -171,6 +172,7 @@ TEST(NumberList, ReadsRangesAndReportsFaults) {
         {"7,", 64, {7}, ListResult::syntax, ""},
         {"1-3", 2, {1, 2}, ListResult::full, nullptr},
         {"2,3001", 64, {2}, ListResult::range, nullptr},
+        {"99999999999", 64, {}, ListResult::range, nullptr},
     };
     for (const Case &c : cases) {
         std::vector<int> added;
@@ -181,6 +183,9 @@ TEST(NumberList, ReadsRangesAndReportsFaults) {
         });
         EXPECT_EQ(added, c.added) << c.text;
         EXPECT_EQ(r.kind, c.kind) << c.text;
+        if (c.kind == ListResult::range) {
+            EXPECT_EQ(r.number, c.text[0] == '9' ? INT_MAX : 3001) << c.text;
+        }
         if (c.rest) {
             EXPECT_STREQ(r.rest, c.rest) << c.text;
         }
