@@ -253,28 +253,10 @@ INSTANTIATE_TEST_SUITE_P(
                       StateCase{4, first_state(4) + first_state(5) + "--- Send ABORT\n" + IDLE},
                       StateCase{8, first_state(8) + IDLE}));
 
-// Faults that end the run: the message, status 255, well within ten seconds.
-struct FaultCase {
-    std::vector<std::string> faults;
-    std::vector<std::string> args;
-    std::string message;
-};
-
-void PrintTo(const FaultCase &c, std::ostream *out) {
-    *out << c.faults[0] << " -> " << c.message;
-}
-
-class DfuFault : public DfuTest, public ::testing::WithParamInterface<FaultCase> {};
+class DfuFault : public FaultTest {};
 
 TEST_P(DfuFault, EndsWithItsMessage) {
-    const FaultCase &c = GetParam();
-    EmulatedRadio radio = dfu_radio();
-    radio.faults = c.faults;
-    EmulatedRun r = run(radio, c.args);
-    EXPECT_EQ(r.run.status, 255);
-    EXPECT_FALSE(r.run.timed_out);
-    EXPECT_LT(r.run.seconds, 10);
-    EXPECT_EQ(r.run.err, c.message);
+    expect_fault_ends_run(dfu_radio());
 }
 
 INSTANTIATE_TEST_SUITE_P(

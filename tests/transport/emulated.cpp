@@ -14,3 +14,13 @@ std::string ClientTest::load(unsigned addr, int n, unsigned value, const std::st
     snprintf(spec, sizeof spec, "0x%x:", addr);
     return spec + dir.file(name);
 }
+
+void FaultTest::expect_fault_ends_run(EmulatedRadio radio) {
+    const FaultCase &c = GetParam();
+    radio.faults = c.faults;
+    EmulatedRun r = run(radio, c.args);
+    EXPECT_EQ(r.run.status, 255);
+    EXPECT_FALSE(r.run.timed_out);
+    EXPECT_LT(r.run.seconds, 10);
+    EXPECT_EQ(r.run.err, c.message);
+}

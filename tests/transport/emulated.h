@@ -25,3 +25,21 @@ class ClientTest : public ::testing::Test {
 
     ww_test::TempDir dir;
 };
+
+// A fault that ends the run: the emulator faults, the client's arguments, and the message.
+struct FaultCase {
+    std::vector<std::string> faults;
+    std::vector<std::string> args;
+    std::string message;
+};
+
+inline void PrintTo(const FaultCase &c, std::ostream *out) {
+    *out << c.faults[0] << " -> " << c.message;
+}
+
+class FaultTest : public ClientTest, public ::testing::WithParamInterface<FaultCase> {
+  protected:
+    // Runs the case against `radio`: it must end with its message and status 255, well within
+    // ten seconds.
+    void expect_fault_ends_run(EmulatedRadio radio);
+};

@@ -184,28 +184,10 @@ TEST_F(HidTest, EndOfWriteNotAcknowledgedIsReportedAndTheRunGoesOn) {
     EXPECT_EQ(ww_test::count_lines(r.run.out, "data: "), 1);
 }
 
-// Faults that end the run: the message, status 255, well within ten seconds.
-struct FaultCase {
-    std::vector<std::string> faults;
-    std::vector<std::string> args;
-    std::string message;
-};
-
-void PrintTo(const FaultCase &c, std::ostream *out) {
-    *out << c.faults[0] << " -> " << c.message;
-}
-
-class HidFault : public HidTest, public ::testing::WithParamInterface<FaultCase> {};
+class HidFault : public FaultTest {};
 
 TEST_P(HidFault, EndsWithItsMessage) {
-    const FaultCase &c = GetParam();
-    EmulatedRadio radio = hid_radio();
-    radio.faults = c.faults;
-    EmulatedRun r = run(radio, c.args);
-    EXPECT_EQ(r.run.status, 255);
-    EXPECT_FALSE(r.run.timed_out);
-    EXPECT_LT(r.run.seconds, 10);
-    EXPECT_EQ(r.run.err, c.message);
+    expect_fault_ends_run(hid_radio());
 }
 
 INSTANTIATE_TEST_SUITE_P(

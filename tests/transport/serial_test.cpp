@@ -164,27 +164,10 @@ TEST_F(SerialTest, MissingPortIsTracedOnlyWithT) {
     EXPECT_EQ(traced.run.err, "Cannot find USB device 28e9:018a\n");
 }
 
-struct FaultCase {
-    std::vector<std::string> faults;
-    std::vector<std::string> args;
-    std::string message;
-};
-
-void PrintTo(const FaultCase &c, std::ostream *out) {
-    *out << c.faults[0] << " -> " << c.message;
-}
-
-class SerialFault : public SerialTest, public ::testing::WithParamInterface<FaultCase> {};
+class SerialFault : public FaultTest {};
 
 TEST_P(SerialFault, EndsWithItsMessage) {
-    const FaultCase &c = GetParam();
-    EmulatedRadio radio = serial_radio();
-    radio.faults = c.faults;
-    EmulatedRun r = run(radio, c.args);
-    EXPECT_EQ(r.run.status, 255);
-    EXPECT_FALSE(r.run.timed_out);
-    EXPECT_LT(r.run.seconds, 10);
-    EXPECT_EQ(r.run.err, c.message);
+    expect_fault_ends_run(serial_radio());
 }
 
 const std::vector<std::string> IDENTIFY_AND_READ = {"identify", "serial", "serial-read",
