@@ -10,16 +10,20 @@
 
 namespace d868uv_test {
 
-void make_empty_image(const char *header) {
-    for (uint32_t i = 0; i < MEMSZ; i++) radio_image[i] = static_cast<uint8_t>(0xA5 ^ (i * 29));
-    memset(radio_image, 0, 64);
-    memcpy(radio_image, header, strlen(header));
+void erase_all_tables() {
     erase_channels();
     erase_zones();
     erase_scanlists();
     erase_contacts();
     erase_grouplists();
     erase_messages();
+}
+
+void make_empty_image(const char *header) {
+    for (uint32_t i = 0; i < MEMSZ; i++) radio_image[i] = static_cast<uint8_t>(0xA5 ^ (i * 29));
+    memset(radio_image, 0, 64);
+    memcpy(radio_image, header, strlen(header));
+    erase_all_tables();
     memset(radio_id_entry(), 0, sizeof(d868uv_radio_id));
     d868uv_settings *s = settings_block();
     memset(s->intro_line_1.b, 0, INTRO_LINE_SIZE);
@@ -27,7 +31,7 @@ void make_empty_image(const char *header) {
 }
 
 std::string print_script(RadioDriver *radio, int verbose) {
-    return capture_stream([&](FILE *out) { radio->print_config(radio, out, verbose); });
+    return printed([&](FILE *out) { radio->print_config(radio, out, verbose); });
 }
 
 void apply_script(RadioDriver *radio, const std::string &script) {

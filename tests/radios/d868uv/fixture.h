@@ -6,22 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "tests/util/memstream.h"
+
 struct RadioDriver;
 
 namespace d868uv_test {
 
-// Everything `print` writes to a stream, as a string.
-template <typename Print>
-std::string capture_stream(Print print) {
-    char *data = nullptr;
-    size_t size = 0;
-    FILE *out = open_memstream(&data, &size);
-    print(out);
-    fclose(out);
-    std::string text(data, size);
-    free(data);
-    return text;
-}
+// Everything a printer writes to a stream, as a string.
+using ::printed;
+
+// Empties every table of the image in radio_image (channels, zones, scan lists, contacts,
+// group lists, messages) with the family's own erase operations.
+void erase_all_tables();
 
 // An image of the given model with every table empty and the other bytes scrambled.
 void make_empty_image(const char *header);

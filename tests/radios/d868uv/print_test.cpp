@@ -247,7 +247,7 @@ TEST(D868uvPrint, Tones) {
         {false, 0, 0, 0754 | 0x200, "D754I"},
     };
     for (const Case &c : cases) {
-        std::string text = capture_stream([&](FILE *out) {
+        std::string text = printed([&](FILE *out) {
             if (c.ctcss)
                 print_ctcss(out, c.index, c.custom);
             else
@@ -269,7 +269,7 @@ TEST(D868uvPrint, ChannelListRuns) {
         {{3999}, "4000"},
     };
     for (const Case &c : cases) {
-        std::string text = capture_stream([&](FILE *out) {
+        std::string text = printed([&](FILE *out) {
             print_channel_list(out, c.list.data(), static_cast<int>(c.list.size()));
         });
         EXPECT_EQ(text, c.text);

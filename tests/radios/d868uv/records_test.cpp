@@ -7,20 +7,18 @@
 #include "frontend/driver.h"
 #include "radios/d868uv/d868uv.h"
 #include "radios/d868uv/records.h"
+#include "tests/radios/d868uv/fixture.h"
 
 namespace {
+
+using d868uv_test::erase_all_tables;
 
 class D868uvRecords : public ::testing::Test {
   protected:
     void SetUp() override {
         // Radio memory as left by other software: nothing is zero or 0xFF by accident.
         for (uint32_t i = 0; i < MEMSZ; i++) radio_image[i] = static_cast<uint8_t>(0x5A ^ (i * 13));
-        erase_channels();
-        erase_zones();
-        erase_scanlists();
-        erase_contacts();
-        erase_grouplists();
-        erase_messages();
+        erase_all_tables();
     }
 };
 
@@ -302,12 +300,7 @@ TEST_F(D868uvRecords, GroupListNeedsNameAndFirstMember) {
 TEST_F(D868uvRecords, ErasingLeavesTheRadiosOwnBytes) {
     for (uint32_t i = 0; i < MEMSZ; i++) radio_image[i] = static_cast<uint8_t>(i * 31 + 7);
     std::vector<uint8_t> before(radio_image, radio_image + MEMSZ);
-    erase_channels();
-    erase_zones();
-    erase_scanlists();
-    erase_contacts();
-    erase_grouplists();
-    erase_messages();
+    erase_all_tables();
 
     // Which bytes each erase may change, and to what.
     std::vector<int> expect(MEMSZ, -1);  // -1: unchanged

@@ -99,12 +99,7 @@ void generate_full_image(RadioDriver *radio, const char *header, unsigned seed) 
     Generator g(seed);
     for (uint32_t i = 0; i < MEMSZ; i++) radio_image[i] = static_cast<uint8_t>(g.rng());
     memcpy(radio_image, header, strlen(header));
-    erase_channels();
-    erase_zones();
-    erase_scanlists();
-    erase_contacts();
-    erase_grouplists();
-    erase_messages();
+    erase_all_tables();
 
     for (int n = 0; n < NCHAN; n++) {
         bool digital = g.coin();
