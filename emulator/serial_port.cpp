@@ -16,7 +16,9 @@ namespace {
 
 constexpr unsigned bits_per_byte = 10;  // start bit, 8 data bits, stop bit
 constexpr size_t read_chunk = 4096;
-constexpr size_t paced_chunk = 8;  // bytes written per pacing step
+// The radio is a USB CDC-ACM device: its replies reach the host in bulk packets of up to 64
+// bytes, each no sooner than the line would have carried its last byte.
+constexpr size_t paced_chunk = 64;
 constexpr auto hang_up_delay = std::chrono::milliseconds(100);
 
 }  // namespace
