@@ -58,6 +58,21 @@ TEST(Uv380ContactsUpdate, HeaderOnlyWritesTheEmptyDatabase) {
     EXPECT_EQ(memory.substr(3), std::string(0x10000 - 3, '\xff'));
 }
 
+// With -t the exchanges are traced and the update's own labels are left out.
+TEST(Uv380ContactsUpdate, TraceLeavesOutTheLabels) {
+    REQUIRE_EMULATOR();
+    TempDir dir;
+    ww_test::write_file(dir.file("users.csv"), header);
+    EmulatedRun e = run_uv380(dir, {"-t", "-u", "users.csv"});
+    ASSERT_EQ(e.run.status, 0) << e.run.err;
+    EXPECT_EQ(e.run.err.find("Erase: "), std::string::npos) << e.run.err;
+    EXPECT_EQ(e.run.err.find("Write: "), std::string::npos) << e.run.err;
+    EXPECT_EQ(e.run.err.find("done."), std::string::npos) << e.run.err;
+    EXPECT_NE(e.run.err.find("Total 0 contacts.\n"), std::string::npos) << e.run.err;
+    EXPECT_EQ(ww_test::count_lines(e.run.out, "--- Send DNLOAD [1024]"), 17) << e.run.out;
+    EXPECT_EQ(ww_test::count_lines(e.log, "DFU DNLOAD block="), 17);
+}
+
 TEST(Uv380ContactsUpdate, RecordsAndIndexReachTheRadio) {
     REQUIRE_EMULATOR();
     TempDir dir;
