@@ -192,9 +192,10 @@ std::vector<std::string> load_regions(const std::string &path) {
         bool erased = true;
         for (uint32_t i = 0; i < r.length && erased; i++) erased = radio_image[offset + i] == 0xFF;
         if (!erased) {
-            char spec[512];
-            snprintf(spec, sizeof spec, "0x%x:%s:%u:%u", r.address, path.c_str(), offset, r.length);
-            args.insert(args.end(), {"--load", spec});
+            char option_text[512];
+            snprintf(option_text, sizeof option_text, "0x%x:%s:%u:%u", r.address, path.c_str(),
+                     offset, r.length);
+            args.insert(args.end(), {"--load", option_text});
         }
         offset += r.length;
     }

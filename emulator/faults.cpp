@@ -15,13 +15,13 @@ bool parse_number(const std::string &text, uint64_t &value) {
 
 }  // namespace
 
-std::string Faults::add(const std::string &spec) {
-    auto colon = spec.find(':');
-    std::string name = spec.substr(0, colon);
+std::string Faults::add(const std::string &option_text) {
+    auto colon = option_text.find(':');
+    std::string name = option_text.substr(0, colon);
     bool has_arg = colon != std::string::npos;
     uint64_t arg = 0;
-    if (has_arg && !parse_number(spec.substr(colon + 1), arg))
-        return "bad number in fault '" + spec + "'";
+    if (has_arg && !parse_number(option_text.substr(colon + 1), arg))
+        return "bad number in fault '" + option_text + "'";
 
     auto no_arg = [&](bool &flag) {
         if (has_arg) return "fault '" + name + "' takes no argument";
@@ -49,7 +49,7 @@ std::string Faults::add(const std::string &spec) {
         if (name == "silent-after" || name == "reply-after" || name == "bad-checksum" ||
             name == "state" || name == "vanish")
             return error;
-        return "unknown fault '" + spec + "'";
+        return "unknown fault '" + option_text + "'";
     }
     if (name == "silent-after") {
         silent_after = arg;
@@ -60,10 +60,10 @@ std::string Faults::add(const std::string &spec) {
     } else if (name == "vanish") {
         vanish_after = arg;
     } else if (name == "state") {
-        if (arg > 255) return "DFU state out of range in '" + spec + "'";
+        if (arg > 255) return "DFU state out of range in '" + option_text + "'";
         initial_dfu_state = static_cast<uint8_t>(arg);
     } else {
-        return "unknown fault '" + spec + "'";
+        return "unknown fault '" + option_text + "'";
     }
     return "";
 }

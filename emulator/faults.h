@@ -40,8 +40,8 @@ struct Faults {
     // Whether the device is gone once `handled` requests have been answered.
     bool vanished(uint64_t handled) const { return vanish_after && handled >= *vanish_after; }
 
-    // Adds one --fault SPEC; returns an error text, empty on success.
-    std::string add(const std::string &spec);
+    // Adds one --fault FAULT; returns an error text, empty on success.
+    std::string add(const std::string &option_text);
 };
 
 }  // namespace emu

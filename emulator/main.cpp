@@ -47,41 +47,42 @@ struct Radio {
     SerialModel *serial = nullptr;
 };
 
-bool load_memory(const LoadSpec &spec, RadioModel &model) {
-    std::ifstream in(spec.file, std::ios::binary);
+bool load_memory(const LoadSpec &option_text, RadioModel &model) {
+    std::ifstream in(option_text.file, std::ios::binary);
     if (!in) {
-        std::fprintf(stderr, "ww-emulator: cannot open '%s'\n", spec.file.c_str());
+        std::fprintf(stderr, "ww-emulator: cannot open '%s'\n", option_text.file.c_str());
         return false;
     }
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
-    if (spec.offset > bytes.size() || (spec.length && *spec.length > bytes.size() - spec.offset)) {
-        std::fprintf(stderr, "ww-emulator: '%s' has only %zu bytes\n", spec.file.c_str(),
+    if (option_text.offset > bytes.size() ||
+        (option_text.length && *option_text.length > bytes.size() - option_text.offset)) {
+        std::fprintf(stderr, "ww-emulator: '%s' has only %zu bytes\n", option_text.file.c_str(),
                      bytes.size());
         return false;
     }
-    uint64_t length = spec.length.value_or(bytes.size() - spec.offset);
-    if (!model.memory().contains(spec.addr, length)) {
+    uint64_t length = option_text.length.value_or(bytes.size() - option_text.offset);
+    if (!model.memory().contains(option_text.addr, length)) {
         std::fprintf(stderr, "ww-emulator: --load of '%s' does not fit the radio's memory\n",
-                     spec.file.c_str());
+                     option_text.file.c_str());
         return false;
     }
-    model.memory().write(spec.addr, std::span(bytes).subspan(spec.offset, length));
-    model.note_loaded(spec.addr, length);
+    model.memory().write(option_text.addr, std::span(bytes).subspan(option_text.offset, length));
+    model.note_loaded(option_text.addr, length);
     return true;
 }
 
-bool save_memory(const SaveSpec &spec, RadioModel &model) {
-    if (!model.memory().contains(spec.addr, spec.length)) {
+bool save_memory(const SaveSpec &option_text, RadioModel &model) {
+    if (!model.memory().contains(option_text.addr, option_text.length)) {
         std::fprintf(stderr, "ww-emulator: --save range is outside the radio's memory\n");
         return false;
     }
-    std::vector<uint8_t> bytes(spec.length);
-    model.memory().read(spec.addr, bytes);
-    std::ofstream out(spec.file, std::ios::binary);
+    std::vector<uint8_t> bytes(option_text.length);
+    model.memory().read(option_text.addr, bytes);
+    std::ofstream out(option_text.file, std::ios::binary);
     out.write(reinterpret_cast<const char *>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));
     if (!out) {
-        std::fprintf(stderr, "ww-emulator: cannot write '%s'\n", spec.file.c_str());
+        std::fprintf(stderr, "ww-emulator: cannot write '%s'\n", option_text.file.c_str());
         return false;
     }
     return true;

@@ -18,7 +18,7 @@ constexpr const char *usage_text =
     "  --save ADDR:LEN:FILE       save device memory at exit\n"
     "  --fill BYTE                value of memory never loaded or written (default 0xff)\n"
     "  --log FILE                 one line per request received\n"
-    "  --fault SPEC               inject a fault (repeatable)\n"
+    "  --fault FAULT              inject a fault (repeatable)\n"
     "  --pace BAUD                serial: pace bytes at the real rate of the line\n"
     "  --timeout SEC              kill the child after SEC seconds (default 60)\n";
 
@@ -76,27 +76,27 @@ bool fail(const std::string &message) {
     return false;
 }
 
-bool parse_load(const std::string &arg, LoadSpec &spec) {
+bool parse_load(const std::string &arg, LoadSpec &option_text) {
     auto parts = split(arg, ':', 4);
     uint64_t value = 0;
-    if (parts.size() < 2 || !parse_number(parts[0], spec.addr) || parts[1].empty())
+    if (parts.size() < 2 || !parse_number(parts[0], option_text.addr) || parts[1].empty())
         return fail("bad --load '" + arg + "', expected ADDR:FILE[:OFFSET[:LEN]]");
-    spec.file = parts[1];
-    if (parts.size() > 2 && !parse_number(parts[2], spec.offset))
+    option_text.file = parts[1];
+    if (parts.size() > 2 && !parse_number(parts[2], option_text.offset))
         return fail("bad offset in --load '" + arg + "'");
     if (parts.size() > 3) {
         if (!parse_number(parts[3], value)) return fail("bad length in --load '" + arg + "'");
-        spec.length = value;
+        option_text.length = value;
     }
     return true;
 }
 
-bool parse_save(const std::string &arg, SaveSpec &spec) {
+bool parse_save(const std::string &arg, SaveSpec &option_text) {
     auto parts = split(arg, ':', 3);
-    if (parts.size() != 3 || !parse_number(parts[0], spec.addr) ||
-        !parse_number(parts[1], spec.length) || parts[2].empty())
+    if (parts.size() != 3 || !parse_number(parts[0], option_text.addr) ||
+        !parse_number(parts[1], option_text.length) || parts[2].empty())
         return fail("bad --save '" + arg + "', expected ADDR:LEN:FILE");
-    spec.file = parts[2];
+    option_text.file = parts[2];
     return true;
 }
 

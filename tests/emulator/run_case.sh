@@ -40,8 +40,8 @@ done
 for re in "${stderr_has[@]+"${stderr_has[@]}"}"; do
     grep -Eq -- "$re" "$work/stderr" || report "stderr lacks /$re/"
 done
-for spec in "${saved[@]+"${saved[@]}"}"; do
-    IFS=: read -r file size byte <<<"$spec"
+for option_text in "${saved[@]+"${saved[@]}"}"; do
+    IFS=: read -r file size byte <<<"$option_text"
     head -c "$size" /dev/zero | tr '\0' "\\$(printf '%03o' "0x$byte")" >"$work/want"
     cmp -s "$work/want" "$file" || report "$file is not $size bytes of 0x$byte"
 done

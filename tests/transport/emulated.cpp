@@ -10,9 +10,9 @@ std::vector<std::string> client(const std::vector<std::string> &args) {
 
 std::string ClientTest::load(unsigned addr, int n, unsigned value, const std::string &name) {
     ww_test::write_file(dir.file(name), std::string(n, static_cast<char>(value)));
-    char spec[64];
-    snprintf(spec, sizeof spec, "0x%x:", addr);
-    return spec + dir.file(name);
+    char option_text[64];
+    snprintf(option_text, sizeof option_text, "0x%x:", addr);
+    return option_text + dir.file(name);
 }
 
 void FaultTest::expect_fault_ends_run(EmulatedRadio radio) {

@@ -23,9 +23,9 @@ constexpr uint32_t SPAN_LENGTH = 0x600000;
 EmulatedRadio d868uv_radio(const std::string &model, const TempDir &dir) {
     EmulatedRadio radio;
     radio.radio = model;
-    char spec[64];
-    snprintf(spec, sizeof spec, "0x%x:0x%x:", SPAN_START, SPAN_LENGTH);
-    radio.extra = {"--save", spec + dir.file("span.bin")};
+    char option_text[64];
+    snprintf(option_text, sizeof option_text, "0x%x:0x%x:", SPAN_START, SPAN_LENGTH);
+    radio.extra = {"--save", option_text + dir.file("span.bin")};
     return radio;
 }
 

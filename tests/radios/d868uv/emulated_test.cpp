@@ -44,9 +44,10 @@ std::vector<std::string> load_regions(const std::string &path) {
             offset += r.length;
             continue;
         }
-        char spec[128];
-        snprintf(spec, sizeof spec, "0x%x:%s:%u:%u", r.address, path.c_str(), offset, r.length);
-        loads.push_back(spec);
+        char option_text[128];
+        snprintf(option_text, sizeof option_text, "0x%x:%s:%u:%u", r.address, path.c_str(), offset,
+                 r.length);
+        loads.push_back(option_text);
         offset += r.length;
     }
     return loads;

@@ -24,9 +24,9 @@ EmulatedRun run_uv380(const TempDir &dir, const std::vector<std::string> &args,
     EmulatedRadio radio;
     radio.radio = "MD-UV380";
     if (save_len) {
-        char spec[64];
-        snprintf(spec, sizeof spec, "0x%x:0x%x:", save_addr, save_len);
-        emulator_args.insert(emulator_args.end(), {"--save", spec + dir.file("memory.bin")});
+        char option_text[64];
+        snprintf(option_text, sizeof option_text, "0x%x:0x%x:", save_addr, save_len);
+        emulator_args.insert(emulator_args.end(), {"--save", option_text + dir.file("memory.bin")});
     }
     radio.extra = std::move(emulator_args);
     return run_emulated(radio, wavewright(args), dir, 60);
