@@ -41,10 +41,12 @@ std::string Faults::add(const std::string &option_text) {
     if (name == "busy") return no_arg(busy);
     if (name == "deny") return no_arg(deny);
     if (name == "bad-ident") return no_arg(bad_ident);
+    if (name == "bad-ident2") return no_arg(bad_ident2);
     if (name == "bad-framing") return selector(bad_framing);
     if (name == "bad-ack") return selector(bad_ack);
     if (name == "zero-length") return selector(zero_length);
     if (name == "short-reply") return selector(short_reply);
+    if (name == "bad-length") return selector(bad_length);
     if (auto error = need_arg(); !error.empty()) {
         if (name == "silent-after" || name == "reply-after" || name == "bad-checksum" ||
             name == "state" || name == "vanish")

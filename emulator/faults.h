@@ -25,11 +25,13 @@ struct Faults {
     uint64_t bad_checksum_count = 0;           // bad-checksum:COUNT
     FaultSelector zero_length;                 // zero-length[:N]
     FaultSelector short_reply;                 // short-reply[:N]
+    FaultSelector bad_length;                  // bad-length[:N]
     bool busy = false;                         // busy
     std::optional<uint8_t> initial_dfu_state;  // state:S
     std::optional<uint64_t> vanish_after;      // vanish:N
     bool deny = false;                         // deny
     bool bad_ident = false;                    // bad-ident
+    bool bad_ident2 = false;                   // bad-ident2
 
     // Whether request number `request` gets a reply at all.
     bool answers(uint64_t request) const {

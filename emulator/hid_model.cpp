@@ -138,7 +138,9 @@ void HidModel::queue_reply(std::vector<uint8_t> payload) {
     }
     std::vector<uint8_t> packet(packet_size, 0);
     packet[0] = faults_.bad_framing.applies(request) ? bad_reply_marker : reply_marker;
-    packet[2] = static_cast<uint8_t>(payload.size());
+    // bad-length: the framing stays right, the length byte is one more than the payload.
+    size_t length_byte = payload.size() + (faults_.bad_length.applies(request) ? 1 : 0);
+    packet[2] = static_cast<uint8_t>(length_byte);
     std::copy_n(payload.begin(), std::min(payload.size(), packet_size - header_size),
                 packet.begin() + header_size);
     if (faults_.short_reply.applies(request)) packet.resize(short_reply_size);

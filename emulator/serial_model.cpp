@@ -22,6 +22,8 @@ constexpr uint8_t cmd_write = 'W';
 constexpr size_t ident_reply_size = 16;
 constexpr uint8_t ident_marker = 'I';
 constexpr size_t ident_text_size = 7;
+// bad-ident2: the radio takes PROGRAM but refuses to identify itself: 'N' ... NAK.
+constexpr uint8_t refused_ident_marker = 'N';
 
 // R, 32-bit address (most significant byte first), length.
 constexpr size_t read_command_size = 6;
@@ -136,9 +138,9 @@ std::vector<uint8_t> SerialModel::answer(std::span<const uint8_t> packet) {
         case cmd_identify: {
             log_.line("SER IDENT");
             std::vector<uint8_t> reply(ident_reply_size, 0);
-            reply[0] = ident_marker;
+            reply[0] = faults_.bad_ident2 ? refused_ident_marker : ident_marker;
             std::copy_n(id_.begin(), std::min(id_.size(), ident_text_size), reply.begin() + 1);
-            reply.back() = acknowledge();
+            reply.back() = faults_.bad_ident2 ? nak : acknowledge();
             return reply;
         }
         case cmd_read: {
