@@ -159,28 +159,39 @@ TEST_F(DetectTest, ReleaseOfASerialRadioEndsProgramming) {
     EXPECT_EQ(r.log, "SER PROGRAM\nSER IDENT\nSER END\n");
 }
 
-TEST_F(DetectTest, SerialRadioThatDoesNotIdentifyIsNoRadio) {
+// A radio that answers but does not identify itself: detection finds no radio.
+struct RefusalCase {
+    const char *ident;
+    const char *fault;
+    const char *message;
+};
+
+void PrintTo(const RefusalCase &c, std::ostream *out) {
+    *out << c.ident << " " << c.fault;
+}
+
+class DetectRefusal : public DetectTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(DetectRefusal, IsNoRadio) {
     EmulatedRadio radio;
-    radio.radio = "D878UV";
-    radio.faults = {"bad-ident"};
+    radio.radio = GetParam().ident;
+    radio.faults = {GetParam().fault};
     EmulatedRun r = run(radio, DETECT_ONLY);
     EXPECT_EQ(r.run.status, 255);
     EXPECT_EQ(r.run.err,
-              "serial_identify: Wrong PRG acknowledge 4e-4f-15, expected 51-58-06\n"
-              "No radio detected.\nCheck your USB cable!\n");
+              std::string(GetParam().message) + "No radio detected.\nCheck your USB cable!\n");
     EXPECT_LT(r.run.seconds, 10);
 }
 
-TEST_F(DetectTest, HidRadioThatDoesNotIdentifyIsNoRadio) {
-    EmulatedRadio radio;
-    radio.radio = "BF-5R";
-    radio.faults = {"bad-ident"};
-    EmulatedRun r = run(radio, DETECT_ONLY);
-    EXPECT_EQ(r.run.status, 255);
-    EXPECT_EQ(r.run.err,
-              "hid_identify: Wrong PRD acknowledge 0x42, expected 0x41\n"
-              "No radio detected.\nCheck your USB cable!\n");
-}
+INSTANTIATE_TEST_SUITE_P(
+    Faults, DetectRefusal,
+    ::testing::Values(
+        RefusalCase{"D878UV", "bad-ident",
+                    "serial_identify: Wrong PRG acknowledge 4e-4f-15, expected 51-58-06\n"},
+        RefusalCase{"D878UV", "bad-ident2",
+                    "serial_identify: Wrong PRG2 reply 4e-...-15, expected 49-...-06\n"},
+        RefusalCase{"BF-5R", "bad-ident",
+                    "hid_identify: Wrong PRD acknowledge 0x42, expected 0x41\n"}));
 
 // A radio the user may not open. Root opens anything, so the program runs as "nobody"; it gets
 // a copy of itself in a directory that user can reach.

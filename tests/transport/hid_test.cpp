@@ -205,6 +205,11 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{{"bad-framing"}, {"identify", "hid"}, "incorrect reply\n"},
         FaultCase{
             {"bad-framing:4"}, {"identify", "hid", "hid-read", "1", "32"}, "incorrect reply\n"},
+        // Well framed, but the length byte is one more than the payload asked for.
+        FaultCase{{"bad-length"}, {"identify", "hid"}, "incorrect reply length 2, expected 1\n"},
+        FaultCase{{"bad-length:4"},
+                  {"identify", "hid", "hid-read", "1", "32"},
+                  "incorrect reply length 37, expected 36\n"},
         FaultCase{{"bad-ack:4"},
                   {"identify", "hid", "hid-read", "600", "128"},
                   "hid_read_block: Wrong acknowledge 0x42, expected 0x41\n"},

@@ -111,18 +111,42 @@ TEST_F(SerialTest, FourthBadChecksumEndsTheRun) {
     EXPECT_EQ(log_lines(r.log, "SER READ").size(), 4u);
 }
 
-TEST_F(SerialTest, RefusedProgrammingModeIsAskedTenTimes) {
+// Identification refused on every attempt: all ten are made, then the last reply is reported.
+struct RefusalCase {
+    std::string fault;
+    std::string message;
+    size_t ident_requests;  // identification requests sent in the ten attempts
+};
+
+inline void PrintTo(const RefusalCase &c, std::ostream *out) {
+    *out << c.fault;
+}
+
+class SerialRefusal : public SerialTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(SerialRefusal, IsAskedTenTimes) {
     EmulatedRadio radio = serial_radio();
-    radio.faults = {"bad-ident"};
+    radio.faults = {GetParam().fault};
     EmulatedRun r = run(radio, {"identify", "serial"});
     EXPECT_EQ(r.run.status, 0);
     EXPECT_EQ(r.run.out, "Serial port: /dev/ttyACM0\nident: none\n");
-    EXPECT_EQ(r.run.err, "serial_identify: Wrong PRG acknowledge 4e-4f-15, expected 51-58-06\n");
+    EXPECT_EQ(r.run.err, GetParam().message);
     EXPECT_EQ(log_lines(r.log, "SER PROGRAM").size(), 10u);
+    EXPECT_EQ(log_lines(r.log, "SER IDENT").size(), GetParam().ident_requests);
     // Nine pauses of half a second between the attempts.
     EXPECT_GT(r.run.seconds, 4.4);
     EXPECT_LT(r.run.seconds, 10);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, SerialRefusal,
+    ::testing::Values(
+        // Programming mode refused: the identification is never asked for.
+        RefusalCase{"bad-ident",
+                    "serial_identify: Wrong PRG acknowledge 4e-4f-15, expected 51-58-06\n", 0},
+        // Programming mode taken, the identification reply wrong at both ends.
+        RefusalCase{"bad-ident2",
+                    "serial_identify: Wrong PRG2 reply 4e-...-15, expected 49-...-06\n", 10}));
 
 TEST_F(SerialTest, WrongIdentificationReplyIsRetriedFromProgram) {
     EmulatedRadio radio = serial_radio();
