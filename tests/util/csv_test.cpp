@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/util/printable.h"
+
 namespace {
 
 // An open stream over the given text.
@@ -40,6 +42,11 @@ struct HeaderCase {
     int result;
     int layout;
 };
+
+void PrintTo(const HeaderCase &c, std::ostream *out) {
+    *out << c_literal(c.line) << " -> " << c.result;
+    if (c.result == 0) *out << ", layout " << c.layout;
+}
 
 class CsvHeader : public testing::TestWithParam<HeaderCase> {};
 
@@ -95,6 +102,10 @@ struct RowsCase {
     std::string text;  // header line included
     std::vector<Row> rows;
 };
+
+void PrintTo(const RowsCase &c, std::ostream *out) {
+    *out << c.name;
+}
 
 class CsvRows : public testing::TestWithParam<RowsCase> {};
 

@@ -3,8 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "tests/util/memstream.h"
+#include "tests/util/printable.h"
 
 namespace {
+
+// A BCD frequency or tone word as written in the cases, e.g. 0x14652000 or 0x0885.
+std::string hex_word(uint32_t word) {
+    char text[16];
+    snprintf(text, sizeof text, word > 0xffff ? "0x%08x" : "0x%04x", word);
+    return text;
+}
 
 TEST(MhzToBcd, Examples) {
     EXPECT_EQ(mhz_to_bcd(146.52), 0x14652000u);
@@ -34,6 +42,10 @@ struct HzText {
     const char *text;
 };
 
+void PrintTo(const HzText &c, std::ostream *out) {
+    *out << c.hz << " -> " << c_literal(c.text);
+}
+
 class PrintMhz : public testing::TestWithParam<HzText> {};
 
 TEST_P(PrintMhz, ShortestExactFormLeftAligned) {
@@ -53,6 +65,10 @@ struct BcdText {
     const char *text;
 };
 
+void PrintTo(const BcdText &c, std::ostream *out) {
+    *out << hex_word(c.bcd) << " -> " << c_literal(c.text);
+}
+
 class PrintFreqBcd : public testing::TestWithParam<BcdText> {};
 
 TEST_P(PrintFreqBcd, NineCharacters) {
@@ -71,6 +87,10 @@ struct OffsetCase {
     uint32_t rx, tx;
     const char *text;
 };
+
+void PrintTo(const OffsetCase &c, std::ostream *out) {
+    *out << hex_word(c.rx) << " " << hex_word(c.tx) << " -> " << c_literal(c.text);
+}
 
 class PrintFreqOffset : public testing::TestWithParam<OffsetCase> {};
 
@@ -95,6 +115,10 @@ struct ToneCase {
     const char *text;
     int word;
 };
+
+void PrintTo(const ToneCase &c, std::ostream *out) {
+    *out << c_literal(c.text) << " -> " << (c.word < 0 ? std::to_string(c.word) : hex_word(c.word));
+}
 
 class EncodeTone : public testing::TestWithParam<ToneCase> {};
 
@@ -137,6 +161,10 @@ struct ToneText {
     uint16_t word;
     const char *text;
 };
+
+void PrintTo(const ToneText &c, std::ostream *out) {
+    *out << hex_word(c.word) << " -> " << c_literal(c.text);
+}
 
 class PrintTone : public testing::TestWithParam<ToneText> {};
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/util/memstream.h"
+#include "tests/util/printable.h"
 
 namespace {
 
@@ -50,6 +51,10 @@ struct TrimCase {
     const char *result;
 };
 
+void PrintTo(const TrimCase &c, std::ostream *out) {
+    *out << c_literal(c.text) << " cut at " << c.max << " -> " << c_literal(c.result);
+}
+
 class TrimWhitespace : public testing::TestWithParam<TrimCase> {};
 
 TEST_P(TrimWhitespace, Result) {
@@ -70,6 +75,10 @@ struct QuoteCase {
     const char *result;
 };
 
+void PrintTo(const QuoteCase &c, std::ostream *out) {
+    *out << c_literal(c.text) << " -> " << c_literal(c.result);
+}
+
 class StripQuotes : public testing::TestWithParam<QuoteCase> {};
 
 TEST_P(StripQuotes, Result) {
@@ -87,6 +96,12 @@ struct Utf8Case {
     uint16_t unit;
     const char *bytes;
 };
+
+void PrintTo(const Utf8Case &c, std::ostream *out) {
+    char unit[16];
+    snprintf(unit, sizeof unit, "U+%04X", c.unit);
+    *out << unit << " <-> " << c_literal(c.bytes);
+}
 
 class Utf8 : public testing::TestWithParam<Utf8Case> {};
 
@@ -131,6 +146,11 @@ struct Utf16NameCase {
     const char *text;
 };
 
+void PrintTo(const Utf16NameCase &c, std::ostream *out) {
+    *out << c_literal(c.name) << " in " << c.n << (c.padded ? " padded" : "") << " -> "
+         << c_literal(c.text);
+}
+
 class PrintUtf16Name : public testing::TestWithParam<Utf16NameCase> {};
 
 TEST_P(PrintUtf16Name, Text) {
@@ -158,6 +178,10 @@ struct AsciiNameCase {
     int padded;
     const char *text;
 };
+
+void PrintTo(const AsciiNameCase &c, std::ostream *out) {
+    *out << hex_bytes(c.field) << (c.padded ? " padded" : "") << " -> " << c_literal(c.text);
+}
 
 class PrintAsciiName : public testing::TestWithParam<AsciiNameCase> {};
 
@@ -258,6 +282,12 @@ struct RunsCase {
     std::vector<unsigned> values;
     const char *text;
 };
+
+void PrintTo(const RunsCase &c, std::ostream *out) {
+    *out << "{";
+    for (size_t i = 0; i < c.values.size(); i++) *out << (i ? ", " : "") << c.values[i];
+    *out << "} -> " << c_literal(c.text);
+}
 
 class PrintNumberRuns : public testing::TestWithParam<RunsCase> {};
 
