@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/frontend/capture.h"
+#include "tests/util/printable.h"
 
 namespace {
 
@@ -52,6 +53,12 @@ struct UsageCase {
     std::vector<std::string> args;
     const char *before;  // what precedes the usage text on standard error
 };
+
+void PrintTo(const UsageCase &c, std::ostream *out) {
+    *out << "{";
+    for (size_t i = 0; i < c.args.size(); i++) *out << (i ? ", " : "") << c_literal(c.args[i]);
+    *out << "} -> " << c_literal(c.before);
+}
 
 class UsageTest : public testing::TestWithParam<UsageCase> {};
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "tests/frontend/capture.h"
+#include "tests/util/printable.h"
 
 namespace {
 
@@ -11,6 +12,10 @@ struct FailingScript {
     const char *script;
     const char *last_error_line;
 };
+
+void PrintTo(const FailingScript &c, std::ostream *out) {
+    *out << c_literal(c.script) << " -> " << c_literal(c.last_error_line);
+}
 
 class ConfigureImageTest : public testing::TestWithParam<FailingScript> {};
 

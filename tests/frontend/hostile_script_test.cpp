@@ -44,6 +44,10 @@ struct Family {
     std::string script;
 };
 
+void PrintTo(const Family &f, std::ostream *out) {
+    *out << f.name;
+}
+
 // Applies `script` to a fresh image of the family; true when it was accepted.
 bool apply_script(const Family &f, const std::string &script) {
     std::string image(f.image_size, '\0');

@@ -3,6 +3,7 @@
 
 #include "frontend/driver.h"
 #include "tests/frontend/capture.h"
+#include "tests/util/printable.h"
 #include "util/error.h"
 
 namespace {
@@ -13,6 +14,14 @@ struct ImageCase {
     const char *model;    // record made active, or null when refused before
     const char *message;  // the refusal, or null
 };
+
+void PrintTo(const ImageCase &c, std::ostream *out) {
+    *out << c.size << " bytes " << c_literal(c.head) << " -> ";
+    if (c.model)
+        *out << c.model;
+    else
+        *out << c_literal(c.message);
+}
 
 class ImageFileTest : public testing::TestWithParam<ImageCase> {};
 

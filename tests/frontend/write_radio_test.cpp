@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/support/emulated.h"
+#include "tests/util/printable.h"
 
 namespace {
 
@@ -14,6 +15,10 @@ struct Mismatch {
     size_t image_size;
     const char *header;  // first bytes of the image file
 };
+
+void PrintTo(const Mismatch &c, std::ostream *out) {
+    *out << c.image_size << " bytes " << c_literal(c.header) << " on " << c.radio;
+}
 
 class WriteRadioTest : public testing::TestWithParam<Mismatch> {};
 

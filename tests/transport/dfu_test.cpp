@@ -112,6 +112,11 @@ struct EraseCase {
     std::string marks;
 };
 
+void PrintTo(const EraseCase &c, std::ostream *out) {
+    *out << c.start << ".." << c.end << " -> " << c.addresses.size() << " blocks, marks \""
+         << c.marks << "\"";
+}
+
 class DfuErase : public DfuTest, public ::testing::WithParamInterface<EraseCase> {};
 
 TEST_P(DfuErase, ErasesTheRadiosBlocksWithProgressMarks) {
@@ -222,6 +227,10 @@ struct StateCase {
     int state;
     std::string trace;
 };
+
+void PrintTo(const StateCase &c, std::ostream *out) {
+    *out << "state " << c.state;
+}
 
 class DfuIdleWait : public DfuTest, public ::testing::WithParamInterface<StateCase> {};
 

@@ -157,6 +157,10 @@ struct RefusalCase {
     std::string message;
 };
 
+void PrintTo(const RefusalCase &c, std::ostream *out) {
+    *out << c.fault << " -> " << c.message;
+}
+
 class HidRefusal : public HidTest, public ::testing::WithParamInterface<RefusalCase> {};
 
 TEST_P(HidRefusal, GivesNoIdentifier) {

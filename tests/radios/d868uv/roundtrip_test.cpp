@@ -232,6 +232,10 @@ struct Model {
     const char *header;
 };
 
+void PrintTo(const Model &m, std::ostream *out) {
+    *out << m.header << " (" << m.radio->name << ")";
+}
+
 class D868uvRoundTrip : public ::testing::TestWithParam<Model> {};
 
 TEST_P(D868uvRoundTrip, FullImageComesBackByteForByte) {

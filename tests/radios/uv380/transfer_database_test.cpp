@@ -170,6 +170,10 @@ struct BadIdCase {
     const char *messages;
 };
 
+void PrintTo(const BadIdCase &c, std::ostream *out) {
+    *out << c.row << " -> " << c.messages;
+}
+
 class Uv380DatabaseRefused : public testing::TestWithParam<BadIdCase> {};
 
 TEST_P(Uv380DatabaseRefused, NothingIsBuilt) {

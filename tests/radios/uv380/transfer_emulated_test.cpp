@@ -128,6 +128,10 @@ struct RefusedCase {
     const char *message;
 };
 
+void PrintTo(const RefusedCase &c, std::ostream *out) {
+    *out << c.name;
+}
+
 class Uv380ContactsRefused : public testing::TestWithParam<RefusedCase> {};
 
 TEST_P(Uv380ContactsRefused, NothingIsErasedOrWritten) {
