@@ -122,17 +122,6 @@ void remove_dir(const std::string &dir) {
     if (system(cmd.c_str()) != 0) fprintf(stderr, "could not remove %s\n", dir.c_str());
 }
 
-// The chunks of unused records are 0xFF throughout, as a download leaves them.
-void clear_unused_chunks() {
-    uint32_t offset = 0;
-    for (const memory_region &r : d868uv_region_map) {
-        if (r.length == 0) break;
-        for (uint32_t d = 0; d < r.length; d += 64)
-            is_unused_chunk(r.address + d, offset + d, radio_image + offset + d, 64);
-        offset += r.length;
-    }
-}
-
 channel_setup digital_channel(const char *name, double rx) {
     return {.mode = MODE_DIGITAL,
             .name = name,
@@ -155,7 +144,7 @@ void make_sparse_radio() {
     d868uv_test::make_empty_image("D878UV");
     setup_channel(&radio_d878uv, 0, digital_channel("One", 439.0));
     setup_contact(0, "One", CALL_GROUP, 91, ALERT_NONE);
-    clear_unused_chunks();
+    d868uv_test::clear_unused_chunks();
 }
 
 // Every channel, zone, scan list and contact in use.
@@ -186,19 +175,8 @@ void make_full_radio() {
 // --load options putting every region that holds anything at its radio address.
 std::vector<std::string> load_regions(const std::string &path) {
     std::vector<std::string> args;
-    uint32_t offset = 0;
-    for (const memory_region &r : d868uv_region_map) {
-        if (r.length == 0) break;
-        bool erased = true;
-        for (uint32_t i = 0; i < r.length && erased; i++) erased = radio_image[offset + i] == 0xFF;
-        if (!erased) {
-            char option_text[512];
-            snprintf(option_text, sizeof option_text, "0x%x:%s:%u:%u", r.address, path.c_str(),
-                     offset, r.length);
-            args.insert(args.end(), {"--load", option_text});
-        }
-        offset += r.length;
-    }
+    for (const std::string &load : d868uv_test::region_loads(path))
+        args.insert(args.end(), {"--load", load});
     return args;
 }
 

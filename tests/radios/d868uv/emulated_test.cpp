@@ -31,28 +31,6 @@ std::string image_file(const TempDir &dir, const char *name) {
     return path;
 }
 
-// --load specs putting every region of an image file at its radio address.
-std::vector<std::string> load_regions(const std::string &path) {
-    std::vector<std::string> loads;
-    uint32_t offset = 0;
-    for (const memory_region &r : d868uv_region_map) {
-        if (r.length == 0) break;
-        // The radio's memory is 0xFF where nothing was loaded.
-        bool erased = true;
-        for (uint32_t i = 0; i < r.length && erased; i++) erased = radio_image[offset + i] == 0xFF;
-        if (erased) {
-            offset += r.length;
-            continue;
-        }
-        char option_text[128];
-        snprintf(option_text, sizeof option_text, "0x%x:%s:%u:%u", r.address, path.c_str(), offset,
-                 r.length);
-        loads.push_back(option_text);
-        offset += r.length;
-    }
-    return loads;
-}
-
 // A D868UVE radio with these --load specs and further emulator options.
 EmulatedRadio d868uv_radio(std::vector<std::string> loads, std::vector<std::string> extra = {}) {
     EmulatedRadio radio;
@@ -98,13 +76,7 @@ void make_sparse_image() {
                    .bandwidth = 0});
     setup_contact(0, "One", CALL_GROUP, 91, ALERT_NONE);
     setup_contact(2, "Three", CALL_PRIVATE, 3100001, ALERT_NONE);
-    // As a download leaves it: chunks of unused records are 0xFF throughout.
-    uint32_t offset = 0;
-    for (const memory_region &r : d868uv_region_map) {
-        for (uint32_t d = 0; d < r.length; d += 64)
-            is_unused_chunk(r.address + d, offset + d, radio_image + offset + d, 64);
-        offset += r.length;
-    }
+    d868uv_test::clear_unused_chunks();
 }
 
 TEST(D868uvEmulated, ReadSkipsUnusedRecords) {
@@ -113,7 +85,7 @@ TEST(D868uvEmulated, ReadSkipsUnusedRecords) {
     make_sparse_image();
     std::string original(reinterpret_cast<const char *>(radio_image), MEMSZ);
     std::string path = image_file(dir, "radio.img");
-    EmulatedRun e = run_radio(dir, d868uv_radio(load_regions(path)), {"-r"});
+    EmulatedRun e = run_radio(dir, d868uv_radio(d868uv_test::region_loads(path)), {"-r"});
     ASSERT_EQ(e.run.status, 0) << e.run.err;
     EXPECT_EQ(first_difference(ww_test::read_file(dir.file("device.img")), original), -1L);
 

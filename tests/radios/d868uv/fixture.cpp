@@ -2,11 +2,14 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "frontend/driver.h"
+#include "radios/d868uv/d868uv-map.h"
 #include "radios/d868uv/records.h"
+#include "radios/d868uv/transfer.h"
 
 namespace d868uv_test {
 
@@ -28,6 +31,34 @@ void make_empty_image(const char *header) {
     d868uv_settings *s = settings_block();
     memset(s->intro_line_1.b, 0, INTRO_LINE_SIZE);
     memset(s->intro_line_2.b, 0, INTRO_LINE_SIZE);
+}
+
+void clear_unused_chunks() {
+    uint32_t offset = 0;
+    for (const memory_region &r : d868uv_region_map) {
+        if (r.length == 0) break;
+        for (uint32_t d = 0; d < r.length; d += 64)
+            is_unused_chunk(r.address + d, offset + d, radio_image + offset + d, 64);
+        offset += r.length;
+    }
+}
+
+std::vector<std::string> region_loads(const std::string &path) {
+    std::vector<std::string> loads;
+    uint32_t offset = 0;
+    for (const memory_region &r : d868uv_region_map) {
+        if (r.length == 0) break;
+        bool erased = true;
+        for (uint32_t i = 0; i < r.length && erased; i++) erased = radio_image[offset + i] == 0xFF;
+        if (!erased) {
+            char option_text[512];
+            snprintf(option_text, sizeof option_text, "0x%x:%s:%u:%u", r.address, path.c_str(),
+                     offset, r.length);
+            loads.push_back(option_text);
+        }
+        offset += r.length;
+    }
+    return loads;
 }
 
 std::string print_script(RadioDriver *radio, int verbose) {

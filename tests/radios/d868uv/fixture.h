@@ -22,6 +22,14 @@ void erase_all_tables();
 // An image of the given model with every table empty and the other bytes scrambled.
 void make_empty_image(const char *header);
 
+// Sets the chunks of unused records to 0xFF throughout, as a download leaves them.
+void clear_unused_chunks();
+
+// The emulator's --load option texts ("ADDR:FILE:OFFSET:LEN") putting every region of the image
+// file `path` (a copy of radio_image) at its radio address; regions that are all 0xFF are left
+// out, since the emulated radio's memory reads 0xFF where nothing was loaded.
+std::vector<std::string> region_loads(const std::string &path);
+
 // The printed script of the image in radio_image.
 std::string print_script(RadioDriver *radio, int verbose);
 
