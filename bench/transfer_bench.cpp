@@ -122,27 +122,9 @@ void remove_dir(const std::string &dir) {
     if (system(cmd.c_str()) != 0) fprintf(stderr, "could not remove %s\n", dir.c_str());
 }
 
-channel_setup digital_channel(const char *name, double rx) {
-    return {.mode = MODE_DIGITAL,
-            .name = name,
-            .power = POWER_LOW,
-            .scanlist = 0,
-            .rx_mhz = rx,
-            .tx_mhz = rx,
-            .receive_only = 0,
-            .admit = 0,
-            .color_code = 1,
-            .time_slot = 1,
-            .grouplist = 0,
-            .contact = 1,
-            .rx_tone = 0,
-            .tx_tone = 0,
-            .bandwidth = 0};
-}
-
 void make_sparse_radio() {
     d868uv_test::make_empty_image("D878UV");
-    setup_channel(&radio_d878uv, 0, digital_channel("One", 439.0));
+    setup_channel(&radio_d878uv, 0, d868uv_test::digital_channel("One", 439.0, 439.0));
     setup_contact(0, "One", CALL_GROUP, 91, ALERT_NONE);
     d868uv_test::clear_unused_chunks();
 }
@@ -153,7 +135,8 @@ void make_full_radio() {
     char name[32];
     for (int n = 0; n < NCHAN; n++) {
         snprintf(name, sizeof name, "Ch %d", n + 1);
-        setup_channel(&radio_d878uv, n, digital_channel(name, 430.0 + (n % 800) * 0.0125));
+        double rx = 430.0 + (n % 800) * 0.0125;
+        setup_channel(&radio_d878uv, n, d868uv_test::digital_channel(name, rx, rx));
     }
     for (int z = 0; z < NZONES; z++) {
         zone_bitmap()->set(z);

@@ -147,6 +147,22 @@ void erase_for_channel_table(RadioDriver *radio, int first_row, bool digital) {
     }
 }
 
+// Stores a channel row that passed every check: the first channel row of the script clears
+// the channels (a digital one also the zones and scan lists), then the channel is built from
+// the common columns and the table's own fields in `s`.
+int store_channel(RadioDriver *radio, int first_row, const ChannelCommon &c, channel_setup s) {
+    s.name = c.name;
+    s.power = c.power;
+    s.scanlist = c.scanlist;
+    s.rx_mhz = c.rx_mhz;
+    s.tx_mhz = c.tx_mhz;
+    s.receive_only = c.receive_only;
+    erase_for_channel_table(radio, first_row, s.mode == MODE_DIGITAL);
+    setup_channel(radio, c.number - 1, s);
+    radio->channel_count++;
+    return 1;
+}
+
 int parse_digital(RadioDriver *radio, int first_row, const RowWords &w) {
     if (w.count < 13) return 0;
     ChannelCommon c;
@@ -170,25 +186,13 @@ int parse_digital(RadioDriver *radio, int first_row, const RowWords &w) {
     if (!read_reference(w.word[11], NGLISTS, &grouplist)) return reject("Bad receive grouplist.\n");
     if (!read_reference(w.word[12], NCONTACTS, &contact)) return reject("Bad transmit contact.\n");
 
-    erase_for_channel_table(radio, first_row, true);
-    setup_channel(radio, c.number - 1,
-                  {.mode = MODE_DIGITAL,
-                   .name = c.name,
-                   .power = c.power,
-                   .scanlist = c.scanlist,
-                   .rx_mhz = c.rx_mhz,
-                   .tx_mhz = c.tx_mhz,
-                   .receive_only = c.receive_only,
-                   .admit = admit,
-                   .color_code = static_cast<int>(color),
-                   .time_slot = static_cast<int>(slot),
-                   .grouplist = grouplist,
-                   .contact = contact,
-                   .rx_tone = 0,
-                   .tx_tone = 0,
-                   .bandwidth = 0});
-    radio->channel_count++;
-    return 1;
+    return store_channel(radio, first_row, c,
+                         {.mode = MODE_DIGITAL,
+                          .admit = admit,
+                          .color_code = static_cast<int>(color),
+                          .time_slot = static_cast<int>(slot),
+                          .grouplist = grouplist,
+                          .contact = contact});
 }
 
 int parse_analog(RadioDriver *radio, int first_row, const RowWords &w) {
@@ -217,25 +221,13 @@ int parse_analog(RadioDriver *radio, int first_row, const RowWords &w) {
     else
         return reject("Bad width.\n");
 
-    erase_for_channel_table(radio, first_row, false);
-    setup_channel(radio, c.number - 1,
-                  {.mode = MODE_ANALOG,
-                   .name = c.name,
-                   .power = c.power,
-                   .scanlist = c.scanlist,
-                   .rx_mhz = c.rx_mhz,
-                   .tx_mhz = c.tx_mhz,
-                   .receive_only = c.receive_only,
-                   .admit = admit,
-                   .color_code = 0,
-                   .time_slot = 1,
-                   .grouplist = 0,
-                   .contact = 0,
-                   .rx_tone = rx_tone,
-                   .tx_tone = tx_tone,
-                   .bandwidth = bandwidth});
-    radio->channel_count++;
-    return 1;
+    return store_channel(radio, first_row, c,
+                         {.mode = MODE_ANALOG,
+                          .admit = admit,
+                          .time_slot = 1,
+                          .rx_tone = rx_tone,
+                          .tx_tone = tx_tone,
+                          .bandwidth = bandwidth});
 }
 
 int parse_zone(int first_row, const RowWords &w) {

@@ -378,22 +378,23 @@ void erase_messages();
 bool is_dmr6x2(const RadioDriver *radio);
 
 // Signed tone value: 0 none, DCS code word + 1, or minus the CTCSS tone in 0.1 Hz.
+// What a channel row or a test sets; fields left out are 0 (none, off).
 struct channel_setup {
-    int mode;  // MODE_DIGITAL or MODE_ANALOG
-    const char *name;
-    int power;
-    int scanlist;  // 1-based, 0 none
-    double rx_mhz;
-    double tx_mhz;
-    int receive_only;
-    int admit;
-    int color_code;
-    int time_slot;  // 1 or 2
-    int grouplist;  // 1-based, 0 none
-    int contact;    // 1-based, 0 none
-    int rx_tone;
-    int tx_tone;
-    int bandwidth;  // 0 12.5 kHz, 1 25 kHz
+    int mode = 0;  // MODE_DIGITAL or MODE_ANALOG
+    const char *name = nullptr;
+    int power = 0;
+    int scanlist = 0;  // 1-based, 0 none
+    double rx_mhz = 0;
+    double tx_mhz = 0;
+    int receive_only = 0;
+    int admit = 0;
+    int color_code = 0;
+    int time_slot = 0;  // 1 or 2
+    int grouplist = 0;  // 1-based, 0 none
+    int contact = 0;    // 1-based, 0 none
+    int rx_tone = 0;
+    int tx_tone = 0;
+    int bandwidth = 0;  // 0 12.5 kHz, 1 25 kHz
 };
 // Builds channel n (0-based) from scratch, with every default the radio expects.
 void setup_channel(const RadioDriver *radio, int n, const channel_setup &c);

@@ -58,22 +58,7 @@ std::vector<uint32_t> logged(const EmulatedRun &e, const std::string &kind) {
 
 void make_sparse_image() {
     d868uv_test::make_empty_image("D868UVE");
-    setup_channel(&radio_d868uv, 0,
-                  {.mode = MODE_DIGITAL,
-                   .name = "One",
-                   .power = POWER_LOW,
-                   .scanlist = 0,
-                   .rx_mhz = 439.0,
-                   .tx_mhz = 431.4,
-                   .receive_only = 0,
-                   .admit = 0,
-                   .color_code = 1,
-                   .time_slot = 1,
-                   .grouplist = 0,
-                   .contact = 1,
-                   .rx_tone = 0,
-                   .tx_tone = 0,
-                   .bandwidth = 0});
+    setup_channel(&radio_d868uv, 0, d868uv_test::digital_channel("One", 439.0, 431.4));
     setup_contact(0, "One", CALL_GROUP, 91, ALERT_NONE);
     setup_contact(2, "Three", CALL_PRIVATE, 3100001, ALERT_NONE);
     d868uv_test::clear_unused_chunks();

@@ -33,6 +33,17 @@ void make_empty_image(const char *header) {
     memset(s->intro_line_2.b, 0, INTRO_LINE_SIZE);
 }
 
+channel_setup digital_channel(const char *name, double rx_mhz, double tx_mhz) {
+    return {.mode = MODE_DIGITAL,
+            .name = name,
+            .power = POWER_LOW,
+            .rx_mhz = rx_mhz,
+            .tx_mhz = tx_mhz,
+            .color_code = 1,
+            .time_slot = 1,
+            .contact = 1};
+}
+
 void clear_unused_chunks() {
     uint32_t offset = 0;
     for (const memory_region &r : d868uv_region_map) {

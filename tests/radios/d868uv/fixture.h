@@ -9,6 +9,7 @@
 #include "tests/util/memstream.h"
 
 struct RadioDriver;
+struct channel_setup;
 
 namespace d868uv_test {
 
@@ -21,6 +22,9 @@ void erase_all_tables();
 
 // An image of the given model with every table empty and the other bytes scrambled.
 void make_empty_image(const char *header);
+
+// A plain digital channel (low power, colour code 1, slot 1, contact 1) for test radios.
+channel_setup digital_channel(const char *name, double rx_mhz, double tx_mhz);
 
 // Sets the chunks of unused records to 0xFF throughout, as a download leaves them.
 void clear_unused_chunks();
