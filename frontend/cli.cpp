@@ -1,5 +1,6 @@
 #include "frontend/cli.h"
 
+#include <getopt.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -59,13 +60,22 @@ void read_radio() {
     conf.commit();
 }
 
+// Long options: codes above any option letter. The short options are the letters of
+// "tcwrul"; a wrong option of either kind prints the usage text.
+enum LongOption : int {
+    OPT_FIRST_LONG = 256,
+};
+const option long_options[] = {
+    {nullptr, 0, nullptr, 0},
+};
+
 int run(int argc, char **argv) {
     copyright = "Copyright (C) 2026 The wavewright developers";
     trace_flag = 0;
     int read_flag = 0, write_flag = 0, config_flag = 0, csv_flag = 0, list_flag = 0;
 
     for (;;) {
-        int c = getopt(argc, argv, "tcwrul");
+        int c = getopt_long(argc, argv, "tcwrul", long_options, nullptr);
         if (c < 0) break;
         switch (c) {
             case 't':

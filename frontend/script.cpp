@@ -3,6 +3,7 @@
 
 #include <strings.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -55,6 +56,17 @@ int script_table_of_header(const char *line) {
         if (strncasecmp(line, k.word, strlen(k.word)) == 0) return k.id;
     }
     return 0;
+}
+
+uint32_t script_radio_id(const char *value) {
+    constexpr unsigned long DMR_ID_MAX = 16777215;
+    // strtoul alone would take a sign, leading blanks and trailing junk ("-1", "12ab").
+    char *end = nullptr;
+    errno = 0;
+    unsigned long id = value[0] >= '0' && value[0] <= '9' ? strtoul(value, &end, 0) : 0;
+    if (!end || *end != 0 || errno == ERANGE || id < 1 || id > DMR_ID_MAX)
+        fatal("Bad radio ID '%s': a DMR ID is a number from 1 to %lu.\n", value, DMR_ID_MAX);
+    return static_cast<uint32_t>(id);
 }
 
 void print_generated_by(FILE *out) {

@@ -1,11 +1,18 @@
 // Shared notation of the configuration script used by every family's parser and printer.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 
 // Table id of a header line by its keyword ("Digital", "Analog", "Zone", "Scanlist", "Contact",
 // "Grouplist", "Message", compared with the start of the line ignoring case), or 0.
 int script_table_of_header(const char *line);
+
+// The value of a script's "ID" parameter, the radio's own DMR ID: a number in C notation
+// (decimal, 0x hexadecimal or 0 octal) from 1 to 16777215, the range of a DMR ID (24 bits, and
+// at most eight decimal digits for the radios that keep it in BCD). Anything else ends the run
+// with a message naming the value; nothing is stored.
+uint32_t script_radio_id(const char *value);
 
 // The generated-by header of a script.
 void print_generated_by(FILE *out);

@@ -18,6 +18,14 @@ void fatal(const char *format, ...) {
     throw Fatal(text);
 }
 
+void warn(const char *format, ...) {
+    fflush(stdout);
+    va_list ap;
+    va_start(ap, format);
+    vfprintf(stderr, format, ap);
+    va_end(ap);
+}
+
 std::string errno_text(const char *what) {
     std::string text = what;
     text += ": ";

@@ -16,6 +16,10 @@ class Fatal : public std::runtime_error {
 // Formats the message exactly as given (it carries its own newline) and throws Fatal.
 [[noreturn]] void fatal(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
+// A line on standard error that does not end the run (a warning). Standard output is flushed
+// first, so that the two streams keep their order when both go to one file.
+void warn(const char *format, ...) __attribute__((format(printf, 1, 2)));
+
 // Throws Fatal with "what: <system error text>\n", as perror(what) would print it, using the
 // current errno.
 [[noreturn]] void fatal_errno(const char *what);

@@ -208,3 +208,42 @@ TEST(GeneratedBy, HeaderLines) {
 }
 
 }  // namespace
+
+TEST(RadioId, TheFormsOfANumberFromOneTo16777215) {
+    struct Case {
+        const char *value;
+        uint32_t id;  // 0 = refused
+    } cases[] = {
+        {"1", 1},
+        {"2621234", 2621234},
+        {"16777215", 16777215},
+        {"0xFFFFFF", 16777215},
+        {"0x10", 16},
+        {"010", 8},
+        {"0", 0},
+        {"16777216", 0},
+        {"99999999", 0},
+        {"-1", 0},
+        {"+5", 0},
+        {"abc", 0},
+        {"", 0},
+        {"12ab", 0},
+        {"1 2", 0},
+        {"0x", 0},
+        {"99999999999999999999999", 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.value);
+        if (c.id) {
+            EXPECT_EQ(script_radio_id(c.value), c.id);
+            continue;
+        }
+        try {
+            script_radio_id(c.value);
+            ADD_FAILURE() << "accepted";
+        } catch (const Fatal &e) {
+            EXPECT_EQ(e.what(), std::string("Bad radio ID '") + c.value +
+                                    "': a DMR ID is a number from 1 to 16777215.\n");
+        }
+    }
+}
