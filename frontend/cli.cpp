@@ -3,8 +3,10 @@
 #include <getopt.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <new>
+#include <vector>
 
 #include "frontend/atomic_file.h"
 #include "frontend/driver.h"
@@ -64,8 +66,10 @@ void read_radio() {
 // "tcwrul"; a wrong option of either kind prints the usage text.
 enum LongOption : int {
     OPT_FIRST_LONG = 256,
+    OPT_CHANGES_ONLY,
 };
 const option long_options[] = {
+    {"changes-only", no_argument, nullptr, OPT_CHANGES_ONLY},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -73,6 +77,9 @@ int run(int argc, char **argv) {
     copyright = "Copyright (C) 2026 The wavewright developers";
     trace_flag = 0;
     int read_flag = 0, write_flag = 0, config_flag = 0, csv_flag = 0, list_flag = 0;
+    // --changes-only: a configured radio gets only what the script changed in the image
+    // downloaded in this run. Other modes do not know what the radio holds and ignore it.
+    bool changes_only = false;
 
     for (;;) {
         int c = getopt_long(argc, argv, "tcwrul", long_options, nullptr);
@@ -95,6 +102,9 @@ int run(int argc, char **argv) {
                 break;
             case 'l':
                 ++list_flag;
+                break;
+            case OPT_CHANGES_ONLY:
+                changes_only = true;
                 break;
             default:
                 usage();
@@ -139,9 +149,11 @@ int run(int argc, char **argv) {
             radio_download();
             radio_print_version(stdout);
             radio_save_image("backup.img");
+            std::vector<uint8_t> downloaded;
+            if (changes_only) downloaded.assign(radio_image, radio_image + RADIO_IMAGE_SIZE);
             radio_parse_config(args[0]);
             radio_verify_config();
-            radio_upload(1);
+            radio_upload(1, changes_only ? downloaded.data() : nullptr);
             radio_disconnect();
         } else {
             usage();

@@ -8,6 +8,13 @@
 #include <cstdint>
 #include <cstdio>
 
+// What an upload of only the changes sends, counted in the family's own units of transfer.
+struct ChangeCount {
+    int changed;       // units that differ from the image as downloaded: the ones sent
+    int total;         // units the whole upload sends
+    const char *unit;  // their name in the closing line: "sectors of 64 KiB", ...
+};
+
 struct RadioDriver {
     // Model display name, e.g. "TYT MD-UV380".
     const char *name;
@@ -39,6 +46,10 @@ struct RadioDriver {
     void (*write_csv)(RadioDriver *radio, FILE *csv);
     // Channel rows applied from the current script (the first one clears the channels).
     int channel_count;
+    // Optional (null: the family always writes everything): write only what differs from
+    // `baseline`, the image as downloaded from this radio earlier in the same run, in the order
+    // of the whole upload. With `send` 0 nothing goes to the radio; the units are only counted.
+    ChangeCount (*upload_changes)(RadioDriver *radio, const uint8_t *baseline, int send) = nullptr;
 };
 
 struct RadioTableEntry {
@@ -70,7 +81,9 @@ enum ScriptTable : int {
 // Front-end wrappers: they call the active record with the messages around them.
 void radio_list();
 void radio_download();
-void radio_upload(int cont);
+// With a baseline (the image as downloaded in this run, for --changes-only) only what differs
+// from it is written, followed by a line saying how much that was.
+void radio_upload(int cont, const uint8_t *baseline = nullptr);
 void radio_print_version(FILE *out);
 void radio_print_config(FILE *out, int verbose);
 void radio_verify_config();

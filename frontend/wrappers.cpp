@@ -23,16 +23,45 @@ void radio_download() {
     if (!trace_flag) fprintf(stderr, " done.\n");
 }
 
-void radio_upload(int cont) {
-    if (!active_driver->is_compatible(active_driver))
-        fatal("Incompatible image - cannot upload.\n");
+namespace {
+
+void write_label() {
     progress_counter = 0;
     if (!trace_flag) {
         fprintf(stderr, "Write device: ");
         fflush(stderr);
     }
-    active_driver->upload(active_driver, cont);
+}
+
+void done_label() {
     if (!trace_flag) fprintf(stderr, " done.\n");
+}
+
+}  // namespace
+
+void radio_upload(int cont, const uint8_t *baseline) {
+    if (!active_driver->is_compatible(active_driver))
+        fatal("Incompatible image - cannot upload.\n");
+    if (baseline && !active_driver->upload_changes) {
+        warn("%s cannot write only the changes; writing the whole image.\n", active_driver->name);
+        baseline = nullptr;
+    }
+    if (!baseline) {
+        write_label();
+        active_driver->upload(active_driver, cont);
+        done_label();
+        return;
+    }
+
+    // Count first: when nothing changed, the radio is not written at all.
+    if (active_driver->upload_changes(active_driver, baseline, 0).changed == 0) {
+        fprintf(stderr, "Nothing changed: nothing written to the radio.\n");
+        return;
+    }
+    write_label();
+    ChangeCount sent = active_driver->upload_changes(active_driver, baseline, 1);
+    done_label();
+    fprintf(stderr, "Wrote %d of %d %s (only the changes).\n", sent.changed, sent.total, sent.unit);
 }
 
 void radio_print_version(FILE *out) {

@@ -51,6 +51,7 @@ constexpr int BLOCK_NUMBER_BASE = 2;
 constexpr int HIGH_BLOCK_FIRST = 256;
 constexpr int HIGH_BLOCK_END = 2048;
 constexpr int HIGH_BLOCK_SHIFT = 832;
+constexpr unsigned BLOCK_SIZE = 1024;  // the block size the radios' images move in
 
 // Flash geometry for erasing: 64 KiB blocks. The low 256 KiB of an image sit at the device's
 // start, the rest from 0x110000 (thirteen blocks for the larger image).
@@ -187,6 +188,14 @@ void erase_block(unsigned addr, bool show) {
     }
 }
 
+// The radio takes the erase command only after its vendor command for programming.
+void begin_erase() {
+    dfu_get_status();
+    wait_dfu_idle();
+    md380_command(0x91, 0x01);
+    usleep(BUSY_POLL_US);
+}
+
 int device_block(int bno) {
     if (bno >= HIGH_BLOCK_FIRST && bno < HIGH_BLOCK_END) bno += HIGH_BLOCK_SHIFT;
     return bno;
@@ -269,11 +278,7 @@ void dfu_write_block(int bno, const uint8_t *data, int nbytes) {
 }
 
 void dfu_erase(unsigned start, unsigned end) {
-    dfu_get_status();
-    wait_dfu_idle();
-    md380_command(0x91, 0x01);
-    usleep(BUSY_POLL_US);
-
+    begin_erase();
     if (start != 0) {
         for (unsigned addr = start; addr < end; addr += ERASE_BLOCK)
             erase_block(addr, (addr & ERASE_MARK_MASK) == ERASE_MARK_MASK);
@@ -282,6 +287,16 @@ void dfu_erase(unsigned start, unsigned end) {
         if (end > LOW_AREA_END)
             for (unsigned addr = HIGH_AREA_START; addr < HIGH_AREA_END; addr += ERASE_BLOCK)
                 erase_block(addr, true);
+    }
+    set_address(0);
+}
+
+void dfu_erase_blocks(const std::vector<int> &bnos) {
+    if (bnos.empty()) return;
+    begin_erase();
+    for (int bno : bnos) {
+        unsigned addr = static_cast<unsigned>(device_block(bno)) * BLOCK_SIZE;
+        erase_block(addr & ~(ERASE_BLOCK - 1), true);
     }
     set_address(0);
 }

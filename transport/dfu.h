@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 // Opens the first device with these ids, brings it to dfuIDLE and reads its identifier.
 // Returns the identifier text, or nullptr when no such device is attached.
@@ -21,3 +22,7 @@ void dfu_write_block(int bno, const uint8_t *data, int nbytes);
 // Erases the 64 KiB flash blocks of the range [start, end) the way the radios expect, with
 // progress marks.
 void dfu_erase(unsigned start, unsigned end);
+// Erases only the 64 KiB flash blocks that hold these 1 KiB image blocks (block numbers as
+// dfu_write_block takes them, one per flash block, in ascending order), in the same exchange as
+// dfu_erase, with a progress mark for each. Nothing happens for an empty list.
+void dfu_erase_blocks(const std::vector<int> &bnos);

@@ -83,6 +83,11 @@ T *record_at(uint8_t *image, size_t offset) {
     static_assert(alignof(T) == 1, "records must be byte arrays");
     return reinterpret_cast<T *>(image + offset);
 }
+template <typename T>
+const T *record_at(const uint8_t *image, size_t offset) {
+    static_assert(alignof(T) == 1, "records must be byte arrays");
+    return reinterpret_cast<const T *>(image + offset);
+}
 
 // Reads and writes of a bit field inside one byte: `lsb` is the lowest bit, `width` its size.
 constexpr unsigned get_bits(uint8_t byte, unsigned lsb, unsigned width) {

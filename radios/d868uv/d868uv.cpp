@@ -22,6 +22,7 @@ constexpr RadioDriver d868uv_family(const char *name) {
         .update_timestamp = d868uv_update_timestamp,
         .write_csv = d868uv_write_csv,
         .channel_count = 0,
+        .upload_changes = d868uv_upload_changes,
     };
 }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "frontend/driver.h"
 #include "radios/d868uv/d868uv.h"
@@ -34,17 +35,27 @@ struct Progress {
     }
 };
 
-bool contact_unused(int c) {
-    return c >= NCONTACTS || contact_bitmap()->test(c);
-}
+// The validity bitmaps of an image: radio_image, or the image as downloaded.
+struct Bitmaps {
+    const channel_bitmap_t *channels;
+    const zone_bitmap_t *zones;
+    const zone_bitmap_t *scanlists;
+    const contact_bitmap_t *contacts;
+    explicit Bitmaps(const uint8_t *image)
+        : channels(record_at<channel_bitmap_t>(image, OFFSET_CHANNEL_BITMAP)),
+          zones(record_at<zone_bitmap_t>(image, OFFSET_ZONE_BITMAP)),
+          scanlists(record_at<zone_bitmap_t>(image, OFFSET_SCANLIST_BITMAP)),
+          contacts(record_at<contact_bitmap_t>(image, OFFSET_CONTACT_BITMAP)) {}
+    bool contact_unused(int c) const { return c >= NCONTACTS || contacts->test(c); }
+};
 
-// Is the chunk [offset, offset + length) made only of unused records?
-bool chunk_unused(uint32_t address, uint32_t offset, int length) {
+// Is the chunk [offset, offset + length) made only of records unused in that image?
+bool chunk_unused(const Bitmaps &in_use, uint32_t address, uint32_t offset, int length) {
     if (address >= ADDR_CHANNELS && address < ADDR_CHANNELS_END) {
         // Slots 4000 and 4001 share the address range but are always transferred.
         if (offset < OFFSET_CHANNELS) return false;
         uint32_t n = (offset - OFFSET_CHANNELS) / CHANNEL_SIZE;
-        return n < static_cast<uint32_t>(NCHAN) && !channel_bitmap()->test(static_cast<int>(n));
+        return n < static_cast<uint32_t>(NCHAN) && !in_use.channels->test(static_cast<int>(n));
     }
     if (address >= ADDR_CONTACTS && address < ADDR_CONTACTS_END) {
         if (offset < OFFSET_CONTACTS) return false;
@@ -52,17 +63,18 @@ bool chunk_unused(uint32_t address, uint32_t offset, int length) {
         uint32_t last = (offset + length - 1 - OFFSET_CONTACTS) / CONTACT_SIZE;
         if (first >= static_cast<uint32_t>(NCONTACTS)) return false;
         // A 64-byte chunk of the 100-byte records can touch two contacts.
-        return contact_unused(static_cast<int>(first)) && contact_unused(static_cast<int>(last));
+        return in_use.contact_unused(static_cast<int>(first)) &&
+               in_use.contact_unused(static_cast<int>(last));
     }
     if (address >= ADDR_ZONE_LISTS && address < ADDR_ZONE_LISTS_END) {
         if (offset < OFFSET_ZONE_LISTS) return false;
         uint32_t z = (offset - OFFSET_ZONE_LISTS) / ZONE_LIST_SIZE;
-        return z < static_cast<uint32_t>(NZONES) && !zone_bitmap()->test(static_cast<int>(z));
+        return z < static_cast<uint32_t>(NZONES) && !in_use.zones->test(static_cast<int>(z));
     }
     if (address >= ADDR_SCANLISTS && address < ADDR_SCANLISTS_END) {
         if (offset < OFFSET_SCANLISTS) return false;
         uint32_t s = (offset - OFFSET_SCANLISTS) / SCANLIST_SIZE;
-        return s < static_cast<uint32_t>(NSCANL) && !scanlist_bitmap()->test(static_cast<int>(s));
+        return s < static_cast<uint32_t>(NSCANL) && !in_use.scanlists->test(static_cast<int>(s));
     }
     return false;
 }
@@ -84,7 +96,7 @@ uint32_t walk_chunks(const memory_region *map, Visit visit) {
 }  // namespace
 
 bool is_unused_chunk(uint32_t address, uint32_t offset, uint8_t *buffer, int length) {
-    if (!chunk_unused(address, offset, length)) return false;
+    if (!chunk_unused(Bitmaps(radio_image), address, offset, length)) return false;
     if (buffer) memset(buffer, 0xFF, length);
     return true;
 }
@@ -110,32 +122,46 @@ void download_regions(const memory_region *map, region_reader read) {
     check_region_total(total);
 }
 
-void upload_regions(const memory_region *map, region_writer write) {
+ChangeCount upload_regions(const memory_region *map, region_writer write, const uint8_t *baseline) {
     if (map->length == 0) check_region_total(0);
     Progress progress;
+    Bitmaps now(radio_image);
+    std::optional<Bitmaps> downloaded;
+    if (baseline) downloaded.emplace(baseline);
+    ChangeCount count = {0, 0, "chunks of 64 bytes"};
     uint32_t total =
         walk_chunks(map, [&](const memory_region &, uint32_t address, uint32_t offset, int length) {
             if (offset + length > MEMSZ) return;
-            if (is_unused_chunk(address, offset, nullptr, length)) return;
+            if (chunk_unused(now, address, offset, length)) return;
+            count.total++;
+            // The download read this chunk (its records were in use then), so the baseline
+            // holds what the radio holds; a chunk it left out may hold anything on the radio.
+            if (baseline && !chunk_unused(*downloaded, address, offset, length) &&
+                memcmp(radio_image + offset, baseline + offset, length) == 0)
+                return;
+            count.changed++;
+            if (!write) return;
             write(address, radio_image + offset, length);
             progress.add(static_cast<uint32_t>(length));
         });
     check_region_total(total);
+    return count;
 }
 
 uint32_t contact_key(uint32_t bcd_id, bool group) {
     return bcd_id << 1 | (group ? 1 : 0);
 }
 
-std::vector<uint8_t> build_contact_id_table() {
+std::vector<uint8_t> build_contact_id_table(const uint8_t *image) {
     struct Entry {
         uint32_t key;
         uint32_t index;
     };
     std::vector<Entry> entries;
+    Bitmaps in_use(image);
     for (int c = 0; c < NCONTACTS; c++) {
-        const d868uv_contact *ct = get_contact(c);
-        if (!ct) continue;
+        if (in_use.contact_unused(c)) continue;
+        const auto *ct = record_at<d868uv_contact>(image, OFFSET_CONTACTS + CONTACT_SIZE * c);
         entries.push_back({contact_key(ct->call_id.get(), ct->call_type == CALL_GROUP),
                            static_cast<uint32_t>(c)});
     }
@@ -160,10 +186,27 @@ void d868uv_download(RadioDriver *) {
     download_regions(d868uv_region_map.data(), serial_read_region);
 }
 
-void d868uv_upload(RadioDriver *, int) {
-    upload_regions(d868uv_region_map.data(), serial_write_region);
+ChangeCount upload_with_table(const memory_region *map, region_writer write,
+                              const uint8_t *baseline) {
+    ChangeCount count = upload_regions(map, write, baseline);
+    // The lookup table is not part of the image. Writing only the changes, it goes again when
+    // the contacts now give another table than the contacts as downloaded gave.
     std::vector<uint8_t> table = build_contact_id_table();
-    serial_write_region(ADDR_CONTACT_ID_TABLE, table.data(), static_cast<int>(table.size()));
+    int table_chunks = static_cast<int>(table.size()) / CHUNK;
+    count.total += table_chunks;
+    if (baseline && table == build_contact_id_table(baseline)) return count;
+    count.changed += table_chunks;
+    if (write) write(ADDR_CONTACT_ID_TABLE, table.data(), static_cast<int>(table.size()));
+    return count;
+}
+
+void d868uv_upload(RadioDriver *, int) {
+    upload_with_table(d868uv_region_map.data(), serial_write_region, nullptr);
+}
+
+ChangeCount d868uv_upload_changes(RadioDriver *, const uint8_t *baseline, int send) {
+    return upload_with_table(d868uv_region_map.data(), send ? serial_write_region : nullptr,
+                             baseline);
 }
 
 void d868uv_update_timestamp(RadioDriver *) {}

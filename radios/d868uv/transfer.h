@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "frontend/driver.h"
 #include "radios/d868uv/d868uv-map.h"
 
 // Transport operations in the form of serial_read_region / serial_write_region.
@@ -19,7 +20,17 @@ bool is_unused_chunk(uint32_t address, uint32_t offset, uint8_t *buffer, int len
 
 // download and upload over any map and transport; the driver operations pass the real ones.
 void download_regions(const memory_region *map, region_reader read);
-void upload_regions(const memory_region *map, region_writer write);
+// Writes the chunks in use. With a baseline (the image as downloaded in this run) only those
+// whose bytes differ from it, and those the download did not read; with no writer nothing is
+// sent. Returns the chunks written (or to write) and the chunks in use.
+ChangeCount upload_regions(const memory_region *map, region_writer write,
+                           const uint8_t *baseline = nullptr);
+
+// The whole upload: the chunks as upload_regions writes them, then the contact lookup table;
+// with a baseline the table only when the contacts now give another one than the contacts as
+// downloaded. The counts include the table's 64-byte chunks.
+ChangeCount upload_with_table(const memory_region *map, region_writer write,
+                              const uint8_t *baseline);
 
 // The 8-byte entries of the contact lookup table written after the image.
 constexpr uint32_t ADDR_CONTACT_ID_TABLE = 0x4280000;
@@ -27,7 +38,7 @@ constexpr uint32_t ADDR_CONTACT_ID_TABLE = 0x4280000;
 uint32_t contact_key(uint32_t bcd_id, bool group);
 // The table as written: entries ascending by key, then 0xFF up to a multiple of 64 bytes with
 // at least one empty entry.
-std::vector<uint8_t> build_contact_id_table();
+std::vector<uint8_t> build_contact_id_table(const uint8_t *image = radio_image);
 
 // The contacts database (DMR users from a CSV file), outside the image.
 constexpr uint32_t ADDR_DB_MAP = 0x4000000;

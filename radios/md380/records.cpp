@@ -7,7 +7,8 @@
 namespace {
 
 constexpr RadioDriver model(const char *name) {
-    return uv380_record<md380_params>(name, md380_download, md380_upload, nullptr);
+    return uv380_record<md380_params>(name, md380_download, md380_upload, md380_upload_changes,
+                                      nullptr);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@ namespace {
 
 constexpr int MD380_IMAGE_BLOCKS = md380_params.image_size / UV380_BLOCK_SIZE;
 static_assert(MD380_IMAGE_BLOCKS == 256);
+static_assert(md380_params.image_size % UV380_SECTOR_SIZE == 0);
 
 }  // namespace
 
@@ -18,4 +19,8 @@ void md380_download(RadioDriver *) {
 
 void md380_upload(RadioDriver *, int) {
     uv380_write_image_blocks(md380_params.image_size, MD380_IMAGE_BLOCKS);
+}
+
+ChangeCount md380_upload_changes(RadioDriver *, const uint8_t *baseline, int send) {
+    return uv380_write_changed_sectors(baseline, MD380_IMAGE_BLOCKS, send);
 }

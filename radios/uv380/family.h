@@ -53,6 +53,8 @@ struct uv380_ops {
 template <const uv380_family &F>
 constexpr RadioDriver uv380_record(const char *name, void (*download)(RadioDriver *),
                                    void (*upload)(RadioDriver *, int),
+                                   ChangeCount (*upload_changes)(RadioDriver *, const uint8_t *,
+                                                                 int),
                                    void (*write_csv)(RadioDriver *, FILE *)) {
     return RadioDriver{
         .name = name,
@@ -70,5 +72,6 @@ constexpr RadioDriver uv380_record(const char *name, void (*download)(RadioDrive
         .update_timestamp = uv380_update_timestamp,
         .write_csv = write_csv,
         .channel_count = 0,
+        .upload_changes = upload_changes,
     };
 }

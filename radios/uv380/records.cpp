@@ -6,7 +6,8 @@
 namespace {
 
 constexpr RadioDriver model(const char *name) {
-    return uv380_record<uv380_params>(name, uv380_download, uv380_upload, uv380_write_csv);
+    return uv380_record<uv380_params>(name, uv380_download, uv380_upload, uv380_upload_changes,
+                                      uv380_write_csv);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <numeric>
 
 #include "frontend/driver.h"
 #include "transport/dfu.h"
@@ -29,12 +30,36 @@ void uv380_write_image_blocks(unsigned erase_end, int blocks) {
     }
 }
 
+ChangeCount uv380_write_changed_sectors(const uint8_t *baseline, int blocks, int send) {
+    int sectors = blocks / UV380_SECTOR_BLOCKS;
+    std::vector<int> all(sectors);
+    std::iota(all.begin(), all.end(), 0);
+    std::vector<int> changed =
+        changed_units(radio_image, baseline, UV380_SECTOR_SIZE, all, UV380_STAMP);
+    if (send && !changed.empty()) {
+        // As the whole upload does: all the erases first, then the writes in ascending order.
+        std::vector<int> first_blocks;
+        for (int s : changed) first_blocks.push_back(s * UV380_SECTOR_BLOCKS);
+        dfu_erase_blocks(first_blocks);
+        for (int first : first_blocks)
+            for (int b = first; b < first + UV380_SECTOR_BLOCKS; b++) {
+                dfu_write_block(b, radio_image + b * UV380_BLOCK_SIZE, UV380_BLOCK_SIZE);
+                progress_step(UV380_IMAGE_BLOCKS_PER_MARK);
+            }
+    }
+    return {static_cast<int>(changed.size()), sectors, "sectors of 64 KiB"};
+}
+
 void uv380_download(RadioDriver *) {
     uv380_read_image_blocks(UV380_IMAGE_BLOCKS);
 }
 
 void uv380_upload(RadioDriver *, int) {
     uv380_write_image_blocks(UV380_IMAGE_ERASE_END, UV380_IMAGE_BLOCKS);
+}
+
+ChangeCount uv380_upload_changes(RadioDriver *, const uint8_t *baseline, int send) {
+    return uv380_write_changed_sectors(baseline, UV380_IMAGE_BLOCKS, send);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -8,10 +8,10 @@
 #include <cstdio>
 #include <vector>
 
+#include "frontend/driver.h"
 #include "radios/uv380/layout.h"
 #include "util/bytes.h"
-
-struct RadioDriver;
+#include "util/changes.h"
 
 // ---------------------------------------------------------------------------------------------
 // Codeplug transfer
@@ -36,6 +36,21 @@ void uv380_upload(RadioDriver *radio, int cont);
 // end 0x40000): read image blocks 0..blocks-1; erase [0, erase_end) and write the blocks.
 void uv380_read_image_blocks(int blocks);
 void uv380_write_image_blocks(unsigned erase_end, int blocks);
+
+// Writing only the changes: the flash is erased in 64 KiB sectors, and a block may only be
+// written after its sector was erased, so every sector holding a changed byte is erased and
+// rewritten whole, and the others are not touched. Image sectors lie on flash sectors in both
+// codeplug windows.
+constexpr int UV380_SECTOR_SIZE = 0x10000;
+constexpr int UV380_SECTOR_BLOCKS = UV380_SECTOR_SIZE / UV380_BLOCK_SIZE;
+static_assert(uv380_params.image_size % UV380_SECTOR_SIZE == 0);
+// The programming date and software version that every applied script stamps.
+constexpr ByteRange UV380_STAMP = {
+    UV380_STAMP_DATE, UV380_STAMP_VERSION + UV380_STAMP_VERSION_SIZE - UV380_STAMP_DATE};
+
+ChangeCount uv380_upload_changes(RadioDriver *radio, const uint8_t *baseline, int send);
+// The same for an image of `blocks` blocks (a whole number of sectors).
+ChangeCount uv380_write_changed_sectors(const uint8_t *baseline, int blocks, int send);
 
 // ---------------------------------------------------------------------------------------------
 // Contacts database
