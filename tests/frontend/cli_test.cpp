@@ -81,12 +81,15 @@ INSTANTIATE_TEST_SUITE_P(
                     UsageCase{{"-u"}, ""},                 // update needs the CSV
                     UsageCase{{"a.img", "b.img"}, ""},     // display takes one
                     UsageCase{{"-x"}, "wavewright: invalid option -- 'x'\n"},
+                    UsageCase{{"--changes-only"}, ""},  // an option, not a mode
+                    UsageCase{{"--changes-only=yes", "-r"},
+                              "wavewright: option '--changes-only' doesn't allow an argument\n"},
                     UsageCase{{"-r", "-r"}, only_one},  // a repeated letter counts
                     UsageCase{{"-rw"}, only_one}, UsageCase{{"-c", "-u", "x"}, only_one}));
 
 TEST(Cli, ListOnlyListsWhateverElseIsGiven) {
     for (auto args : std::vector<std::vector<std::string>>{
-             {"-l"}, {"-l", "-r", "-w", "-c", "one", "two"}, {"-tl"}}) {
+             {"-l"}, {"-l", "-r", "-w", "-c", "one", "two"}, {"-tl"}, {"--changes-only", "-l"}}) {
         CliResult r = run_cli(args);
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.out, radio_list_text);

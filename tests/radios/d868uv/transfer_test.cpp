@@ -12,6 +12,7 @@
 #include "radios/d868uv/transfer.h"
 #include "tests/radios/d868uv/fixture.h"
 #include "util/error.h"
+#include "util/text.h"
 
 using namespace d868uv_test;
 
@@ -38,6 +39,11 @@ void fake_write(uint32_t address, const uint8_t *data, int length) {
     long offset = image_offset_of(address);
     ASSERT_GE(offset, 0) << std::hex << address;
     memcpy(&radio_memory[offset], data, length);
+}
+
+// Only records the request: the lookup table lies outside the image.
+void record_write(uint32_t address, const uint8_t *, int length) {
+    requests.push_back({address, length});
 }
 
 // Makes the image in radio_image the fake radio's memory, and scrambles radio_image.
@@ -222,6 +228,118 @@ TEST(D868uvTransfer, ContactIdTableSortedByKey) {
     EXPECT_EQ(build_contact_id_table().size(), 128u);
     for (int c = 0; c < NCONTACTS; c++) contact_bitmap()->clear(c);
     EXPECT_EQ(build_contact_id_table().size(), 80064u);
+}
+
+// Writing only the changes: a radio with channels 1-3, zone 1 and contacts 1 and 2, downloaded,
+// then edited; what goes out, and what is counted.
+struct ChangeCase {
+    const char *name;
+    void (*edit)();
+    std::vector<Request> writes;  // beyond the chunks, the lookup table at 0x4280000
+};
+
+void PrintTo(const ChangeCase &c, std::ostream *out) {
+    *out << c.name;
+}
+
+constexpr uint32_t CHANNEL_BITMAP_CHUNK = 0x24C1500;
+constexpr uint32_t ZONE_BITMAP_CHUNK = 0x24C1300;
+
+void make_downloaded_radio() {
+    make_empty_image("D878UV");
+    for (int n = 0; n < 3; n++) setup_channel(&radio_d878uv, n, simple_channel());
+    zone_bitmap()->set(0);
+    store_ascii_name(zone_name(0)->name.b, "Home", 16, 0);
+    zone_add_channel(0, 0);
+    setup_contact(0, "One", CALL_GROUP, 91, ALERT_NONE);
+    setup_contact(1, "Two", CALL_PRIVATE, 3100001, ALERT_NONE);
+    clear_unused_chunks();
+}
+
+class D868uvChanges : public testing::TestWithParam<ChangeCase> {};
+
+TEST_P(D868uvChanges, OnlyTheChangedChunksInUse) {
+    make_downloaded_radio();
+    std::vector<uint8_t> baseline(radio_image, radio_image + MEMSZ);
+    GetParam().edit();
+
+    requests.clear();
+    ChangeCount counted = upload_with_table(d868uv_region_map.data(), nullptr, baseline.data());
+    EXPECT_TRUE(requests.empty()) << "counting sends nothing";
+    testing::internal::CaptureStderr();
+    ChangeCount sent = upload_with_table(d868uv_region_map.data(), record_write, baseline.data());
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(requests, GetParam().writes);
+    EXPECT_EQ(sent.changed, static_cast<int>(requests.size()));
+    EXPECT_EQ(counted.changed, sent.changed);
+
+    // Out of as many chunks as the whole upload writes.
+    requests.clear();
+    testing::internal::CaptureStderr();
+    ChangeCount whole = upload_with_table(d868uv_region_map.data(), record_write, nullptr);
+    testing::internal::GetCapturedStderr();
+    int chunks = 0;
+    for (const Request &r : requests) chunks += r.length / 64;
+    EXPECT_EQ(whole.total, chunks);
+    EXPECT_EQ(whole.changed, chunks);
+    EXPECT_EQ(sent.total, chunks);
+    EXPECT_STREQ(sent.unit, "chunks of 64 bytes");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    D868uv, D868uvChanges,
+    testing::Values(
+        ChangeCase{"Unchanged", [] {}, {}},
+        ChangeCase{"ChannelRenamed",
+                   [] { store_ascii_name(channel_record(1)->name.b, "Renamed", 16, 0); },
+                   {{channel_address(1), 64}}},
+        // A new record goes with its bitmap chunk, a dropped one only as its bitmap chunk.
+        ChangeCase{"ChannelAdded",
+                   [] { setup_channel(&radio_d878uv, 200, simple_channel()); },
+                   {{channel_address(200), 64}, {CHANNEL_BITMAP_CHUNK, 64}}},
+        ChangeCase{
+            "ChannelDropped", [] { channel_bitmap()->clear(2); }, {{CHANNEL_BITMAP_CHUNK, 64}}},
+        // The download did not read the list of an unused zone: as the radio holds anything
+        // there, the whole list goes out, even though it reads as the empty list it was filled
+        // with.
+        ChangeCase{"ZoneTakenIntoUse",
+                   [] { zone_bitmap()->set(7); },
+                   {{zone_list_address(7), 64},
+                    {zone_list_address(7) + 64, 64},
+                    {zone_list_address(7) + 128, 64},
+                    {zone_list_address(7) + 192, 64},
+                    {zone_list_address(7) + 256, 64},
+                    {zone_list_address(7) + 320, 64},
+                    {zone_list_address(7) + 384, 64},
+                    {zone_list_address(7) + 448, 64},
+                    {ZONE_BITMAP_CHUNK, 64}}},
+        // A name is no part of the lookup table; an ID is.
+        ChangeCase{"ContactRenamed",
+                   [] { store_ascii_name(contact_record(1)->name.b, "Deux", 16, 0); },
+                   {{contact_address(0) + 64, 64}}},  // name bytes 101-116 of the contacts
+        ChangeCase{"ContactNewId",
+                   [] { number_to_bcd_be(contact_record(1)->call_id, 3100002); },
+                   {{contact_address(0) + 128, 64}, {ADDR_CONTACT_ID_TABLE, 64}}}),
+    [](const testing::TestParamInfo<ChangeCase> &info) { return info.param.name; });
+
+// A baseline that differs in every byte: everything the whole upload writes goes out, in its
+// order.
+TEST(D868uvChanges, EverythingChangedWritesWhatTheWholeUploadWrites) {
+    make_downloaded_radio();
+    std::vector<uint8_t> baseline(radio_image, radio_image + MEMSZ);
+    for (uint8_t &b : baseline) b = static_cast<uint8_t>(~b);
+    requests.clear();
+    testing::internal::CaptureStderr();
+    upload_with_table(d868uv_region_map.data(), record_write, nullptr);
+    std::string whole_marks = testing::internal::GetCapturedStderr();
+    std::vector<Request> whole = requests;
+
+    requests.clear();
+    testing::internal::CaptureStderr();
+    ChangeCount sent = upload_with_table(d868uv_region_map.data(), record_write, baseline.data());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), whole_marks);
+    EXPECT_EQ(requests, whole);
+    EXPECT_EQ(sent.changed, sent.total);
 }
 
 // The contacts database from CSV text.
