@@ -37,8 +37,7 @@ const std::vector<int> all = {0, 1, 2, 3, 4, 5, 6, 7};
 INSTANTIATE_TEST_SUITE_P(
     Util, ChangedUnits,
     testing::Values(
-        ChangeCase{"Nothing", {}, all, {}},
-        ChangeCase{"StampAlone", {20, 27}, all, {}},
+        ChangeCase{"Nothing", {}, all, {}}, ChangeCase{"StampAlone", {20, 27}, all, {}},
         ChangeCase{"FirstAndLastByteOfAUnit", {48, 127}, all, {3, 7}},
         // With a real change the new stamp goes along in its own unit.
         ChangeCase{"StampAndAnotherUnit", {21, 100}, all, {1, 6}},

@@ -1,7 +1,9 @@
 // The D868UV family against the emulated serial radio: the codeplug read (-r) and write (-w).
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "radios/d868uv/transfer.h"
 #include "tests/radios/d868uv/fixture.h"
 #include "tests/support/emulated.h"
+#include "util/text.h"
 
 namespace {
 
@@ -140,6 +143,133 @@ TEST(D868uvEmulated, WriteThenReadGivesTheSameImage) {
         {"-r"});
     ASSERT_EQ(r.run.status, 0) << r.run.err;
     EXPECT_EQ(first_difference(ww_test::read_file(again.file("device.img")), original), -1L);
+}
+
+// Configuring with --changes-only: a radio with three channels in a zone and one contact, and
+// its own script with channel 2 renamed.
+class D868uvChangesEmulated : public testing::Test {
+  protected:
+    void SetUp() override {
+        d868uv_test::make_empty_image("D878UV");
+        const char *names[] = {"One", "Two", "Three"};
+        for (int n = 0; n < 3; n++)
+            setup_channel(&radio_d878uv, n,
+                          d868uv_test::digital_channel(names[n], 439.0 + n, 431.4 + n));
+        zone_bitmap()->set(0);
+        store_ascii_name(zone_name(0)->name.b, "Home", 16, 0);
+        for (int n = 0; n < 3; n++) zone_add_channel(0, n);
+        setup_contact(0, "TG91", CALL_GROUP, 91, ALERT_NONE);
+        // As the radio holds it after its own script was applied (that sets the intro flag),
+        // with the lookup table of its contacts.
+        d868uv_test::apply_script(&radio_d878uv, d868uv_test::print_script(&radio_d878uv, 0));
+        d868uv_test::clear_unused_chunks();
+        script = d868uv_test::print_script(&radio_d878uv, 0);
+        std::vector<uint8_t> table = build_contact_id_table();
+        ww_test::write_file(dir.file("table.bin"), std::string(table.begin(), table.end()));
+        renamed = script;
+        size_t at = renamed.find(" Two ");
+        ASSERT_NE(at, std::string::npos) << script;
+        renamed.replace(at, 5, " Deux");
+        loads = d868uv_test::region_loads(image_file(dir, "radio.img"));
+        loads.push_back("0x4280000:" + dir.file("table.bin"));
+    }
+
+    // Configures the radio with `text`; the radio's records and lookup table afterwards go to
+    // *after.
+    EmulatedRun configure(const std::vector<std::string> &args, const std::string &text,
+                          std::string *after = nullptr, std::vector<std::string> faults = {}) {
+        TempDir run_dir;
+        ww_test::write_file(run_dir.file("club.conf"), text);
+        EmulatedRadio radio =
+            d868uv_radio(loads, {"--save", "0x800000:0x21A0000:" + run_dir.file("span.bin"),
+                                 "--save", "0x4280000:0x40:" + run_dir.file("table.bin")});
+        radio.radio = "D878UV";
+        radio.faults = std::move(faults);
+        std::vector<std::string> argv = args;
+        argv.push_back("club.conf");
+        EmulatedRun e = run_radio(run_dir, radio, argv);
+        if (after)
+            *after = ww_test::read_file(run_dir.file("span.bin")) +
+                     ww_test::read_file(run_dir.file("table.bin"));
+        return e;
+    }
+
+    TempDir dir;
+    std::string script, renamed;
+    std::vector<std::string> loads;
+};
+
+TEST_F(D868uvChangesEmulated, OneChannelWritesItsChunkOnly) {
+    REQUIRE_EMULATOR();
+    std::string whole, changes;
+    EmulatedRun w = configure({"-c"}, renamed, &whole);
+    ASSERT_EQ(w.run.status, 0) << w.run.err;
+    EmulatedRun c = configure({"--changes-only", "-c"}, renamed, &changes);
+    ASSERT_EQ(c.run.status, 0) << c.run.err;
+    EXPECT_EQ(first_difference(changes, whole), -1L);
+    EXPECT_NE(changes.find("Deux"), std::string::npos);
+
+    // Channel 2's 64 bytes, in 16-byte writes; the contacts did not change, nor their table.
+    EXPECT_EQ(logged(c, "SER WRITE"),
+              (std::vector<uint32_t>{0x800040, 0x800050, 0x800060, 0x800070}));
+    size_t whole_chunks = logged(w, "SER WRITE").size() / 4;
+    EXPECT_NE(c.run.err.find("Write device:  done.\nWrote 1 of " + std::to_string(whole_chunks) +
+                             " chunks of 64 bytes (only the changes).\nClose device.\n"),
+              std::string::npos)
+        << c.run.err;
+}
+
+TEST_F(D868uvChangesEmulated, UnchangedScriptWritesNothingAndReleasesTheRadio) {
+    REQUIRE_EMULATOR();
+    EmulatedRun e = configure({"--changes-only", "-c"}, script);
+    ASSERT_EQ(e.run.status, 0) << e.run.err;
+    EXPECT_TRUE(
+        e.run.err.ends_with("Nothing changed: nothing written to the radio.\n"
+                            "Close device.\n"))
+        << e.run.err;
+    EXPECT_TRUE(logged(e, "SER WRITE").empty());
+    EXPECT_EQ(log_lines(e.log, "SER END").size(), 1u);
+}
+
+// The number of the logged request (from 1, as the emulator's faults count them) that first
+// writes.
+int first_write(const std::string &log) {
+    std::istringstream in(log);
+    std::string line;
+    for (int n = 1; std::getline(in, line);) {
+        if (line.starts_with("ERROR")) continue;
+        if (line.starts_with("SER WRITE")) return n;
+        n++;
+    }
+    return 0;
+}
+
+// A radio that fails at the first write ends the run as it ends the whole upload.
+TEST_F(D868uvChangesEmulated, FaultsEndAsTheWholeUploadEnds) {
+    REQUIRE_EMULATOR();
+    const std::vector<std::string> modes[] = {{"-c"}, {"--changes-only", "-c"}};
+    int writes[2];
+    for (int k = 0; k < 2; k++) {
+        EmulatedRun e = configure(modes[k], renamed);
+        ASSERT_EQ(e.run.status, 0) << e.run.err;
+        writes[k] = first_write(e.log);
+        ASSERT_GT(writes[k], 0);
+    }
+    // bad-ack answers request N itself wrongly; the others take effect after request N.
+    for (const char *fault : {"bad-ack", "silent-after", "vanish"}) {
+        std::string endings[2];
+        for (int k = 0; k < 2; k++) {
+            int n = writes[k] - (strcmp(fault, "bad-ack") == 0 ? 0 : 1);
+            EmulatedRun e = configure(modes[k], renamed, nullptr,
+                                      {std::string(fault) + ":" + std::to_string(n)});
+            EXPECT_EQ(e.run.status, 255) << fault << e.run.err;
+            size_t last = e.run.err.rfind('\n', e.run.err.size() - 2);
+            endings[k] = e.run.err.substr(last + 1);
+            if (endings[k].starts_with("Write device: ")) endings[k].erase(0, 14);
+        }
+        EXPECT_EQ(endings[1], endings[0]) << fault;
+        EXPECT_NE(endings[0].find("serial_"), std::string::npos) << endings[0];
+    }
 }
 
 }  // namespace

@@ -51,25 +51,32 @@ TEST(Md380Transfer, ReadGivesTheImageWithEightMarks) {
     EXPECT_EQ(log_lines(e.log, "DFU UPLOAD").size(), 1u + 256u);
 }
 
+// --changes-only does not change a write: what the radio holds is not known.
 TEST(Md380Transfer, WriteTouchesOnlyTheImageAndKeepsItsStamp) {
     REQUIRE_EMULATOR();
-    TempDir dir;
-    std::string old_image(IMAGE_SIZE, '\x55');
-    std::string image = sample_image();
-    ww_test::write_file(dir.file("new.img"), image);
-    EmulatedRadio radio = md380_radio(dir, old_image);
-    EmulatedRun e = run_emulated(radio, wavewright({"-w", "new.img"}), dir);
-    ASSERT_EQ(e.run.status, 0) << e.run.err;
-    EXPECT_NE(e.run.err.find("Write device: ############ done.\n"), std::string::npos)
-        << e.run.err;  // four erase marks and eight for the blocks
-    EXPECT_EQ(log_lines(e.log, "DFU ERASE"),
-              (std::vector<std::string>{"DFU ERASE addr=0x000000", "DFU ERASE addr=0x010000",
-                                        "DFU ERASE addr=0x020000", "DFU ERASE addr=0x030000"}));
-    EXPECT_EQ(log_lines(e.log, "ERROR"), std::vector<std::string>{});
-    std::string after = ww_test::read_file(dir.file("after.bin"));
-    ASSERT_EQ(after.size(), IMAGE_SIZE + ABOVE_SIZE);
-    EXPECT_EQ(after.substr(0, IMAGE_SIZE), image) << "the stamp of the file is written as it is";
-    EXPECT_EQ(after.substr(IMAGE_SIZE), ww_test::read_file(dir.file("above.bin")));
+    for (const std::vector<std::string> &args :
+         {std::vector<std::string>{"-w", "new.img"}, {"--changes-only", "-w", "new.img"}}) {
+        TempDir dir;
+        std::string old_image(IMAGE_SIZE, '\x55');
+        std::string image = sample_image();
+        ww_test::write_file(dir.file("new.img"), image);
+        EmulatedRadio radio = md380_radio(dir, old_image);
+        EmulatedRun e = run_emulated(radio, wavewright(args), dir);
+        ASSERT_EQ(e.run.status, 0) << e.run.err;
+        EXPECT_NE(e.run.err.find("Write device: ############ done.\nClose device.\n"),
+                  std::string::npos)
+            << e.run.err;  // four erase marks and eight for the blocks
+        EXPECT_EQ(log_lines(e.log, "DFU ERASE"),
+                  (std::vector<std::string>{"DFU ERASE addr=0x000000", "DFU ERASE addr=0x010000",
+                                            "DFU ERASE addr=0x020000", "DFU ERASE addr=0x030000"}));
+        EXPECT_EQ(log_lines(e.log, "DFU DNLOAD block=").size(), 256u);
+        EXPECT_EQ(log_lines(e.log, "ERROR"), std::vector<std::string>{});
+        std::string after = ww_test::read_file(dir.file("after.bin"));
+        ASSERT_EQ(after.size(), IMAGE_SIZE + ABOVE_SIZE);
+        EXPECT_EQ(after.substr(0, IMAGE_SIZE), image)
+            << "the stamp of the file is written as it is";
+        EXPECT_EQ(after.substr(IMAGE_SIZE), ww_test::read_file(dir.file("above.bin")));
+    }
 }
 
 TEST(Md380Transfer, ConfigureRestampsAndKeepsABackup) {
