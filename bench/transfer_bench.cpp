@@ -9,7 +9,10 @@
 // MD-UV380 codeplug read and write: the DFU exchanges counted from the emulator's request log,
 // split into identification and transfer.
 //
-//   ww_transfer_bench [--keep] [sparse] [full] [uv380]     (default: all three)
+// D878UV configure (-c) of a full radio with one channel renamed, with and without
+// --changes-only, at the paced line: exchanges, bytes of the upload on the line, line time.
+//
+//   ww_transfer_bench [--keep] [sparse] [full] [uv380] [changes]     (default: all four)
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -226,6 +229,77 @@ bool d878uv_read(const char *label, void (*make)(), const std::string &emulator,
     return c.status == 0 && same;
 }
 
+// A one-channel change on a full D878UV (-c at the paced line), with and without
+// --changes-only: the exchanges of each run, the bytes the upload puts on the line, and the
+// line time they take.
+bool d878uv_changes(const std::string &emulator, const std::string &program) {
+    make_full_radio();
+    // The radio as it is after its own script was applied, with the lookup table of its
+    // contacts; the script with channel 2 renamed.
+    d868uv_test::apply_script(&radio_d878uv, d868uv_test::print_script(&radio_d878uv, 0));
+    d868uv_test::clear_unused_chunks();
+    std::string script = d868uv_test::print_script(&radio_d878uv, 0);
+    size_t at = script.find(" Ch_2 ");
+    if (at == std::string::npos) {
+        fprintf(stderr, "channel 2 not found in the script\n");
+        return false;
+    }
+    script.replace(at, 6, " Ch_B ");
+    std::vector<uint8_t> table = build_contact_id_table();
+
+    std::string dir = make_dir();
+    std::string image_path = dir + "/radio.img";
+    std::ofstream(image_path, std::ios::binary)
+        << std::string(reinterpret_cast<const char *>(radio_image), MEMSZ);
+    std::ofstream(dir + "/table.bin", std::ios::binary) << std::string(table.begin(), table.end());
+    std::ofstream(dir + "/club.conf") << script;
+
+    struct Result {
+        int status;
+        double wall;
+        int reads, writes;
+        std::string memory;
+    } results[2];
+    const char *labels[2] = {"-c", "--changes-only -c"};
+    for (int k = 0; k < 2; k++) {
+        std::string run_dir = dir + "/run" + std::to_string(k);
+        mkdir(run_dir.c_str(), 0755);
+        std::vector<std::string> argv = {emulator, "--pace", "115200", "--radio", "D878UV",
+                                         "--timeout", "1800", "--log", run_dir + "/log"};
+        std::vector<std::string> loads = load_regions(image_path);
+        argv.insert(argv.end(), loads.begin(), loads.end());
+        argv.insert(argv.end(), {"--load", "0x4280000:" + dir + "/table.bin", "--save",
+                                 "0x800000:0x21A0000:" + run_dir + "/span.bin", "--save",
+                                 "0x4280000:0x14000:" + run_dir + "/table.bin", "--", program});
+        if (k == 1) argv.push_back("--changes-only");
+        argv.insert(argv.end(), {"-c", dir + "/club.conf"});
+        Child c = run(argv, run_dir, run_dir + "/output");
+        std::map<std::string, int> kinds = count_kinds(read_all(run_dir + "/log"), 0, SIZE_MAX);
+        results[k] = {c.status, c.wall, kinds["SER READ"], kinds["SER WRITE"],
+                      read_all(run_dir + "/span.bin") + read_all(run_dir + "/table.bin")};
+        if (c.status != 0) fputs(read_all(run_dir + "/output").c_str(), stdout);
+    }
+
+    // A read is 6 command and 72 reply bytes, a write 24 and 1; 10 bits each at 115200 baud.
+    printf("D878UV -c, full radio, one channel renamed, 115200 baud (paced)\n");
+    double upload_bytes[2];
+    for (int k = 0; k < 2; k++) {
+        const Result &r = results[k];
+        upload_bytes[k] = r.writes * 25.0;
+        printf("  %-18s status %d, %.1f s wall clock; %d reads (%.1f s of line), %d writes "
+               "(%.0f bytes, %.2f s of line)\n",
+               labels[k], r.status, r.wall, r.reads, r.reads * 78 * 10 / 115200.0, r.writes,
+               upload_bytes[k], upload_bytes[k] * 10 / 115200.0);
+    }
+    bool same = results[0].memory == results[1].memory;
+    printf("  radio memory afterwards %s; %.0fx fewer bytes on the line for the upload\n\n",
+           same ? "identical" : "DIFFERENT",
+           upload_bytes[1] > 0 ? upload_bytes[0] / upload_bytes[1] : 0.0);
+    fflush(stdout);
+    remove_dir(dir);
+    return results[0].status == 0 && results[1].status == 0 && same;
+}
+
 void print_kinds(const char *what, const std::map<std::string, int> &kinds) {
     printf("  %s:", what);
     for (const auto &[kind, n] : kinds) printf(" %s %d,", kind.c_str(), n);
@@ -300,7 +374,7 @@ int main(int argc, char **argv) {
         else
             cases.push_back(argv[i]);
     }
-    if (cases.empty()) cases = {"sparse", "full", "uv380"};
+    if (cases.empty()) cases = {"sparse", "full", "uv380", "changes"};
     bool ok = true;
     for (const std::string &c : cases) {
         if (c == "sparse")
@@ -309,8 +383,10 @@ int main(int argc, char **argv) {
             ok = d878uv_read("full", make_full_radio, emulator, program) && ok;
         else if (c == "uv380")
             ok = uv380_counts(emulator, program) && ok;
+        else if (c == "changes")
+            ok = d878uv_changes(emulator, program) && ok;
         else {
-            fprintf(stderr, "usage: %s [--keep] [sparse] [full] [uv380]\n", argv[0]);
+            fprintf(stderr, "usage: %s [--keep] [sparse] [full] [uv380] [changes]\n", argv[0]);
             return 2;
         }
     }
