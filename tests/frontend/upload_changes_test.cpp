@@ -45,22 +45,11 @@ class UploadWrapper : public testing::TestWithParam<UploadCase> {};
 
 TEST_P(UploadWrapper, CallsAndLines) {
     const UploadCase &c = GetParam();
-    RadioDriver fake{.name = "Fake Radio",
-                     .download = nullptr,
-                     .upload = fake_upload,
-                     .is_compatible = compatible,
-                     .read_image = nullptr,
-                     .save_image = nullptr,
-                     .print_version = nullptr,
-                     .print_config = nullptr,
-                     .verify_config = nullptr,
-                     .parse_parameter = nullptr,
-                     .parse_header = nullptr,
-                     .parse_row = nullptr,
-                     .update_timestamp = nullptr,
-                     .write_csv = nullptr,
-                     .channel_count = 0,
-                     .upload_changes = c.with_changes ? fake_upload_changes : nullptr};
+    RadioDriver fake{};
+    fake.name = "Fake Radio";
+    fake.upload = fake_upload;
+    fake.is_compatible = compatible;
+    fake.upload_changes = c.with_changes ? fake_upload_changes : nullptr;
     RadioDriver *saved = active_driver;
     active_driver = &fake;
     calls.clear();
