@@ -13,6 +13,7 @@
 #include <memory>
 #include <thread>
 
+#include "emulator/codeplug.h"
 #include "emulator/dfu_model.h"
 #include "emulator/event_log.h"
 #include "emulator/hid_model.h"
@@ -88,6 +89,18 @@ bool save_memory(const SaveSpec &option_text, RadioModel &model) {
     return true;
 }
 
+bool save_image(const Options &options, RadioModel &model) {
+    std::vector<uint8_t> image = codeplug_image(*options.family, options.radio_id, model.memory());
+    std::ofstream out(options.save_image_path, std::ios::binary);
+    out.write(reinterpret_cast<const char *>(image.data()),
+              static_cast<std::streamsize>(image.size()));
+    if (!out) {
+        std::fprintf(stderr, "ww-emulator: cannot write '%s'\n", options.save_image_path.c_str());
+        return false;
+    }
+    return true;
+}
+
 bool attach_radio(const Options &options, Testbed &testbed, EventLog &log, Radio &radio) {
     const Faults &faults = options.faults;
     std::string devnode;
@@ -118,6 +131,8 @@ bool attach_radio(const Options &options, Testbed &testbed, EventLog &log, Radio
         devnode = testbed.add_usb_device({usb.vendor_id(), usb.product_id(), usb.descriptors()});
         if (devnode.empty() || !radio.usbfs->attach(testbed.get(), devnode.c_str())) return false;
     }
+    if (starts_empty(options))
+        make_empty_radio(*options.family, options.radio_id, radio.model->memory());
     for (const auto &load : options.loads)
         if (!load_memory(load, *radio.model)) return false;
     // "deny": the node exists but only root may open it; a child run as another user gets
@@ -211,6 +226,8 @@ int main(int argc, char **argv) {
         if (radio.usbfs) lock = std::unique_lock(radio.usbfs->mutex());
         for (const auto &save : options->saves)
             if (!save_memory(save, *radio.model)) status = exit_setup_failed;
+        if (!options->save_image_path.empty() && !save_image(*options, *radio.model))
+            status = exit_setup_failed;
     }
     log.close();
     return status;
