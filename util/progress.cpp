@@ -75,7 +75,9 @@ void draw(Clock::time_point now) {
                           static_cast<double>(step.moved);
             left = clock_text(static_cast<long>(rest + 0.5));
         }
-        snprintf(figures, sizeof figures, " %3d%%  %ld/%ld KiB  %s left", percent(),
+        // Fields of a steady width, so that the bar does not jitter.
+        int digits = snprintf(nullptr, 0, "%ld", step.total / KIB);
+        snprintf(figures, sizeof figures, " %3d%%  %*ld/%ld KiB  %5s left", percent(), digits,
                  step.moved / KIB, step.total / KIB, left.c_str());
     } else {
         snprintf(figures, sizeof figures, " %ld KiB", step.moved / KIB);
@@ -147,6 +149,11 @@ void progress_expect(long units, long unit_bytes, const char *phase) {
     step.phase = phase;
     step.start = Clock::now();
     if (step.bar) draw(step.start);
+}
+
+void progress_more(long units) {
+    step.total += units * step.unit_bytes;
+    if (step.bar) redraw();
 }
 
 void progress_mark() {

@@ -26,6 +26,10 @@ void progress_cancel();
 // ("erasing", "writing") names the phase on the bar, or none.
 void progress_expect(long units, long unit_bytes, const char *phase = nullptr);
 
+// The step turns out to move `units` more units than announced (a transfer that learns what
+// it skips only on the way).
+void progress_more(long units);
+
 // Counts one unit moved; every `every` units writes one "#" to standard error and flushes it.
 void progress_step(int every = 32);
 

@@ -70,13 +70,20 @@ uint32_t walk_chunks(const memory_region *map, Visit visit) {
     return offset;
 }
 
-// The chunks of the map that a transfer moves: those not made only of unused records.
-long chunks_to_move(const memory_region *map) {
+// The chunks of the map that a transfer moves (those not made only of unused records), counted
+// over the radio addresses [from, to).
+long chunks_to_move(const memory_region *map, uint32_t from, uint32_t to) {
     long chunks = 0;
     walk_chunks(map, [&](const memory_region &, uint32_t address, uint32_t offset, int length) {
-        if (offset + length <= MEMSZ && !chunk_unused(address, offset, length)) ++chunks;
+        if (address >= from && address < to && offset + length <= MEMSZ &&
+            !chunk_unused(address, offset, length))
+            ++chunks;
     });
     return chunks;
+}
+
+long contact_chunks_to_move(const memory_region *map) {
+    return chunks_to_move(map, ADDR_CONTACTS, ADDR_CONTACTS_END);
 }
 
 }  // namespace
@@ -96,11 +103,13 @@ void download_regions(const memory_region *map, region_reader read) {
             read(r->address, radio_image + r->prefetch_offset, static_cast<int>(r->length));
     }
 
-    // The bitmaps are in: they tell which chunks will cross the line.
-    progress_expect(chunks_to_move(map), CHUNK);
+    // The prefetched bitmaps tell which chunks will cross the line, except for the contacts:
+    // their bitmap arrives in map order, just before them, and adds their chunks then.
+    progress_expect(chunks_to_move(map, 0, UINT32_MAX) - contact_chunks_to_move(map), CHUNK);
     uint32_t total = walk_chunks(
         map, [&](const memory_region &r, uint32_t address, uint32_t offset, int length) {
             if (offset + length > MEMSZ) return;  // the map check below reports it
+            if (address == ADDR_CONTACTS) progress_more(contact_chunks_to_move(map));
             uint8_t *place = radio_image + offset;
             if (is_unused_chunk(address, offset, place, length)) return;
             if (r.prefetch_offset == 0) read(address, place, length);
@@ -111,7 +120,7 @@ void download_regions(const memory_region *map, region_reader read) {
 
 void upload_regions(const memory_region *map, region_writer write) {
     if (map->length == 0) check_region_total(0);
-    progress_expect(chunks_to_move(map), CHUNK);
+    progress_expect(chunks_to_move(map, 0, UINT32_MAX), CHUNK);
     uint32_t total =
         walk_chunks(map, [&](const memory_region &, uint32_t address, uint32_t offset, int length) {
             if (offset + length > MEMSZ) return;
