@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <span>
 
 #include "radios/d868uv/d868uv-map.h"
@@ -18,11 +19,7 @@ struct Fill {
     uint8_t value;
 };
 
-// A window of radio memory that the image holds, in image order.
-struct Window {
-    uint32_t addr;
-    uint32_t length;
-};
+using Window = MemoryWindow;
 
 // TYT radios: erased flash (0xFF) is an empty codeplug. The MD-UV380 image is the radio's two
 // codeplug windows end to end, the MD-380 image its first 256 KiB.
@@ -95,16 +92,6 @@ void empty_d868uv_radio(const std::string &id, DeviceMemory &memory) {
     for (const Fill &f : zeros) memory.fill(f.addr, f.length, f.value);
 }
 
-std::vector<uint8_t> read_windows(const DeviceMemory &memory, std::span<const Window> windows) {
-    std::vector<uint8_t> image;
-    for (const Window &w : windows) {
-        size_t at = image.size();
-        image.resize(at + w.length);
-        memory.read(w.addr, std::span(image).subspan(at, w.length));
-    }
-    return image;
-}
-
 }  // namespace
 
 void make_empty_radio(Family family, const std::string &id, DeviceMemory &memory) {
@@ -124,30 +111,39 @@ void make_empty_radio(Family family, const std::string &id, DeviceMemory &memory
     }
 }
 
-std::vector<uint8_t> codeplug_image(Family family, const std::string &id,
-                                    const DeviceMemory &memory) {
+std::vector<MemoryWindow> image_windows(Family family) {
     switch (family) {
         case Family::uv380:
-            return read_windows(memory, uv380_windows);
+            return {std::begin(uv380_windows), std::end(uv380_windows)};
         case Family::md380:
-            return read_windows(memory, md380_windows);
+            return {std::begin(md380_windows), std::end(md380_windows)};
         case Family::rd5r:
-        case Family::gd77: {
-            // The program never reads block 0: its image always carries the model header.
-            std::vector<uint8_t> image =
-                read_windows(memory, std::array{Window{0, HID_IMAGE_SIZE}});
-            std::fill_n(image.begin(), HID_HEADER_SIZE, 0xFF);
-            std::copy_n(id.begin(), std::min<size_t>(id.size(), HID_HEADER_SIZE), image.begin());
-            return image;
-        }
+        case Family::gd77:
+            return {{0, HID_IMAGE_SIZE}};
         case Family::d868uv: {
             std::vector<Window> regions;
             for (const memory_region &r : d868uv_region_map)
                 if (r.length != 0) regions.push_back({r.address, r.length});
-            return read_windows(memory, regions);
+            return regions;
         }
     }
     return {};
+}
+
+std::vector<uint8_t> codeplug_image(Family family, const std::string &id,
+                                    const DeviceMemory &memory) {
+    std::vector<uint8_t> image;
+    for (const Window &w : image_windows(family)) {
+        size_t at = image.size();
+        image.resize(at + w.length);
+        memory.read(w.addr, std::span(image).subspan(at, w.length));
+    }
+    if (family == Family::rd5r || family == Family::gd77) {
+        // The program never reads block 0: its image always carries the model header.
+        std::fill_n(image.begin(), HID_HEADER_SIZE, 0xFF);
+        std::copy_n(id.begin(), std::min<size_t>(id.size(), HID_HEADER_SIZE), image.begin());
+    }
+    return image;
 }
 
 }  // namespace emu

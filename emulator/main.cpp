@@ -101,6 +101,31 @@ bool save_image(const Options &options, RadioModel &model) {
     return true;
 }
 
+// The image file goes back into the windows of memory it came from (before any --load).
+bool load_image(const Options &options, RadioModel &model) {
+    std::ifstream in(options.load_image_path, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "ww-emulator: cannot open '%s'\n", options.load_image_path.c_str());
+        return false;
+    }
+    std::vector<uint8_t> image((std::istreambuf_iterator<char>(in)), {});
+    std::vector<MemoryWindow> windows = image_windows(*options.family);
+    size_t size = 0;
+    for (const MemoryWindow &w : windows) size += w.length;
+    if (image.size() != size) {
+        std::fprintf(stderr, "ww-emulator: '%s' has %zu bytes; an image of this radio has %zu\n",
+                     options.load_image_path.c_str(), image.size(), size);
+        return false;
+    }
+    size_t at = 0;
+    for (const MemoryWindow &w : windows) {
+        model.memory().write(w.addr, std::span(image).subspan(at, w.length));
+        model.note_loaded(w.addr, w.length);
+        at += w.length;
+    }
+    return true;
+}
+
 bool attach_radio(const Options &options, Testbed &testbed, EventLog &log, Radio &radio) {
     const Faults &faults = options.faults;
     std::string devnode;
@@ -133,6 +158,7 @@ bool attach_radio(const Options &options, Testbed &testbed, EventLog &log, Radio
     }
     if (starts_empty(options))
         make_empty_radio(*options.family, options.radio_id, radio.model->memory());
+    if (!options.load_image_path.empty() && !load_image(options, *radio.model)) return false;
     for (const auto &load : options.loads)
         if (!load_memory(load, *radio.model)) return false;
     // "deny": the node exists but only root may open it; a child run as another user gets
