@@ -48,13 +48,20 @@ struct Radio {
     SerialModel *serial = nullptr;
 };
 
-bool load_memory(const LoadSpec &option_text, RadioModel &model) {
-    std::ifstream in(option_text.file, std::ios::binary);
+// Reads a whole file; reports a failure.
+bool read_file(const std::string &path, std::vector<uint8_t> &bytes) {
+    std::ifstream in(path, std::ios::binary);
     if (!in) {
-        std::fprintf(stderr, "ww-emulator: cannot open '%s'\n", option_text.file.c_str());
+        std::fprintf(stderr, "ww-emulator: cannot open '%s'\n", path.c_str());
         return false;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+    return true;
+}
+
+bool load_memory(const LoadSpec &option_text, RadioModel &model) {
+    std::vector<uint8_t> bytes;
+    if (!read_file(option_text.file, bytes)) return false;
     if (option_text.offset > bytes.size() ||
         (option_text.length && *option_text.length > bytes.size() - option_text.offset)) {
         std::fprintf(stderr, "ww-emulator: '%s' has only %zu bytes\n", option_text.file.c_str(),
@@ -72,6 +79,18 @@ bool load_memory(const LoadSpec &option_text, RadioModel &model) {
     return true;
 }
 
+// Writes a whole file; reports a failure.
+bool write_file(const std::string &path, const std::vector<uint8_t> &bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char *>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    if (!out) {
+        std::fprintf(stderr, "ww-emulator: cannot write '%s'\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
 bool save_memory(const SaveSpec &option_text, RadioModel &model) {
     if (!model.memory().contains(option_text.addr, option_text.length)) {
         std::fprintf(stderr, "ww-emulator: --save range is outside the radio's memory\n");
@@ -79,36 +98,18 @@ bool save_memory(const SaveSpec &option_text, RadioModel &model) {
     }
     std::vector<uint8_t> bytes(option_text.length);
     model.memory().read(option_text.addr, bytes);
-    std::ofstream out(option_text.file, std::ios::binary);
-    out.write(reinterpret_cast<const char *>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    if (!out) {
-        std::fprintf(stderr, "ww-emulator: cannot write '%s'\n", option_text.file.c_str());
-        return false;
-    }
-    return true;
+    return write_file(option_text.file, bytes);
 }
 
 bool save_image(const Options &options, RadioModel &model) {
-    std::vector<uint8_t> image = codeplug_image(*options.family, options.radio_id, model.memory());
-    std::ofstream out(options.save_image_path, std::ios::binary);
-    out.write(reinterpret_cast<const char *>(image.data()),
-              static_cast<std::streamsize>(image.size()));
-    if (!out) {
-        std::fprintf(stderr, "ww-emulator: cannot write '%s'\n", options.save_image_path.c_str());
-        return false;
-    }
-    return true;
+    return write_file(options.save_image_path,
+                      codeplug_image(*options.family, options.radio_id, model.memory()));
 }
 
 // The image file goes back into the windows of memory it came from (before any --load).
 bool load_image(const Options &options, RadioModel &model) {
-    std::ifstream in(options.load_image_path, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "ww-emulator: cannot open '%s'\n", options.load_image_path.c_str());
-        return false;
-    }
-    std::vector<uint8_t> image((std::istreambuf_iterator<char>(in)), {});
+    std::vector<uint8_t> image;
+    if (!read_file(options.load_image_path, image)) return false;
     std::vector<MemoryWindow> windows = image_windows(*options.family);
     size_t size = 0;
     for (const MemoryWindow &w : windows) size += w.length;
