@@ -141,12 +141,15 @@ void progress_cancel() {
     step = Step{};
 }
 
-void progress_expect(long units, long unit_bytes, const char *phase) {
+void progress_phase(const char *phase) {
+    step.phase = phase;
+}
+
+void progress_expect(long units, long unit_bytes) {
     progress_counter = 0;
     step.total = units * unit_bytes;
     step.unit_bytes = unit_bytes;
     step.moved = 0;
-    step.phase = phase;
     step.start = Clock::now();
     if (step.bar) draw(step.start);
 }

@@ -22,9 +22,11 @@ void progress_cancel();
 
 // The step (or its next phase) will move `units` units (blocks, chunks) of `unit_bytes` bytes;
 // each progress_step() is one of them. Counts units, bytes and time again from zero (also
-// progress_counter, so the "#" come every so many units of this transfer); `phase`
-// ("erasing", "writing") names the phase on the bar, or none.
-void progress_expect(long units, long unit_bytes, const char *phase = nullptr);
+// progress_counter, so the "#" come every so many units of this transfer).
+void progress_expect(long units, long unit_bytes);
+
+// Names the part of the step that follows on the bar ("erasing", "writing"); none at first.
+void progress_phase(const char *phase);
 
 // The step turns out to move `units` more units than announced (a transfer that learns what
 // it skips only on the way).

@@ -23,8 +23,10 @@ void uv380_read_image_blocks(int blocks) {
 }
 
 void uv380_write_image_blocks(unsigned erase_end, int blocks) {
+    progress_phase("erasing");
     dfu_erase(UV380_IMAGE_ERASE_START, erase_end);
-    progress_expect(blocks, UV380_BLOCK_SIZE, "writing");
+    progress_phase("writing");
+    progress_expect(blocks, UV380_BLOCK_SIZE);
     for (int b = 0; b < blocks; b++) {
         dfu_write_block(b, radio_image + b * UV380_BLOCK_SIZE, UV380_BLOCK_SIZE);
         progress_step(UV380_IMAGE_BLOCKS_PER_MARK);
