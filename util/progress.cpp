@@ -79,8 +79,11 @@ void draw(Clock::time_point now) {
         int digits = snprintf(nullptr, 0, "%ld", step.total / KIB);
         snprintf(figures, sizeof figures, " %3d%%  %*ld/%ld KiB  %5s left", percent(), digits,
                  step.moved / KIB, step.total / KIB, left.c_str());
-    } else {
+    } else if (step.moved > 0) {
         snprintf(figures, sizeof figures, " %ld KiB", step.moved / KIB);
+    } else {
+        figures[0] = 0;  // no total announced (yet): the marks so far, as a file shows them
+        head += std::string(step.marks, '#');
     }
 
     std::string line = head;

@@ -42,6 +42,7 @@ class ProgressTest : public testing::TestWithParam<ProgressCase> {
         TempDir dir;
         ww_test::write_file(dir.file("users.csv"), csv);
         ww_test::write_file(dir.file("club.conf"), "Radio: TYT MD-UV380\nID: 2345001\n");
+        ww_test::write_file(dir.file("md380.img"), std::string(0x40000, '\xff'));
         EmulatedRadio radio;
         radio.radio = c.radio;
         radio.stderr_terminal = terminal;
@@ -92,6 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ProgressCase{"AnytoneRead", "D878UV", {"-r"}, {"Read device: "}},
         ProgressCase{"Md380Read", "DR780", {"-r"}, {"Read device: "}},
+        ProgressCase{"Md380Write", "DR780", {"-w", "md380.img"}, {"Write device: "}},
         ProgressCase{
             "Uv380Configure", "MD-UV380", {"-c", "club.conf"}, {"Read device: ", "Write device: "}},
         ProgressCase{"Uv380Contacts", "MD-UV380", {"-u", "users.csv"}, {"Erase: ", "Write: "}},
