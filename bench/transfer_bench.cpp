@@ -264,8 +264,8 @@ bool d878uv_changes(const std::string &emulator, const std::string &program) {
     for (int k = 0; k < 2; k++) {
         std::string run_dir = dir + "/run" + std::to_string(k);
         mkdir(run_dir.c_str(), 0755);
-        std::vector<std::string> argv = {emulator, "--pace", "115200", "--radio", "D878UV",
-                                         "--timeout", "1800", "--log", run_dir + "/log"};
+        std::vector<std::string> argv = {emulator,    "--pace", "115200", "--radio",       "D878UV",
+                                         "--timeout", "1800",   "--log",  run_dir + "/log"};
         std::vector<std::string> loads = load_regions(image_path);
         argv.insert(argv.end(), loads.begin(), loads.end());
         argv.insert(argv.end(), {"--load", "0x4280000:" + dir + "/table.bin", "--save",
@@ -286,10 +286,11 @@ bool d878uv_changes(const std::string &emulator, const std::string &program) {
     for (int k = 0; k < 2; k++) {
         const Result &r = results[k];
         upload_bytes[k] = r.writes * 25.0;
-        printf("  %-18s status %d, %.1f s wall clock; %d reads (%.1f s of line), %d writes "
-               "(%.0f bytes, %.2f s of line)\n",
-               labels[k], r.status, r.wall, r.reads, r.reads * 78 * 10 / 115200.0, r.writes,
-               upload_bytes[k], upload_bytes[k] * 10 / 115200.0);
+        printf(
+            "  %-18s status %d, %.1f s wall clock; %d reads (%.1f s of line), %d writes "
+            "(%.0f bytes, %.2f s of line)\n",
+            labels[k], r.status, r.wall, r.reads, r.reads * 78 * 10 / 115200.0, r.writes,
+            upload_bytes[k], upload_bytes[k] * 10 / 115200.0);
     }
     bool same = results[0].memory == results[1].memory;
     printf("  radio memory afterwards %s; %.0fx fewer bytes on the line for the upload\n\n",

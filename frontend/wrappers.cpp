@@ -14,30 +14,10 @@ void radio_list() {
 }
 
 void radio_download() {
-    progress_counter = 0;
-    if (!trace_flag) {
-        fprintf(stderr, "Read device: ");
-        fflush(stderr);
-    }
+    progress_begin("Read device: ");
     active_driver->download(active_driver);
-    if (!trace_flag) fprintf(stderr, " done.\n");
+    progress_end(" done.\n");
 }
-
-namespace {
-
-void write_label() {
-    progress_counter = 0;
-    if (!trace_flag) {
-        fprintf(stderr, "Write device: ");
-        fflush(stderr);
-    }
-}
-
-void done_label() {
-    if (!trace_flag) fprintf(stderr, " done.\n");
-}
-
-}  // namespace
 
 void radio_upload(int cont, const uint8_t *baseline) {
     if (!active_driver->is_compatible(active_driver))
@@ -47,9 +27,9 @@ void radio_upload(int cont, const uint8_t *baseline) {
         baseline = nullptr;
     }
     if (!baseline) {
-        write_label();
+        progress_begin("Write device: ");
         active_driver->upload(active_driver, cont);
-        done_label();
+        progress_end(" done.\n");
         return;
     }
 
@@ -58,9 +38,9 @@ void radio_upload(int cont, const uint8_t *baseline) {
         fprintf(stderr, "Nothing changed: nothing written to the radio.\n");
         return;
     }
-    write_label();
+    progress_begin("Write device: ");
     ChangeCount sent = active_driver->upload_changes(active_driver, baseline, 1);
-    done_label();
+    progress_end(" done.\n");
     fprintf(stderr, "Wrote %d of %d %s (only the changes).\n", sent.changed, sent.total, sent.unit);
 }
 

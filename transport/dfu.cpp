@@ -182,10 +182,8 @@ void set_address(unsigned addr) {
 
 void erase_block(unsigned addr, bool show) {
     address_command("erase_block", CMD_ERASE, addr);
-    if (show) {
-        fputc('#', stderr);
-        fflush(stderr);
-    }
+    progress_add(ERASE_BLOCK);
+    if (show) progress_mark();
 }
 
 // The radio takes the erase command only after its vendor command for programming.
@@ -280,9 +278,13 @@ void dfu_write_block(int bno, const uint8_t *data, int nbytes) {
 void dfu_erase(unsigned start, unsigned end) {
     begin_erase();
     if (start != 0) {
+        progress_expect((end - start + ERASE_BLOCK - 1) / ERASE_BLOCK, ERASE_BLOCK);
         for (unsigned addr = start; addr < end; addr += ERASE_BLOCK)
             erase_block(addr, (addr & ERASE_MARK_MASK) == ERASE_MARK_MASK);
     } else {
+        unsigned blocks = LOW_AREA_END / ERASE_BLOCK;
+        if (end > LOW_AREA_END) blocks += (HIGH_AREA_END - HIGH_AREA_START) / ERASE_BLOCK;
+        progress_expect(blocks, ERASE_BLOCK);
         for (unsigned addr = 0; addr < LOW_AREA_END; addr += ERASE_BLOCK) erase_block(addr, true);
         if (end > LOW_AREA_END)
             for (unsigned addr = HIGH_AREA_START; addr < HIGH_AREA_END; addr += ERASE_BLOCK)
@@ -294,6 +296,7 @@ void dfu_erase(unsigned start, unsigned end) {
 void dfu_erase_blocks(const std::vector<int> &bnos) {
     if (bnos.empty()) return;
     begin_erase();
+    progress_expect(static_cast<long>(bnos.size()), ERASE_BLOCK);
     for (int bno : bnos) {
         unsigned addr = static_cast<unsigned>(device_block(bno)) * BLOCK_SIZE;
         erase_block(addr & ~(ERASE_BLOCK - 1), true);

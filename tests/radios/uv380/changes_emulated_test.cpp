@@ -18,10 +18,10 @@ constexpr size_t STAMP = 0x2001, STAMP_SIZE = 11;  // programming date and softw
 
 struct DfuFamily {
     const char *radio;
-    unsigned save_size;          // radio memory compared: the image and what lies behind it
-    const char *script;          // channels in two 64 KiB sectors
-    const char *one_changed;     // the same with one channel renamed
-    std::vector<int> sectors;    // image sectors then written: the stamp's and the channel's
+    unsigned save_size;        // radio memory compared: the image and what lies behind it
+    const char *script;        // channels in two 64 KiB sectors
+    const char *one_changed;   // the same with one channel renamed
+    std::vector<int> sectors;  // image sectors then written: the stamp's and the channel's
     int image_sectors;
 };
 
@@ -42,8 +42,8 @@ std::string with_stamp_of(std::string memory, const std::string &other) {
 
 // Runs wavewright with `args` and `script` against the family's radio holding `memory` (erased
 // when empty); leaves the radio's memory afterwards in *after.
-EmulatedRun configure(const DfuFamily &f, const std::vector<std::string> &args,
-                      const char *script, const std::string &memory, std::string *after,
+EmulatedRun configure(const DfuFamily &f, const std::vector<std::string> &args, const char *script,
+                      const std::string &memory, std::string *after,
                       std::vector<std::string> faults = {}) {
     TempDir dir;
     ww_test::write_file(dir.file("club.conf"), script);
@@ -105,10 +105,10 @@ TEST_P(DfuChanges, OneChannelWritesItsSectorAndTheStamps) {
     EXPECT_EQ(log_lines(c.log, "DFU DNLOAD block="), blocks);
     EXPECT_EQ(log_lines(c.log, "ERROR"), std::vector<std::string>{});  // no write without erase
     // A mark per erased sector and per 32 blocks written.
-    EXPECT_NE(c.run.err.find("Write device: ###### done.\nWrote 2 of " +
-                             std::to_string(f.image_sectors) +
-                             " sectors of 64 KiB (only the changes).\nClose device.\n"),
-              std::string::npos)
+    EXPECT_NE(
+        c.run.err.find("Write device: ###### done.\nWrote 2 of " + std::to_string(f.image_sectors) +
+                       " sectors of 64 KiB (only the changes).\nClose device.\n"),
+        std::string::npos)
         << c.run.err;
 }
 
@@ -118,8 +118,9 @@ TEST_P(DfuChanges, UnchangedScriptWritesNothingAndReleasesTheRadio) {
     EmulatedRun e = configure({"--changes-only", "-c"}, GetParam().script, before, &after);
     ASSERT_EQ(e.run.status, 0) << e.run.err;
     EXPECT_TRUE(after == before) << "not even the date is written";
-    EXPECT_TRUE(e.run.err.ends_with("Nothing changed: nothing written to the radio.\n"
-                                    "Close device.\n"))
+    EXPECT_TRUE(
+        e.run.err.ends_with("Nothing changed: nothing written to the radio.\n"
+                            "Close device.\n"))
         << e.run.err;
     EXPECT_EQ(e.run.err.find("Write device:"), std::string::npos);
     EXPECT_EQ(log_lines(e.log, "DFU ERASE").size(), 0u);
@@ -169,8 +170,7 @@ const DfuFamily md380{"DR780",
 
 INSTANTIATE_TEST_SUITE_P(Families, DfuChanges, testing::Values(md_uv380, md380),
                          [](const testing::TestParamInfo<DfuFamily> &info) {
-                             return std::string(info.param.radio) == "DR780" ? "Md380"
-                                                                             : "MdUv380";
+                             return std::string(info.param.radio) == "DR780" ? "Md380" : "MdUv380";
                          });
 
 // The number of the request (counted from 1, as the emulator's faults count them) of the log's
