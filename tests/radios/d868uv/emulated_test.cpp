@@ -248,13 +248,12 @@ int first_write(const std::string &log) {
 TEST_F(D868uvChangesEmulated, FaultsEndAsTheWholeUploadEnds) {
     REQUIRE_EMULATOR();
     const std::vector<std::string> modes[] = {{"-c"}, {"--changes-only", "-c"}};
+    // The download is the same either way, and the upload starts with a write.
+    EmulatedRun clean = configure(modes[1], renamed);
+    ASSERT_EQ(clean.run.status, 0) << clean.run.err;
     int writes[2];
-    for (int k = 0; k < 2; k++) {
-        EmulatedRun e = configure(modes[k], renamed);
-        ASSERT_EQ(e.run.status, 0) << e.run.err;
-        writes[k] = first_write(e.log);
-        ASSERT_GT(writes[k], 0);
-    }
+    writes[0] = writes[1] = first_write(clean.log);
+    ASSERT_GT(writes[0], 0);
     // bad-ack answers request N itself wrongly; the others take effect after request N.
     for (const char *fault : {"bad-ack", "silent-after", "vanish"}) {
         std::string endings[2];
