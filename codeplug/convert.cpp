@@ -240,12 +240,17 @@ class Converter {
     // A name fitted to the table's width; an empty one becomes "<word> <number>" where the
     // target takes unnamed entries for empty slots.
     std::string fit_name(codeplug_table table, int entry, const std::string &name,
-                         const codeplug_table_features &t, const char *word, int number) {
+                         const codeplug_table_features &t, int number) {
+        static const char *const words[] = {"Channel",   "Zone",     "Scanlist", "Contact",
+                                            "Grouplist", "Message",  ""};
+        static const char *const what[] = {"channel",    "zone",     "scan list", "contact",
+                                           "group list", "message",  ""};
         FittedText f = fit_text(name, t.name_width, to_.text, false);
         if (f.text.empty() && t.needs_name) {
-            f = fit_text(std::string(word) + " " + std::to_string(number), t.name_width, to_.text,
-                         false);
-            f.reason = std::string("this radio keeps no ") + word + " without a name";
+            int i = static_cast<int>(table);
+            f = fit_text(std::string(words[i]) + " " + std::to_string(number), t.name_width,
+                         to_.text, false);
+            f.reason = std::string("this radio keeps no ") + what[i] + " without a name";
         }
         if (!f.reason.empty())
             change(table, entry, name, codeplug_field::name, quoted(name), quoted(f.text),
@@ -294,7 +299,7 @@ class Converter {
                 change(T, c.number, c.name, codeplug_field::number, std::to_string(c.number),
                        std::to_string(number), "this radio keeps its contacts without gaps",
                        number);
-            r.name = fit_name(T, c.number, c.name, to_.contacts, "Contact", number);
+            r.name = fit_name(T, c.number, c.name, to_.contacts, number);
             if (c.alert == codeplug_alert::unknown ||
                 (c.alert == codeplug_alert::online && !to_.alert_online)) {
                 r.alert = c.alert == codeplug_alert::online ? codeplug_alert::ring
@@ -325,7 +330,7 @@ class Converter {
             }
             codeplug_grouplist r;
             r.number = g.number;
-            r.name = fit_name(T, g.number, g.name, to_.grouplists, "Grouplist", g.number);
+            r.name = fit_name(T, g.number, g.name, to_.grouplists, g.number);
             r.members = fit_column(T, g.number, g.name, codeplug_field::contacts, g.members,
                                    contact_to_, to_.grouplist_slots, "contact", "contacts",
                                    "per group list");
@@ -376,7 +381,7 @@ class Converter {
             }
             codeplug_scanlist r;
             r.number = s.number;
-            r.name = fit_name(T, s.number, s.name, to_.scanlists, "Scanlist", s.number);
+            r.name = fit_name(T, s.number, s.name, to_.scanlists, s.number);
             r.priority_1 = fit_priority(s, codeplug_field::priority_1, s.priority_1);
             r.priority_2 = fit_priority(s, codeplug_field::priority_2, s.priority_2);
             r.tx_channel = s.tx_channel;
@@ -550,7 +555,7 @@ class Converter {
             if (!channel_to_[c.number]) continue;
             constexpr auto T = codeplug_table::channel;
             codeplug_channel r = c;
-            r.name = fit_name(T, c.number, c.name, to_.channels, "Channel", c.number);
+            r.name = fit_name(T, c.number, c.name, to_.channels, c.number);
             r.power = fit_power(c);
             r.scan_list =
                 fit_reference(c, codeplug_field::scan_list, c.scan_list, scanlist_to_, "scan list");
@@ -561,7 +566,7 @@ class Converter {
                     r.color_code = std::clamp(c.color_code, 0, 15);
                     change(T, c.number, c.name, codeplug_field::color_code,
                            std::to_string(c.color_code), std::to_string(r.color_code),
-                           "a colour code is 0 to 15");
+                           "a color code is 0 to 15");
                 }
                 if (c.time_slot != 1 && c.time_slot != 2) {
                     r.time_slot = 1;
@@ -610,7 +615,7 @@ class Converter {
             }
             codeplug_zone r;
             r.number = z.number;
-            r.name = fit_name(T, z.number, z.name, to_.zones, "Zone", z.number);
+            r.name = fit_name(T, z.number, z.name, to_.zones, z.number);
             auto fit_a = [&] {
                 r.list_a = fit_column(T, z.number, z.name, field_a, z.list_a, channel_to_,
                                       to_.zone_slots, "channel", "channels",
