@@ -1,13 +1,15 @@
-// Moving a codeplug into an image file of another family (--convert TARGET.img SOURCE): the
-// report, a script and the image it makes giving the same result, strict refusal, and sources
-// that are refused before anything is written.
+// Moving a codeplug to a radio of another family: into an image file (--convert TARGET.img
+// SOURCE) with the report, a script and the image it makes giving the same result, strict
+// refusal and sources refused before anything is written; and onto an emulated radio
+// (--convert SOURCE), which is written only after the backup and the verifier.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/frontend/capture.h"
-#include "tests/util/printable.h"
+#include "tests/support/emulated.h"
 
 namespace {
 
@@ -243,6 +245,131 @@ TEST(ScriptReadOnlyLines, EveryFamilyIgnoresThem) {
         CliResult r = run_cli({"-c", image, "stamp.conf"});
         EXPECT_EQ(r.status, 0) << radio << ": " << r.err;
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Onto the attached radio
+
+// The index of the first line of `log` that starts with one of `kinds`, or -1.
+long first_line(const std::string &log, const std::vector<std::string> &kinds) {
+    long index = 0;
+    size_t at = 0;
+    while (at < log.size()) {
+        size_t end = log.find('\n', at);
+        std::string line = log.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        for (const std::string &k : kinds)
+            if (line.starts_with(k)) return index;
+        index++;
+        if (end == std::string::npos) break;
+        at = end + 1;
+    }
+    return -1;
+}
+
+// The source image made by applying the Anytone script, and an MD-380 image the radio holds.
+void make_radio_files(const ww_test::TempDir &dir) {
+    ScratchDir scratch;
+    write_images();
+    write_file("source.conf", d868uv_script);
+    ASSERT_EQ(run_cli({"-c", "d868uv.img", "source.conf"}).status, 0);
+    write_file(dir.file("source.img"), read_file("device.img"));
+    write_file("radio.conf",
+               "Radio: TYT MD-380\nAnalog\n 7 Old 145.5 +0 High - - - - Normal - - 12.5\n");
+    ASSERT_EQ(run_cli({"-c", "md380.img", "radio.conf"}).status, 0);
+    write_file(dir.file("radio.img"), read_file("device.img"));
+}
+
+EmulatedRun convert_on_md380(const ww_test::TempDir &dir, std::vector<std::string> args) {
+    EmulatedRadio radio;
+    radio.radio = "DR780";
+    radio.loads = {"0:" + dir.file("radio.img")};
+    radio.extra = {"--save", "0:0x40000:" + dir.file("memory.bin")};
+    return run_emulated(radio, wavewright(args), dir, 60);
+}
+
+TEST(ConvertRadio, WritesOnlyAfterTheBackupAndTheVerifier) {
+    REQUIRE_EMULATOR();
+    ww_test::TempDir dir;
+    make_radio_files(dir);
+    EmulatedRun e = convert_on_md380(dir, {"--convert", "source.img"});
+    ASSERT_EQ(e.run.status, 0) << e.run.err;
+    EXPECT_EQ(report_of(e.run.err), d868uv_to_md380_report);
+
+    // The radio's memory as it was, then the converted image, checked, then written.
+    EXPECT_EQ(read_file(dir.file("backup.img")), read_file(dir.file("radio.img")));
+    size_t backup = e.run.err.find("Write codeplug to file 'backup.img'.\n");
+    size_t verified = e.run.err.find("Total 2 channels, 0 zones, 0 scanlists, 1 contacts, 0 "
+                                     "grouplists.\n",
+                                     e.run.err.find("Convert "));
+    size_t written = e.run.err.find("Write device: ");
+    EXPECT_LT(backup, verified) << e.run.err;
+    EXPECT_LT(verified, written) << e.run.err;
+    EXPECT_TRUE(e.run.err.ends_with(" done.\nClose device.\n")) << e.run.err;
+    long first_write = first_line(e.log, {"DFU ERASE", "DFU DNLOAD block"});
+    ASSERT_GE(first_write, 0);
+    EXPECT_EQ(ww_test::count_lines(e.log.substr(0, first_write), "DFU DNLOAD block"), 0);
+    EXPECT_EQ(first_line(e.log.substr(e.log.find("DFU ERASE")), {"DFU UPLOAD block"}), -1)
+        << "read after the first write";
+    EXPECT_EQ(ww_test::count_lines(e.log, "ERROR"), 0) << e.log;
+
+    // What the radio now holds.
+    ScratchDir scratch;
+    write_file("memory.img", read_file(dir.file("memory.bin")));
+    CliResult shown = run_cli({"memory.img"});
+    EXPECT_NE(shown.out.find("    1   Repeater         439.4125  -7.6     High  -    60  -  "
+                             "Free   1     2    -    1    # Worldwide\n"),
+              std::string::npos)
+        << shown.out;
+    EXPECT_NE(shown.out.find("    2   Custom_tone      145.700   -0.6     Low   -    60  -  -   "
+                             "   Normal  -      88.5   25\n"),
+              std::string::npos)
+        << shown.out;
+    EXPECT_EQ(shown.out.find("Old"), std::string::npos);
+}
+
+TEST(ConvertRadio, StrictRefusalWritesNothing) {
+    REQUIRE_EMULATOR();
+    ww_test::TempDir dir;
+    make_radio_files(dir);
+    EmulatedRun e = convert_on_md380(dir, {"--strict", "--convert", "source.img"});
+    EXPECT_EQ(e.run.status, 255);
+    EXPECT_TRUE(
+        e.run.err.ends_with("Close device.\nConversion refused with --strict: 7 changes.\n"))
+        << e.run.err;
+    EXPECT_EQ(first_line(e.log, {"DFU ERASE", "DFU DNLOAD block"}), -1) << e.log;
+    EXPECT_NE(access(dir.file("backup.img").c_str(), F_OK), 0);
+    EXPECT_EQ(read_file(dir.file("memory.bin")), read_file(dir.file("radio.img")));
+}
+
+TEST(ConvertRadio, ABadSourceLeavesTheRadioAlone) {
+    REQUIRE_EMULATOR();
+    ww_test::TempDir dir;
+    make_radio_files(dir);
+    write_file(dir.file("bad.conf"), "Radio: TYT MD-UV380\nAnalog\n 1 A 999 +0 High - - - - 1 - - 12.5\n");
+    EmulatedRun e = convert_on_md380(dir, {"--convert", "bad.conf"});
+    EXPECT_EQ(e.run.status, 255);
+    EXPECT_EQ(e.run.err.find("Connect to"), std::string::npos) << e.run.err;
+    EXPECT_EQ(e.log.find("DFU"), std::string::npos) << e.log;
+}
+
+// Over the serial line: a TYT script onto an Anytone radio.
+TEST(ConvertRadio, ScriptOntoAnAnytoneRadio) {
+    REQUIRE_EMULATOR();
+    ww_test::TempDir dir;
+    write_file(dir.file("club.conf"), uv380_script);
+    write_file(dir.file("header.bin"), "D868UVE" + std::string(64 - 7, '\0'));
+    EmulatedRadio radio;
+    radio.radio = "D868UVE";
+    radio.loads = {"0x2FA0010:" + dir.file("header.bin")};
+    EmulatedRun e = run_emulated(radio, wavewright({"--convert", "club.conf"}), dir, 120);
+    ASSERT_EQ(e.run.status, 0) << e.run.err;
+    EXPECT_EQ(report_of(e.run.err), uv380_to_d868uv_report);
+    EXPECT_EQ(read_file(dir.file("backup.img")).size(), 1606528u);
+    long first_write = first_line(e.log, {"SER WRITE"});
+    ASSERT_GE(first_write, 0);
+    EXPECT_EQ(first_line(e.log.substr(e.log.find("SER WRITE")), {"SER READ"}), -1);
+    EXPECT_LT(e.run.err.find("Write codeplug to file 'backup.img'.\n"),
+              e.run.err.find("Write device: "));
 }
 
 }  // namespace
