@@ -124,9 +124,11 @@ struct FittedText {
 FittedText fit_text(const std::string &in, int width, codeplug_text kind, bool upper_case) {
     uint32_t highest = kind == codeplug_text::utf16 ? 0xFFFF : 0xFE;
     FittedText out;
+    out.text.reserve(in.size());
     bool cut = false, replaced = false, raised = false;
     int count = 0;
-    for (uint32_t c : text_characters(in)) {
+    for (size_t pos = 0; pos < in.size();) {
+        uint32_t c = next_text_character(in, pos);
         if (count == width) {
             cut = true;
             break;
@@ -142,6 +144,7 @@ FittedText fit_text(const std::string &in, int width, codeplug_text kind, bool u
         append_utf8(out.text, c);
         count++;
     }
+    if (!cut && !replaced && !raised) return out;
     std::vector<std::string> reasons;
     if (cut) reasons.push_back("this radio keeps " + std::to_string(width) + " characters");
     if (replaced) reasons.push_back("characters this radio cannot show become '?'");

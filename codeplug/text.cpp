@@ -2,46 +2,31 @@
 
 #include <algorithm>
 
-std::vector<uint32_t> text_characters(const std::string &utf8) {
-    std::vector<uint32_t> out;
-    out.reserve(utf8.size());
-    const auto *p = reinterpret_cast<const unsigned char *>(utf8.data());
-    const unsigned char *end = p + utf8.size();
-    auto continuation = [&](const unsigned char *q) { return q < end && (*q & 0xC0) == 0x80; };
-    while (p < end) {
-        unsigned lead = *p;
-        if (lead < 0x80) {
-            out.push_back(lead);
-            p++;
-        } else if ((lead & 0xE0) == 0xC0 && lead >= 0xC2 && continuation(p + 1)) {
-            out.push_back((lead & 0x1F) << 6 | (p[1] & 0x3F));
-            p += 2;
-        } else if ((lead & 0xF0) == 0xE0 && continuation(p + 1) && continuation(p + 2)) {
-            uint32_t c = (lead & 0x0F) << 12 | (p[1] & 0x3F) << 6 | (p[2] & 0x3F);
-            if (c < 0x800) {
-                out.push_back(lead);
-                p++;
-                continue;
-            }
-            out.push_back(c);
-            p += 3;
-        } else if ((lead & 0xF8) == 0xF0 && continuation(p + 1) && continuation(p + 2) &&
-                   continuation(p + 3)) {
-            uint32_t c =
-                (lead & 0x07) << 18 | (p[1] & 0x3F) << 12 | (p[2] & 0x3F) << 6 | (p[3] & 0x3F);
-            if (c < 0x10000 || c > 0x10FFFF) {
-                out.push_back(lead);
-                p++;
-                continue;
-            }
-            out.push_back(c);
-            p += 4;
-        } else {
-            out.push_back(lead);  // not UTF-8: the byte as an ISO 8859-1 character
-            p++;
+uint32_t next_text_character(const std::string &utf8, size_t &pos) {
+    const auto *p = reinterpret_cast<const unsigned char *>(utf8.data()) + pos;
+    const size_t left = utf8.size() - pos;
+    auto continuation = [&](size_t i) { return i < left && (p[i] & 0xC0) == 0x80; };
+    unsigned lead = p[0];
+    if ((lead & 0xE0) == 0xC0 && lead >= 0xC2 && continuation(1)) {
+        pos += 2;
+        return (lead & 0x1F) << 6 | (p[1] & 0x3F);
+    }
+    if ((lead & 0xF0) == 0xE0 && continuation(1) && continuation(2)) {
+        uint32_t c = (lead & 0x0F) << 12 | (p[1] & 0x3F) << 6 | (p[2] & 0x3F);
+        if (c >= 0x800) {
+            pos += 3;
+            return c;
+        }
+    } else if ((lead & 0xF8) == 0xF0 && continuation(1) && continuation(2) && continuation(3)) {
+        uint32_t c = (lead & 0x07) << 18 | (p[1] & 0x3F) << 12 | (p[2] & 0x3F) << 6 | (p[3] & 0x3F);
+        if (c >= 0x10000 && c <= 0x10FFFF) {
+            pos += 4;
+            return c;
         }
     }
-    return out;
+    // ASCII, or a byte that is no UTF-8: the byte as an ISO 8859-1 character.
+    pos += 1;
+    return lead;
 }
 
 void append_utf8(std::string &text, uint32_t c) {
@@ -73,9 +58,9 @@ std::string text_of_utf16(const uint8_t *field, int units) {
 }
 
 void store_utf16_text(uint8_t *field, int units, const std::string &text) {
-    std::vector<uint32_t> chars = text_characters(text);
+    size_t pos = 0;
     for (int i = 0; i < units; i++) {
-        uint32_t c = i < static_cast<int>(chars.size()) ? chars[i] : 0;
+        uint32_t c = pos < text.size() ? next_text_character(text, pos) : 0;
         if (c > 0xFFFF) c = '?';
         field[2 * i] = static_cast<uint8_t>(c);
         field[2 * i + 1] = static_cast<uint8_t>(c >> 8);
@@ -89,13 +74,13 @@ std::string text_of_latin1(const uint8_t *field, int n) {
 }
 
 void store_latin1_text(uint8_t *field, int n, const std::string &text, uint8_t fill) {
-    std::vector<uint32_t> chars = text_characters(text);
+    size_t pos = 0;
     for (int i = 0; i < n; i++) {
-        if (i >= static_cast<int>(chars.size())) {
+        if (pos >= text.size()) {
             field[i] = fill;
             continue;
         }
-        uint32_t c = chars[i];
+        uint32_t c = next_text_character(text, pos);
         field[i] = static_cast<uint8_t>(c == 0 || c > 0xFE ? '?' : c);
     }
 }

@@ -9,9 +9,10 @@
 #include <string>
 #include <vector>
 
-// The characters of UTF-8 text. A byte that starts no valid sequence stands for itself as a
-// character of ISO 8859-1, so no text is lost whatever it holds.
-std::vector<uint32_t> text_characters(const std::string &utf8);
+// The character of UTF-8 text at `pos`, which moves past it. A byte that starts no valid
+// sequence stands for itself as a character of ISO 8859-1, so no text is lost whatever it
+// holds. Call only while pos < text.size().
+uint32_t next_text_character(const std::string &utf8, size_t &pos);
 void append_utf8(std::string &text, uint32_t c);
 
 // A field of `units` 16-bit little-endian units, ended early by a zero unit.
