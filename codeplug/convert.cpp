@@ -244,10 +244,10 @@ class Converter {
     // target takes unnamed entries for empty slots.
     std::string fit_name(codeplug_table table, int entry, const std::string &name,
                          const codeplug_table_features &t, int number) {
-        static const char *const words[] = {"Channel",   "Zone",     "Scanlist", "Contact",
-                                            "Grouplist", "Message",  ""};
-        static const char *const what[] = {"channel",    "zone",     "scan list", "contact",
-                                           "group list", "message",  ""};
+        static const char *const words[] = {"Channel",   "Zone",    "Scanlist", "Contact",
+                                            "Grouplist", "Message", ""};
+        static const char *const what[] = {"channel",    "zone",    "scan list", "contact",
+                                           "group list", "message", ""};
         FittedText f = fit_text(name, t.name_width, to_.text, false);
         if (f.text.empty() && t.needs_name) {
             int i = static_cast<int>(table);
@@ -305,8 +305,8 @@ class Converter {
             r.name = fit_name(T, c.number, c.name, to_.contacts, number);
             if (c.alert == codeplug_alert::unknown ||
                 (c.alert == codeplug_alert::online && !to_.alert_online)) {
-                r.alert = c.alert == codeplug_alert::online ? codeplug_alert::ring
-                                                            : codeplug_alert::none;
+                r.alert =
+                    c.alert == codeplug_alert::online ? codeplug_alert::ring : codeplug_alert::none;
                 change(T, c.number, c.name, codeplug_field::alert, alert_word(c.alert),
                        alert_word(r.alert),
                        c.alert == codeplug_alert::online ? "this radio has no Online alert"
@@ -334,9 +334,9 @@ class Converter {
             codeplug_grouplist r;
             r.number = g.number;
             r.name = fit_name(T, g.number, g.name, to_.grouplists, g.number);
-            r.members = fit_column(T, g.number, g.name, codeplug_field::contacts, g.members,
-                                   contact_to_, to_.grouplist_slots, "contact", "contacts",
-                                   "per group list");
+            r.members =
+                fit_column(T, g.number, g.name, codeplug_field::contacts, g.members, contact_to_,
+                           to_.grouplist_slots, "contact", "contacts", "per group list");
             grouplist_to_.set(g.number, g.number);
             out_.result.grouplists.push_back(std::move(r));
         }
@@ -355,11 +355,13 @@ class Converter {
             constexpr auto T = codeplug_table::channel;
             if (c.number > to_.channels.count) {
                 drop(T, c.number, c.name, past_count(to_.channels.count, "channels"));
+            } else if (c.mode == codeplug_mode::other) {
+                drop(T, c.number, c.name, "its mode is neither analog nor digital");
             } else if (!in_band(c.rx_hz) || !in_band(c.tx_hz)) {
                 uint32_t hz = in_band(c.rx_hz) ? c.tx_hz : c.rx_hz;
                 drop(T, c.number, c.name,
-                     (hz == c.rx_hz ? "receive frequency " : "transmit frequency ") +
-                         mhz_text(hz) + " MHz is outside this radio's bands");
+                     (hz == c.rx_hz ? "receive frequency " : "transmit frequency ") + mhz_text(hz) +
+                         " MHz is outside this radio's bands");
             } else {
                 channel_to_.set(c.number, c.number);
             }
@@ -400,9 +402,9 @@ class Converter {
                            ref_text(r.tx_channel), "this radio's transmit channel is Sel or Last");
                 }
             }
-            r.members = fit_column(T, s.number, s.name, codeplug_field::channels, s.members,
-                                   channel_to_, to_.scanlist_slots, "channel", "channels",
-                                   "per scan list");
+            r.members =
+                fit_column(T, s.number, s.name, codeplug_field::channels, s.members, channel_to_,
+                           to_.scanlist_slots, "channel", "channels", "per scan list");
             scanlist_to_.set(s.number, s.number);
             out_.result.scanlists.push_back(std::move(r));
         }
@@ -459,8 +461,7 @@ class Converter {
         if (fitted != t)
             change(T, c.number, c.name, F, std::to_string(t), std::to_string(fitted),
                    t > to_.timeout_max
-                       ? "this radio allows at most " + std::to_string(to_.timeout_max) +
-                             " seconds"
+                       ? "this radio allows at most " + std::to_string(to_.timeout_max) + " seconds"
                        : "this radio sets the time-out in steps of " + std::to_string(step) +
                              " seconds");
         return fitted;
@@ -517,7 +518,8 @@ class Converter {
     }
 
     bool ctcss_listed(int tenths) const {
-        return std::find(to_.ctcss, to_.ctcss + to_.ctcss_count, tenths) != to_.ctcss + to_.ctcss_count;
+        return std::find(to_.ctcss, to_.ctcss + to_.ctcss_count, tenths) !=
+               to_.ctcss + to_.ctcss_count;
     }
 
     std::optional<codeplug_tone> fit_tone(const codeplug_channel &c, codeplug_field field,
@@ -626,9 +628,9 @@ class Converter {
             };
             if (to_.zone_b_slots > 0) {
                 fit_a();
-                r.list_b = fit_column(T, z.number, z.name, codeplug_field::list_b, z.list_b,
-                                      channel_to_, to_.zone_b_slots, "channel", "channels",
-                                      "in list B");
+                r.list_b =
+                    fit_column(T, z.number, z.name, codeplug_field::list_b, z.list_b, channel_to_,
+                               to_.zone_b_slots, "channel", "channels", "in list B");
             } else if (z.list_b.empty()) {
                 fit_a();
             } else {
@@ -637,8 +639,9 @@ class Converter {
             out_.result.zones.push_back(std::move(r));
         }
         out_.result.zones.insert(out_.result.zones.end(), split_zones.begin(), split_zones.end());
-        std::sort(out_.result.zones.begin(), out_.result.zones.end(),
-                  [](const codeplug_zone &a, const codeplug_zone &b) { return a.number < b.number; });
+        std::sort(
+            out_.result.zones.begin(), out_.result.zones.end(),
+            [](const codeplug_zone &a, const codeplug_zone &b) { return a.number < b.number; });
     }
 
     // A zone's list B on a radio with one list per zone: merged into that list when both fit
@@ -706,8 +709,7 @@ class Converter {
     void fit_setting(codeplug_field field, std::string &value, int width, bool upper_case) {
         FittedText f = fit_text(value, width, to_.text, upper_case);
         if (!f.reason.empty())
-            change(codeplug_table::settings, 0, "", field, quoted(value), quoted(f.text),
-                   f.reason);
+            change(codeplug_table::settings, 0, "", field, quoted(value), quoted(f.text), f.reason);
         value = f.text;
     }
 
@@ -742,12 +744,34 @@ const char *table_word(codeplug_table t) {
 
 const char *field_word(codeplug_field f) {
     static const char *const words[] = {
-        "",           "number",       "name",         "power",     "scan list",
-        "timeout",    "admit",        "color code",   "slot",      "group list",
-        "contact",    "squelch",      "receive tone", "transmit tone", "width",
-        "list A",     "list B",       "channels",     "priority channel 1", "priority channel 2",
-        "transmit channel", "contacts", "alert",      "text",      "ID",
-        "Name",       "Intro Line 1", "Intro Line 2",
+        "",
+        "number",
+        "name",
+        "power",
+        "scan list",
+        "timeout",
+        "admit",
+        "color code",
+        "slot",
+        "group list",
+        "contact",
+        "squelch",
+        "receive tone",
+        "transmit tone",
+        "width",
+        "list A",
+        "list B",
+        "channels",
+        "priority channel 1",
+        "priority channel 2",
+        "transmit channel",
+        "contacts",
+        "alert",
+        "text",
+        "ID",
+        "Name",
+        "Intro Line 1",
+        "Intro Line 2",
     };
     static_assert(std::size(words) == static_cast<size_t>(codeplug_field::intro_line_2) + 1);
     return words[static_cast<int>(f)];

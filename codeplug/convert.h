@@ -12,7 +12,15 @@
 #include "codeplug/features.h"
 #include "codeplug/model.h"
 
-enum class codeplug_table : uint8_t { channel, zone, scanlist, contact, grouplist, message, settings };
+enum class codeplug_table : uint8_t {
+    channel,
+    zone,
+    scanlist,
+    contact,
+    grouplist,
+    message,
+    settings
+};
 
 enum class codeplug_field : uint8_t {
     entry,   // the whole entry (dropped)

@@ -17,8 +17,8 @@ constexpr unsigned admit_bit(codeplug_admit a) {
 
 // How the radio stores text.
 enum class codeplug_text : uint8_t {
-    utf16,  // 16-bit units: every character up to U+FFFF
-    latin1, // 8-bit characters: U+0001 to U+00FE, one byte each
+    utf16,   // 16-bit units: every character up to U+FFFF
+    latin1,  // 8-bit characters: U+0001 to U+00FE, one byte each
 };
 
 // How an analog channel's squelch is set.
@@ -70,16 +70,17 @@ struct codeplug_features {
     codeplug_squelch_form squelch;
     int squelch_normal_level;  // level form: the levels that Normal and Tight stand for
     int squelch_tight_level;
-    int timeout_max;      // seconds, in steps of timeout_step; 0 when not kept per channel
-    int timeout_step;     // seconds
-    int timeout_default;  // what a channel gets when its radio kept no time-out
+    int timeout_max;         // seconds, in steps of timeout_step; 0 when not kept per channel
+    int timeout_step;        // seconds
+    int timeout_default;     // what a channel gets when its radio kept no time-out
     unsigned admit_digital;  // admit_bit sets
     unsigned admit_analog;
     const int *bandwidths_hz;
     int bandwidth_count;
     const int *ctcss;  // CTCSS tones in tenths of Hz
     int ctcss_count;
-    int ctcss_custom_max;  // other CTCSS tones up to this many tenths of Hz, one per channel; 0 none
+    int ctcss_custom_max;  // other CTCSS tones up to this many tenths of Hz, one per channel; 0
+                           // none
     const int *dcs;        // DCS codes as written (023 is 23); null: every code 000-777
     int dcs_count;
     bool alert_online;  // a contact can have the Online alert

@@ -13,7 +13,8 @@
 #include <string>
 #include <vector>
 
-enum class codeplug_mode : uint8_t { analog, digital };
+// A channel of another mode is in use on the radio but in neither of its channel tables.
+enum class codeplug_mode : uint8_t { analog, digital, other };
 
 // Transmit power, lowest first.
 enum class codeplug_power : uint8_t { low, mid, high, turbo };

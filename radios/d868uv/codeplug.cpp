@@ -182,14 +182,17 @@ void fill_codeplug(const RadioDriver *radio, codeplug &out) {
     out.settings.intro_line_2 = text_of(settings.intro_line_2);
 
     for (int n = 0; n < NCHAN; n++)
-        if (const d868uv_channel *ch = get_channel(n)) out.channels.push_back(fill_channel(radio, n, *ch));
+        if (const d868uv_channel *ch = get_channel(n))
+            out.channels.push_back(fill_channel(radio, n, *ch));
 
     for (int z = 0; z < NZONES; z++) {
         if (!zone_in_use(z)) continue;
         const d868uv_zone_list &zl = *zone_list(z);
-        out.zones.push_back({z + 1, text_of(zone_name(z)->name),
-                             index_list(ZONE_SLOTS, NONE_16, [&](int i) { return zl.channels.get(i); }),
-                             {}});
+        out.zones.push_back(
+            {z + 1,
+             text_of(zone_name(z)->name),
+             index_list(ZONE_SLOTS, NONE_16, [&](int i) { return zl.channels.get(i); }),
+             {}});
     }
 
     for (int s = 0; s < NSCANL; s++) {
@@ -215,9 +218,9 @@ void fill_codeplug(const RadioDriver *radio, codeplug &out) {
     for (int c = 0; c < NCONTACTS; c++) {
         const d868uv_contact *ct = get_contact(c);
         if (!ct) continue;
-        out.contacts.push_back({c + 1, text_of(ct->name), calls[std::min(ct->call_type, uint8_t{3})],
-                                bcd_be_to_number(ct->call_id),
-                                alerts[std::min(ct->call_alert, uint8_t{3})]});
+        out.contacts.push_back(
+            {c + 1, text_of(ct->name), calls[std::min(ct->call_type, uint8_t{3})],
+             bcd_be_to_number(ct->call_id), alerts[std::min(ct->call_alert, uint8_t{3})]});
     }
 
     for (int g = 0; g < NGLISTS; g++) {
@@ -225,7 +228,8 @@ void fill_codeplug(const RadioDriver *radio, codeplug &out) {
         const d868uv_grouplist &gl = *grouplist_record(g);
         std::vector<int> members;
         for (int i = 0; i < GLIST_SLOTS; i++)
-            if (uint32_t c = gl.contacts[i].get(); c != NONE_32) members.push_back(static_cast<int>(c) + 1);
+            if (uint32_t c = gl.contacts[i].get(); c != NONE_32)
+                members.push_back(static_cast<int>(c) + 1);
         out.grouplists.push_back({g + 1, text_of(gl.name), std::move(members)});
     }
 
@@ -256,9 +260,9 @@ void store_codeplug(const RadioDriver *radio, const codeplug &in) {
     erase_scanlists();
     for (const codeplug_scanlist &s : in.scanlists) {
         int index = s.number - 1;
-        setup_scanlist(index, "", priority_word(s.priority_1), priority_word(s.priority_2),
-                       s.tx_channel.kind == codeplug_channel_ref::last ? TXDESIG_LAST
-                                                                       : TXDESIG_SELECTED);
+        setup_scanlist(
+            index, "", priority_word(s.priority_1), priority_word(s.priority_2),
+            s.tx_channel.kind == codeplug_channel_ref::last ? TXDESIG_LAST : TXDESIG_SELECTED);
         store_text(scanlist_record(index)->name, s.name);
         for (int n : s.members) scanlist_add_channel(index, n);
     }
@@ -284,7 +288,8 @@ void store_codeplug(const RadioDriver *radio, const codeplug &in) {
     }
 
     erase_messages();
-    for (const codeplug_message &m : in.messages) store_text(message_record(m.number - 1)->text, m.text);
+    for (const codeplug_message &m : in.messages)
+        store_text(message_record(m.number - 1)->text, m.text);
 }
 
 void blank_image(const RadioDriver *radio) {

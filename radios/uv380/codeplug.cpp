@@ -42,8 +42,8 @@ uint16_t word_of_tone(const std::optional<codeplug_tone> &tone) {
     if (tone->kind == codeplug_tone::dcs)
         return static_cast<uint16_t>((tone->inverted ? 0xC000 : 0x8000) | (v / 100 % 10) << 8 |
                                      (v / 10 % 10) << 4 | v % 10);
-    return static_cast<uint16_t>((v / 1000 % 10) << 12 | (v / 100 % 10) << 8 |
-                                 (v / 10 % 10) << 4 | v % 10);
+    return static_cast<uint16_t>((v / 1000 % 10) << 12 | (v / 100 % 10) << 8 | (v / 10 % 10) << 4 |
+                                 v % 10);
 }
 
 // The list a list column shows: nothing when the first slot is empty, else every number held.
@@ -100,8 +100,18 @@ codeplug_channel fill_channel(const uv380_family &f, int n, const uv380_channel 
     codeplug_channel c;
     c.number = n;
     c.name = text_of(ch.name);
-    c.mode = ch.channel_mode() == uv380_channel::MODE_DIGITAL ? codeplug_mode::digital
-                                                               : codeplug_mode::analog;
+    switch (ch.channel_mode()) {
+        case uv380_channel::MODE_DIGITAL:
+            c.mode = codeplug_mode::digital;
+            break;
+        case uv380_channel::MODE_ANALOG:
+            c.mode = codeplug_mode::analog;
+            break;
+        default:
+            // In use, yet in neither channel table: the conversion reports it as dropped.
+            c.mode = codeplug_mode::other;
+            return c;
+    }
     c.rx_hz = static_cast<uint32_t>(bcd_to_hz(ch.rx_freq.get()));
     c.tx_hz = static_cast<uint32_t>(bcd_to_hz(ch.tx_freq.get()));
     if (f.power == uv380_power_field::byte30_low_mid_high)
@@ -123,9 +133,8 @@ codeplug_channel fill_channel(const uv380_family &f, int n, const uv380_channel 
         int level = ch.squelch.get();
         c.squelch = codeplug_squelch{codeplug_squelch::level, level <= 9 ? level : 1};
     } else {
-        c.squelch =
-            codeplug_squelch{ch.squelch_normal() ? codeplug_squelch::normal : codeplug_squelch::tight,
-                             0};
+        c.squelch = codeplug_squelch{
+            ch.squelch_normal() ? codeplug_squelch::normal : codeplug_squelch::tight, 0};
     }
     c.rx_tone = tone_of_word(ch.rx_tone.get());
     c.tx_tone = tone_of_word(ch.tx_tone.get());
@@ -195,10 +204,7 @@ void uv380_fill_codeplug(const uv380_family &f, codeplug &out) {
 
     for (int n = 1; n <= f.channel_count; n++) {
         const uv380_channel &ch = *uv380_channel_at(f, n);
-        unsigned mode = ch.channel_mode();
-        // A channel of another mode is in neither channel table.
-        if (ch.in_use() && (mode == uv380_channel::MODE_ANALOG || mode == uv380_channel::MODE_DIGITAL))
-            out.channels.push_back(fill_channel(f, n, ch));
+        if (ch.in_use()) out.channels.push_back(fill_channel(f, n, ch));
     }
 
     for (int n = 1; n <= UV380_ZONE_COUNT; n++) {
@@ -304,7 +310,8 @@ void uv380_store_codeplug(const uv380_family &f, const codeplug &in) {
     }
 
     uv380_clear_messages();
-    for (const codeplug_message &m : in.messages) store_text(uv380_message_at(m.number)->text, m.text);
+    for (const codeplug_message &m : in.messages)
+        store_text(uv380_message_at(m.number)->text, m.text);
 }
 
 void uv380_blank_image(const uv380_family &f) {

@@ -31,9 +31,9 @@ int uv380_verify_config(const uv380_family &f);
 struct uv380_channel_values {
     bool digital;
     uint32_t rx_freq, tx_freq;  // BCD words
-    unsigned power;             // byte 30 (0 low, 2 mid, 3 high), or bit 5 of byte 4 (0 low, 1 high)
-    int scan_list;              // 0 none
-    int timeout;                // seconds, a multiple of 15
+    unsigned power;  // byte 30 (0 low, 2 mid, 3 high), or bit 5 of byte 4 (0 low, 1 high)
+    int scan_list;   // 0 none
+    int timeout;     // seconds, a multiple of 15
     unsigned rx_only;
     unsigned admit;  // admit_criteria
     // Digital rows.

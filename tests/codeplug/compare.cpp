@@ -9,8 +9,8 @@ using Out = std::vector<codeplug_difference>;
 
 // Walks two tables by entry number; entries in one only are differences of the whole entry.
 template <typename T, typename Fields>
-void compare_table(Out &out, codeplug_table table, const std::vector<T> &a,
-                   const std::vector<T> &b, Fields fields) {
+void compare_table(Out &out, codeplug_table table, const std::vector<T> &a, const std::vector<T> &b,
+                   Fields fields) {
     std::map<int, const T *> left, right;
     for (const T &e : a) left[e.number] = &e;
     for (const T &e : b) right[e.number] = &e;

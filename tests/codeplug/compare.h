@@ -27,7 +27,8 @@ class ReportedChanges {
     bool explain(const codeplug_difference &d) const;
 
   private:
-    std::multimap<std::pair<codeplug_table, int>, std::pair<const codeplug_change *, bool>> by_entry_;
+    std::multimap<std::pair<codeplug_table, int>, std::pair<const codeplug_change *, bool>>
+        by_entry_;
 };
 
 std::string difference_text(const codeplug_difference &d);

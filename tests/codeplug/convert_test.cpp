@@ -93,11 +93,26 @@ TEST_P(ConvertRule, ReportsEveryChangeWithItsLine) {
 
 const RuleCase rule_cases[] = {
     // Entries past the target's counts or bands.
-    {"ChannelPastTheCount", &UV380, &MD380,
-     [](codeplug &cp) { cp.channels = {channel(1000), channel(1001)}; },
+    {"ChannelPastTheCount",
+     &UV380,
+     &MD380,
+     [](codeplug &cp) {
+         cp.channels = {channel(1000), channel(1001)};
+     },
      {"Channel 1001 'Ch1001': dropped (this radio has 1000 channels).\n"},
      [](const codeplug &r) { EXPECT_EQ(r.channels.size(), 1u); }},
-    {"ChannelOutOfBand", &UV380, &D868UV,
+    {"ChannelOfNeitherMode",
+     &UV380,
+     &UV380,
+     [](codeplug &cp) {
+         cp.channels = {channel(1, codeplug_mode::other)};
+         cp.zones = {{1, "Z", {1}, {}}};
+     },
+     {"Channel 1 'Ch1': dropped (its mode is neither analog nor digital).\n",
+      "Zone 1 'Z': list A 1 -> - (channel 1 is not converted).\n"}},
+    {"ChannelOutOfBand",
+     &UV380,
+     &D868UV,
      [](codeplug &cp) {
          cp.channels = {channel(1), channel(2)};
          cp.channels[0].rx_hz = 520000000;
@@ -108,14 +123,18 @@ const RuleCase rule_cases[] = {
       "bands).\n"}},
 
     // Power: the nearest level, the lower one of two as near.
-    {"PowerToTheNearestLevel", &D868UV, &UV380,
+    {"PowerToTheNearestLevel",
+     &D868UV,
+     &UV380,
      [](codeplug &cp) {
          cp.channels = {channel(1), channel(2)};
          cp.channels[0].power = codeplug_power::turbo;
          cp.channels[1].power = codeplug_power::low;
      },
      {"Channel 1 'Ch1': power Turbo -> High (this radio has Low, Mid and High power).\n"}},
-    {"PowerMidBetweenLowAndHigh", &UV380, &MD380,
+    {"PowerMidBetweenLowAndHigh",
+     &UV380,
+     &MD380,
      [](codeplug &cp) {
          cp.channels = {channel(1)};
          cp.channels[0].power = codeplug_power::mid;
@@ -123,7 +142,9 @@ const RuleCase rule_cases[] = {
      {"Channel 1 'Ch1': power Mid -> Low (this radio has Low and High power).\n"}},
 
     // Squelch: the nearest allowed value, never open.
-    {"SquelchLevelToNormalOrTight", &UV380, &MD380,
+    {"SquelchLevelToNormalOrTight",
+     &UV380,
+     &MD380,
      [](codeplug &cp) {
          cp.channels = {analog(1), analog(2), analog(3)};
          cp.channels[0].squelch = level(0);
@@ -133,16 +154,23 @@ const RuleCase rule_cases[] = {
      {"Channel 1 'Ch1': squelch 0 -> Normal (this radio sets the squelch Normal or Tight).\n",
       "Channel 2 'Ch2': squelch 3 -> Normal (this radio sets the squelch Normal or Tight).\n",
       "Channel 3 'Ch3': squelch 7 -> Tight (this radio sets the squelch Normal or Tight).\n"}},
-    {"SquelchNormalOrTightToLevel", &MD380, &UV380,
+    {"SquelchNormalOrTightToLevel",
+     &MD380,
+     &UV380,
      [](codeplug &cp) {
          cp.channels = {analog(1), analog(2)};
          cp.channels[1].squelch = codeplug_squelch{codeplug_squelch::tight, 0};
      },
      {"Channel 1 'Ch1': squelch Normal -> 1 (this radio sets the squelch as a level 0-9).\n",
       "Channel 2 'Ch2': squelch Tight -> 5 (this radio sets the squelch as a level 0-9).\n"}},
-    {"SquelchNormalIsTheRadiosOwnDefault", &GD77, &RD5R, [](codeplug &cp) { cp.channels = {analog(1)}; },
+    {"SquelchNormalIsTheRadiosOwnDefault",
+     &GD77,
+     &RD5R,
+     [](codeplug &cp) { cp.channels = {analog(1)}; },
      {"Channel 1 'Ch1': squelch Normal -> 5 (this radio sets the squelch as a level 0-9).\n"}},
-    {"SquelchNotKeptPerChannel", &UV380, &D868UV,
+    {"SquelchNotKeptPerChannel",
+     &UV380,
+     &D868UV,
      [](codeplug &cp) {
          cp.channels = {analog(1), analog(2)};
          cp.channels[0].squelch = level(4);
@@ -152,7 +180,9 @@ const RuleCase rule_cases[] = {
       "Channel 2 'Ch2': squelch Tight -> Normal (this radio keeps no squelch per channel).\n"}},
 
     // Time-out: the nearest allowed value, never "none" for a set one.
-    {"TimeoutToTheNearestAllowed", &UV380, &UV380,
+    {"TimeoutToTheNearestAllowed",
+     &UV380,
+     &UV380,
      [](codeplug &cp) {
          cp.channels = {channel(1), channel(2), channel(3), channel(4)};
          cp.channels[0].timeout = 600;
@@ -165,14 +195,18 @@ const RuleCase rule_cases[] = {
       "seconds).\n",
       "Channel 3 'Ch3': timeout 7 -> 15 (this radio sets the time-out in steps of 15 "
       "seconds).\n"}},
-    {"TimeoutNotKeptPerChannel", &UV380, &D868UV,
+    {"TimeoutNotKeptPerChannel",
+     &UV380,
+     &D868UV,
      [](codeplug &cp) {
          cp.channels = {channel(1), channel(2)};
          cp.channels[0].timeout = 180;
      },
      {"Channel 1 'Ch1': timeout 180 -> - (this radio keeps no time-out per channel).\n"},
      [](const codeplug &r) { EXPECT_FALSE(r.channels[1].timeout); }},
-    {"TimeoutFromARadioWithoutOne", &D868UV, &UV380,
+    {"TimeoutFromARadioWithoutOne",
+     &D868UV,
+     &UV380,
      [](codeplug &cp) {
          cp.channels = {channel(1)};
          cp.channels[0].timeout.reset();
@@ -180,20 +214,29 @@ const RuleCase rule_cases[] = {
      {"Channel 1 'Ch1': timeout - -> 60 (the source radio keeps no time-out per channel; this "
       "radio's default).\n"},
      [](const codeplug &r) { EXPECT_EQ(r.channels[0].timeout, 60); }},
-    {"TimeoutDefaultNone", &D868UV, &RD5R,
+    {"TimeoutDefaultNone",
+     &D868UV,
+     &RD5R,
      [](codeplug &cp) {
          cp.channels = {channel(1)};
          cp.channels[0].timeout.reset();
      },
-     {}, [](const codeplug &r) { EXPECT_EQ(r.channels[0].timeout, 0); }},
+     {},
+     [](const codeplug &r) { EXPECT_EQ(r.channels[0].timeout, 0); }},
 
     // Names: cut to the width, characters the radio lacks become '?', a name where the radio
     // needs one.
-    {"NameCutToTheWidth", &UV380, &RD5R,
-     [](codeplug &cp) { cp.scanlists = {{1, "Sixteen chars!!!", {}, {}, {}, {}}}; },
+    {"NameCutToTheWidth",
+     &UV380,
+     &RD5R,
+     [](codeplug &cp) {
+         cp.scanlists = {{1, "Sixteen chars!!!", {}, {}, {}, {}}};
+     },
      {"Scanlist 1 'Sixteen chars!!!': name 'Sixteen chars!!!' -> 'Sixteen chars!!' (this radio "
       "keeps 15 characters).\n"}},
-    {"NameCharactersTheRadioLacks", &UV380, &D868UV,
+    {"NameCharactersTheRadioLacks",
+     &UV380,
+     &D868UV,
      [](codeplug &cp) {
          cp.channels = {channel(1), channel(2)};
          cp.channels[0].name = "Жук 1";
@@ -201,7 +244,9 @@ const RuleCase rule_cases[] = {
      },
      {"Channel 1 'Жук 1': name 'Жук 1' -> '??? 1' (characters this radio cannot show become "
       "'?').\n"}},
-    {"UnnamedEntriesGetANameWhereTheRadioNeedsOne", &D868UV, &UV380,
+    {"UnnamedEntriesGetANameWhereTheRadioNeedsOne",
+     &D868UV,
+     &UV380,
      [](codeplug &cp) {
          cp.channels = {channel(7)};
          cp.channels[0].name = "";
@@ -213,7 +258,9 @@ const RuleCase rule_cases[] = {
       "Contact 1 '': name '' -> 'Contact 1' (this radio keeps no contact without a name).\n"}},
 
     // Tones the target lacks are dropped.
-    {"TonesTheRadioLacks", &D868UV, &UV380,
+    {"TonesTheRadioLacks",
+     &D868UV,
+     &UV380,
      [](codeplug &cp) {
          cp.channels = {analog(1), analog(2)};
          for (codeplug_channel &c : cp.channels) c.squelch = level(1);
@@ -225,7 +272,9 @@ const RuleCase rule_cases[] = {
      {"Channel 1 'Ch1': receive tone 62.5 -> - (this radio has no 62.5 tone).\n",
       "Channel 1 'Ch1': transmit tone D777N -> - (this radio has no D777N tone).\n",
       "Channel 2 'Ch2': receive tone 123.4 -> - (this radio has no 123.4 tone).\n"}},
-    {"OneCustomTonePerChannel", &D868UV, &D868UV,
+    {"OneCustomTonePerChannel",
+     &D868UV,
+     &D868UV,
      [](codeplug &cp) {
          cp.channels = {analog(1), analog(2)};
          cp.channels[0].rx_tone = ctcss(1234);
@@ -237,7 +286,9 @@ const RuleCase rule_cases[] = {
       "channel).\n"}},
 
     // Admit criteria and bandwidths the target lacks.
-    {"AdmitCriteriaTheRadioLacks", &D868UV, &RD5R,
+    {"AdmitCriteriaTheRadioLacks",
+     &D868UV,
+     &RD5R,
      [](codeplug &cp) {
          cp.channels = {channel(1), analog(2), channel(3)};
          cp.channels[0].admit = codeplug_admit::other_color_code;
@@ -251,13 +302,17 @@ const RuleCase rule_cases[] = {
       "channels).\n",
       "Channel 3 'Ch3': admit Tone -> Free (this radio has no Tone admit criterion for digital "
       "channels).\n"}},
-    {"BandwidthToTheNearest", &UV380, &D868UV,
+    {"BandwidthToTheNearest",
+     &UV380,
+     &D868UV,
      [](codeplug &cp) {
          cp.channels = {analog(1)};
          cp.channels[0].bandwidth_hz = 20000;
      },
      {"Channel 1 'Ch1': width 20 -> 25 (this radio has 12.5 and 25 kHz).\n"}},
-    {"TimeSlotAndColorCode", &D868UV, &UV380,
+    {"TimeSlotAndColorCode",
+     &D868UV,
+     &UV380,
      [](codeplug &cp) {
          cp.channels = {channel(1)};
          cp.channels[0].time_slot = 3;
@@ -267,19 +322,24 @@ const RuleCase rule_cases[] = {
       "Channel 1 'Ch1': slot 3 -> 1 (a time slot is 1 or 2).\n"}},
 
     // Zones: list B merged or split, lists cut, members that are not converted.
-    {"ZoneListBMergedWhereBothFit", &UV380, &D868UV,
+    {"ZoneListBMergedWhereBothFit",
+     &UV380,
+     &D868UV,
      [](codeplug &cp) {
          add_channels(cp, 3);
          cp.zones = {{1, "Home", {1, 2}, {3, 1}}};
      },
      {"Zone 1 'Home': list B 1,3 -> merged into the zone's list 1-3 (this radio has one channel "
       "list per zone).\n"},
-     [](const codeplug &r) { EXPECT_EQ(r.zones[0].list_a, (std::vector<int>{1, 2, 3})); }},
-    {"ZoneListBSplitIntoAZoneOfItsOwn", &UV380, &MD380,
+     [](const codeplug &r) {
+         EXPECT_EQ(r.zones[0].list_a, (std::vector<int>{1, 2, 3}));
+     }},
+    {"ZoneListBSplitIntoAZoneOfItsOwn",
+     &UV380,
+     &MD380,
      [](codeplug &cp) {
          add_channels(cp, 20);
-         cp.zones = {{1, "Hilltop repeater", range(1, 10), range(11, 20)},
-                     {2, "Next", {1}, {}}};
+         cp.zones = {{1, "Hilltop repeater", range(1, 10), range(11, 20)}, {2, "Next", {1}, {}}};
      },
      {"Zone 1 'Hilltop repeater': list B 11-20 -> zone 3 'Hilltop repeat B' (this radio has one "
       "channel list per zone).\n"},
@@ -289,7 +349,9 @@ const RuleCase rule_cases[] = {
          EXPECT_EQ(r.zones[2].list_a, range(11, 20));
          EXPECT_EQ(r.zones[0].list_a, range(1, 10));
      }},
-    {"ZoneListBWithoutAFreeNumber", &UV380, &MD380,
+    {"ZoneListBWithoutAFreeNumber",
+     &UV380,
+     &MD380,
      [](codeplug &cp) {
          add_channels(cp, 20);
          for (int z = 1; z <= 250; z++) cp.zones.push_back({z, "Z" + std::to_string(z), {1}, {}});
@@ -297,14 +359,18 @@ const RuleCase rule_cases[] = {
      },
      {"Zone 1 'Z1': list B 11-20 -> - (this radio has one channel list per zone; no zone number "
       "is free for it).\n"}},
-    {"ZoneListBOfChannelsNotConverted", &UV380, &MD380,
+    {"ZoneListBOfChannelsNotConverted",
+     &UV380,
+     &MD380,
      [](codeplug &cp) {
          cp.channels = {channel(1), channel(1500)};
          cp.zones = {{1, "Z", {1}, {1500}}};
      },
      {"Channel 1500 'Ch1500': dropped (this radio has 1000 channels).\n",
       "Zone 1 'Z': list B 1500 -> - (channel 1500 is not converted).\n"}},
-    {"ZoneListCutAndMembersNotConverted", &D868UV, &UV380,
+    {"ZoneListCutAndMembersNotConverted",
+     &D868UV,
+     &UV380,
      [](codeplug &cp) {
          add_channels(cp, 70);
          cp.channels.push_back(channel(3500));
@@ -317,23 +383,30 @@ const RuleCase rule_cases[] = {
       "64 channels in list A).\n"}},
 
     // Scan lists.
-    {"ScanListChannels", &D868UV, &UV380,
+    {"ScanListChannels",
+     &D868UV,
+     &UV380,
      [](codeplug &cp) {
          add_channels(cp, 40);
          cp.scanlists = {{1, "All", {}, {}, {codeplug_channel_ref::selected, 0}, range(1, 40)}};
      },
      {"Scanlist 1 'All': channels 1-40 -> 1-31 (this radio keeps 31 channels per scan list).\n"}},
-    {"ScanListTransmitChannelSelOrLast", &UV380, &D868UV,
+    {"ScanListTransmitChannelSelOrLast",
+     &UV380,
+     &D868UV,
      [](codeplug &cp) {
          add_channels(cp, 5);
          cp.scanlists = {{1, "S", {}, {}, {codeplug_channel_ref::channel, 5}, {5}}};
      },
      {"Scanlist 1 'S': transmit channel 5 -> Sel (this radio's transmit channel is Sel or "
       "Last).\n"}},
-    {"ScanListReferencesToChannelsNotConverted", &UV380, &MD380,
+    {"ScanListReferencesToChannelsNotConverted",
+     &UV380,
+     &MD380,
      [](codeplug &cp) {
          cp.channels = {channel(1), channel(2000)};
-         cp.scanlists = {{1, "S",
+         cp.scanlists = {{1,
+                          "S",
                           {codeplug_channel_ref::channel, 2000},
                           {codeplug_channel_ref::channel, 1},
                           {codeplug_channel_ref::channel, 2000},
@@ -343,7 +416,9 @@ const RuleCase rule_cases[] = {
       "Scanlist 1 'S': priority channel 1 2000 -> - (channel 2000 is not converted).\n",
       "Scanlist 1 'S': transmit channel 2000 -> Last (channel 2000 is not converted).\n",
       "Scanlist 1 'S': channels 1,2000 -> 1 (channel 2000 is not converted).\n"}},
-    {"ScanListPastTheCount", &UV380, &GD77,
+    {"ScanListPastTheCount",
+     &UV380,
+     &GD77,
      [](codeplug &cp) {
          cp.channels = {channel(1)};
          cp.channels[0].scan_list = 100;
@@ -353,7 +428,9 @@ const RuleCase rule_cases[] = {
       "Scanlist 100 'Far': dropped (this radio has 64 scan lists).\n"}},
 
     // Contacts.
-    {"ContactsRenumberedWithoutGaps", &UV380, &D868UV,
+    {"ContactsRenumberedWithoutGaps",
+     &UV380,
+     &D868UV,
      [](codeplug &cp) {
          cp.channels = {channel(1)};
          cp.channels[0].contact = 3;
@@ -367,7 +444,9 @@ const RuleCase rule_cases[] = {
          EXPECT_EQ(r.contacts[1].number, 2);
          EXPECT_EQ(r.grouplists[0].members, (std::vector<int>{2, 1}));
      }},
-    {"ContactPastTheCount", &UV380, &MD380,
+    {"ContactPastTheCount",
+     &UV380,
+     &MD380,
      [](codeplug &cp) {
          cp.channels = {channel(1)};
          cp.channels[0].contact = 1001;
@@ -375,7 +454,9 @@ const RuleCase rule_cases[] = {
      },
      {"Channel 1 'Ch1': contact 1001 -> - (contact 1001 is not converted).\n",
       "Contact 1001 'Far': dropped (this radio has 1000 contacts).\n"}},
-    {"ContactsTheRadioCannotHold", &D868UV, &UV380,
+    {"ContactsTheRadioCannotHold",
+     &D868UV,
+     &UV380,
      [](codeplug &cp) {
          cp.contacts = {{1, "Odd", codeplug_call::unknown, 91, codeplug_alert::none},
                         {2, "Big", codeplug_call::group, 16777216, codeplug_alert::none},
@@ -388,7 +469,9 @@ const RuleCase rule_cases[] = {
       "Contact 4 'Huh': alert Unknown -> - (its alert is unknown).\n"}},
 
     // Group lists.
-    {"GroupListsWithoutContacts", &UV380, &D868UV,
+    {"GroupListsWithoutContacts",
+     &UV380,
+     &D868UV,
      [](codeplug &cp) {
          cp.channels = {channel(1)};
          cp.channels[0].group_list = 1;
@@ -397,7 +480,9 @@ const RuleCase rule_cases[] = {
      {"Channel 1 'Ch1': group list 1 -> - (group list 1 is not converted).\n",
       "Grouplist 1 'Empty': dropped (this radio keeps no group list without contacts).\n",
       "Grouplist 2 'Lost': dropped (none of its contacts is converted).\n"}},
-    {"GroupListContactsCut", &D868UV, &RD5R,
+    {"GroupListContactsCut",
+     &D868UV,
+     &RD5R,
      [](codeplug &cp) {
          for (int n = 1; n <= 20; n++)
              cp.contacts.push_back({n, "C", codeplug_call::group, 90u + n, codeplug_alert::none});
@@ -409,16 +494,28 @@ const RuleCase rule_cases[] = {
       "per group list).\n"}},
 
     // Messages and the general settings.
-    {"Messages", &D868UV, &UV380,
-     [](codeplug &cp) { cp.messages = {{1, std::string(150, 'x')}, {60, "Late"}}; },
+    {"Messages",
+     &D868UV,
+     &UV380,
+     [](codeplug &cp) {
+         cp.messages = {{1, std::string(150, 'x')}, {60, "Late"}};
+     },
      {"Message 1 '" + std::string(150, 'x') + "': text '" + std::string(150, 'x') + "' -> '" +
           std::string(144, 'x') + "' (this radio keeps 144 characters).\n",
       "Message 60 'Late': dropped (this radio has 50 messages).\n"}},
-    {"GeneralSettings", &UV380, &D868UV,
-     [](codeplug &cp) { cp.settings = {2345001, "Club Station", "Hello", "WAVEWRIGHT"}; },
+    {"GeneralSettings",
+     &UV380,
+     &D868UV,
+     [](codeplug &cp) {
+         cp.settings = {2345001, "Club Station", "Hello", "WAVEWRIGHT"};
+     },
      {"Intro Line 1: 'Hello' -> 'HELLO' (this radio shows intro lines in capitals).\n"}},
-    {"GeneralSettingsCut", &D868UV, &RD5R,
-     [](codeplug &cp) { cp.settings = {20000000, "Club Station", "A", "B"}; },
+    {"GeneralSettingsCut",
+     &D868UV,
+     &RD5R,
+     [](codeplug &cp) {
+         cp.settings = {20000000, "Club Station", "A", "B"};
+     },
      {"ID: 20000000 -> 0 (this radio holds DMR IDs up to 16777215).\n",
       "Name: 'Club Station' -> 'Club Sta' (this radio keeps 8 characters).\n"}},
 };

@@ -122,15 +122,15 @@ TEST_P(CodeplugRoundTrip, WhatBothHoldComesBackAndEveryDifferenceIsReported) {
     for (const codeplug_difference &d : codeplug_differences(original, returned))
         if (!changes.explain(d)) unexplained.push_back(d);
     EXPECT_TRUE(unexplained.empty())
-        << unexplained.size() << " differences not reported, the first: "
-        << difference_text(unexplained[0]);
+        << unexplained.size()
+        << " differences not reported, the first: " << difference_text(unexplained[0]);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Families, CodeplugRoundTrip,
-    testing::Combine(testing::ValuesIn(families), testing::ValuesIn(families)),
-    [](const testing::TestParamInfo<std::tuple<Family, Family>> &info) {
-        return std::string(std::get<0>(info.param).name) + "_to_" + std::get<1>(info.param).name;
-    });
+INSTANTIATE_TEST_SUITE_P(Families, CodeplugRoundTrip,
+                         testing::Combine(testing::ValuesIn(families), testing::ValuesIn(families)),
+                         [](const testing::TestParamInfo<std::tuple<Family, Family>> &info) {
+                             return std::string(std::get<0>(info.param).name) + "_to_" +
+                                    std::get<1>(info.param).name;
+                         });
 
 }  // namespace

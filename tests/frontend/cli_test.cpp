@@ -85,8 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
                     UsageCase{{"-x"}, "wavewright: invalid option -- 'x'\n"},
                     UsageCase{{"-r", "-r"}, only_one},  // a repeated letter counts
                     UsageCase{{"-rw"}, only_one}, UsageCase{{"-c", "-u", "x"}, only_one},
-                    UsageCase{{"--convert"}, ""},                       // needs a source
-                    UsageCase{{"--convert", "a", "b", "c"}, ""},        // at most two
+                    UsageCase{{"--convert"}, ""},                 // needs a source
+                    UsageCase{{"--convert", "a", "b", "c"}, ""},  // at most two
                     UsageCase{{"--convert", "-c", "a", "b"}, convert_alone},
                     UsageCase{{"-r", "--convert", "a"}, convert_alone},
                     UsageCase{{"--convert", "--convert", "a"}, convert_alone},

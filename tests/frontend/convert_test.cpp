@@ -95,9 +95,9 @@ TEST(ConvertImage, ReportsEveryChangeAndSavesTheResult) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(report_of(r.err), uv380_to_d868uv_report);
     // The result passed the Anytone verifier, then was saved.
-    EXPECT_TRUE(r.err.ends_with(
-        "Total 3 channels, 1 zones, 0 scanlists, 2 contacts, 1 grouplists.\n"
-        "Write codeplug to file 'device.img'.\n"))
+    EXPECT_TRUE(
+        r.err.ends_with("Total 3 channels, 1 zones, 0 scanlists, 2 contacts, 1 grouplists.\n"
+                        "Write codeplug to file 'device.img'.\n"))
         << r.err;
 
     CliResult shown = run_cli({"device.img"});
@@ -149,15 +149,14 @@ TEST_P(ConvertScriptOrImage, GiveTheSameResult) {
     EXPECT_TRUE(by_script == by_image);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Families, ConvertScriptOrImage,
-    testing::Values(SameResultCase{"uv380", "uv380.img", &uv380_script, "d868uv.img",
-                                   &uv380_to_d868uv_report},
-                    SameResultCase{"d868uv", "d868uv.img", &d868uv_script, "md380.img",
-                                   &d868uv_to_md380_report}),
-    [](const testing::TestParamInfo<SameResultCase> &info) {
-        return std::string(info.param.source_radio) + "_script";
-    });
+INSTANTIATE_TEST_SUITE_P(Families, ConvertScriptOrImage,
+                         testing::Values(SameResultCase{"uv380", "uv380.img", &uv380_script,
+                                                        "d868uv.img", &uv380_to_d868uv_report},
+                                         SameResultCase{"d868uv", "d868uv.img", &d868uv_script,
+                                                        "md380.img", &d868uv_to_md380_report}),
+                         [](const testing::TestParamInfo<SameResultCase> &info) {
+                             return std::string(info.param.source_radio) + "_script";
+                         });
 
 TEST(ConvertImage, StrictRefusesAnyChangeAndWritesNothing) {
     ScratchDir dir;
@@ -235,9 +234,9 @@ TEST(ConvertImage, FamiliesWithoutAnAdapterSaySo) {
 TEST(ScriptReadOnlyLines, EveryFamilyIgnoresThem) {
     ScratchDir dir;
     write_images();
-    for (auto [image, radio] : {std::pair{"uv380.img", "TYT MD-UV390"},
-                                std::pair{"md380.img", "Zastone D900"},
-                                std::pair{"d868uv.img", "BTECH DMR-6x2"}}) {
+    for (auto [image, radio] :
+         {std::pair{"uv380.img", "TYT MD-UV390"}, std::pair{"md380.img", "Zastone D900"},
+          std::pair{"d868uv.img", "BTECH DMR-6x2"}}) {
         write_file("stamp.conf", std::string("Radio: ") + radio +
                                      "\nLast Programmed Date: 2024-01-31 23:59:58\n"
                                      "CPS Software Version: V=1.01\n"
@@ -298,9 +297,10 @@ TEST(ConvertRadio, WritesOnlyAfterTheBackupAndTheVerifier) {
     // The radio's memory as it was, then the converted image, checked, then written.
     EXPECT_EQ(read_file(dir.file("backup.img")), read_file(dir.file("radio.img")));
     size_t backup = e.run.err.find("Write codeplug to file 'backup.img'.\n");
-    size_t verified = e.run.err.find("Total 2 channels, 0 zones, 0 scanlists, 1 contacts, 0 "
-                                     "grouplists.\n",
-                                     e.run.err.find("Convert "));
+    size_t verified = e.run.err.find(
+        "Total 2 channels, 0 zones, 0 scanlists, 1 contacts, 0 "
+        "grouplists.\n",
+        e.run.err.find("Convert "));
     size_t written = e.run.err.find("Write device: ");
     EXPECT_LT(backup, verified) << e.run.err;
     EXPECT_LT(verified, written) << e.run.err;
@@ -345,7 +345,8 @@ TEST(ConvertRadio, ABadSourceLeavesTheRadioAlone) {
     REQUIRE_EMULATOR();
     ww_test::TempDir dir;
     make_radio_files(dir);
-    write_file(dir.file("bad.conf"), "Radio: TYT MD-UV380\nAnalog\n 1 A 999 +0 High - - - - 1 - - 12.5\n");
+    write_file(dir.file("bad.conf"),
+               "Radio: TYT MD-UV380\nAnalog\n 1 A 999 +0 High - - - - 1 - - 12.5\n");
     EmulatedRun e = convert_on_md380(dir, {"--convert", "bad.conf"});
     EXPECT_EQ(e.run.status, 255);
     EXPECT_EQ(e.run.err.find("Connect to"), std::string::npos) << e.run.err;

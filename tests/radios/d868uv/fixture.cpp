@@ -197,7 +197,6 @@ void full_image(RadioDriver *radio, const char *header, unsigned seed) {
     s->intro_flag = 1;
 }
 
-
 void erase_all_tables() {
     erase_channels();
     erase_zones();
