@@ -4,12 +4,11 @@
 // 10000 contacts), MD-380 (1000, 1000), D868UV (4000 channels, 10000 contacts), every other
 // table full as well.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <vector>
 
+#include "bench/quiet_stderr.h"
 #include "codeplug/convert.h"
 #include "codeplug/family.h"
 #include "frontend/registry.h"
@@ -42,25 +41,6 @@ Family &family(RadioDriver *radio) {
     }
     return f;
 }
-
-// Standard error goes to /dev/null while it lives (the verifier reports there).
-class QuietStderr {
-  public:
-    QuietStderr() : saved_(dup(2)) {
-        fflush(stderr);
-        int null = open("/dev/null", O_WRONLY);
-        dup2(null, 2);
-        close(null);
-    }
-    ~QuietStderr() {
-        fflush(stderr);
-        dup2(saved_, 2);
-        close(saved_);
-    }
-
-  private:
-    int saved_;
-};
 
 void convert(benchmark::State &state, RadioDriver *from, RadioDriver *to) {
     Family &source = family(from), &target = family(to);

@@ -358,10 +358,10 @@ class Converter {
             } else if (c.mode == codeplug_mode::other) {
                 drop(T, c.number, c.name, "its mode is neither analog nor digital");
             } else if (!in_band(c.rx_hz) || !in_band(c.tx_hz)) {
-                uint32_t hz = in_band(c.rx_hz) ? c.tx_hz : c.rx_hz;
+                bool rx = !in_band(c.rx_hz);
                 drop(T, c.number, c.name,
-                     (hz == c.rx_hz ? "receive frequency " : "transmit frequency ") + mhz_text(hz) +
-                         " MHz is outside this radio's bands");
+                     (rx ? "receive frequency " : "transmit frequency ") +
+                         mhz_text(rx ? c.rx_hz : c.tx_hz) + " MHz is outside this radio's bands");
             } else {
                 channel_to_.set(c.number, c.number);
             }

@@ -296,12 +296,7 @@ void blank_image(const RadioDriver *radio) {
     memset(radio_image, 0, MEMSZ);
     const char *header = model_header(radio);
     memcpy(radio_image, header, strlen(header));
-    erase_channels();
-    erase_zones();
-    erase_scanlists();
-    erase_contacts();
-    erase_grouplists();
-    erase_messages();
+    erase_all_tables();
 }
 
 }  // namespace

@@ -197,6 +197,15 @@ void erase_messages() {
     memset(message_record(0), 0xFF, NMESSAGES * MESSAGE_SIZE);
 }
 
+void erase_all_tables() {
+    erase_channels();
+    erase_zones();
+    erase_scanlists();
+    erase_contacts();
+    erase_grouplists();
+    erase_messages();
+}
+
 bool is_dmr6x2(const RadioDriver *radio) {
     return radio == &radio_dmr6x2;
 }

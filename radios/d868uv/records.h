@@ -373,6 +373,8 @@ void erase_scanlists();
 void erase_contacts();
 void erase_grouplists();
 void erase_messages();
+// All six.
+void erase_all_tables();
 
 // The model whose channel records keep the scan list in byte 54.
 bool is_dmr6x2(const RadioDriver *radio);

@@ -197,15 +197,6 @@ void full_image(RadioDriver *radio, const char *header, unsigned seed) {
     s->intro_flag = 1;
 }
 
-void erase_all_tables() {
-    erase_channels();
-    erase_zones();
-    erase_scanlists();
-    erase_contacts();
-    erase_grouplists();
-    erase_messages();
-}
-
 void make_empty_image(const char *header) {
     for (uint32_t i = 0; i < MEMSZ; i++) radio_image[i] = static_cast<uint8_t>(0xA5 ^ (i * 29));
     memset(radio_image, 0, 64);
