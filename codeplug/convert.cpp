@@ -457,7 +457,9 @@ class Converter {
         int t = *c.timeout;
         if (t == 0) return 0;
         int step = to_.timeout_step;
-        int fitted = std::clamp((t + step / 2) / step * step, step, to_.timeout_max);
+        int fitted = t >= to_.timeout_max
+                         ? to_.timeout_max
+                         : std::clamp((t + step / 2) / step * step, step, to_.timeout_max);
         if (fitted != t)
             change(T, c.number, c.name, F, std::to_string(t), std::to_string(fitted),
                    t > to_.timeout_max

@@ -184,17 +184,19 @@ const RuleCase rule_cases[] = {
      &UV380,
      &UV380,
      [](codeplug &cp) {
-         cp.channels = {channel(1), channel(2), channel(3), channel(4)};
+         cp.channels = {channel(1), channel(2), channel(3), channel(4), channel(5)};
          cp.channels[0].timeout = 600;
          cp.channels[1].timeout = 20;
          cp.channels[2].timeout = 7;
          cp.channels[3].timeout = 555;
+         cp.channels[4].timeout = 2147483647;
      },
      {"Channel 1 'Ch1': timeout 600 -> 555 (this radio allows at most 555 seconds).\n",
       "Channel 2 'Ch2': timeout 20 -> 15 (this radio sets the time-out in steps of 15 "
       "seconds).\n",
       "Channel 3 'Ch3': timeout 7 -> 15 (this radio sets the time-out in steps of 15 "
-      "seconds).\n"}},
+      "seconds).\n",
+      "Channel 5 'Ch5': timeout 2147483647 -> 555 (this radio allows at most 555 seconds).\n"}},
     {"TimeoutNotKeptPerChannel",
      &UV380,
      &D868UV,
