@@ -233,9 +233,9 @@ DbResult assemble(FILE *csv, ContactsDb &db) {
             field[i] = trim_whitespace(field[i], i == CSV_CITY ? DB_CITY_MAX : DB_TEXT_MAX);
         long id = decimal_of(field[CSV_ID]);
         if (id < 1 || id > 0xFFFFFF)
-            fatal("Bad id: %d\nLine: '%s,%s,%s,%s,%s,%s,%s'\n", static_cast<int>(id),
-                  field[CSV_ID], field[CSV_CALLSIGN], field[CSV_NAME], field[CSV_CITY],
-                  field[CSV_STATE], field[CSV_COUNTRY], field[CSV_REMARKS]);
+            fatal("Bad id: %d\nLine: '%s,%s,%s,%s,%s,%s,%s'\n", static_cast<int>(id), field[CSV_ID],
+                  field[CSV_CALLSIGN], field[CSV_NAME], field[CSV_CITY], field[CSV_STATE],
+                  field[CSV_COUNTRY], field[CSV_REMARKS]);
         if (id == 1 && strcmp(field[CSV_CALLSIGN], "dump") == 0) return DbResult::dump;
         if (db.count >= DB_MAX_ENTRIES)
             fatal("Too many contacts!\nThis radio holds at most %d contacts.\n", DB_MAX_ENTRIES);

@@ -154,8 +154,7 @@ uv380_database build_database(FILE *csv, FILE *messages) {
     }
     fprintf(messages, "Total %d contacts.\n", rows);
     if (rows > UV380_DB_MAX_RECORDS)
-        fatal("Too many contacts!\nThis radio holds at most %d contacts.\n",
-              UV380_DB_MAX_RECORDS);
+        fatal("Too many contacts!\nThis radio holds at most %d contacts.\n", UV380_DB_MAX_RECORDS);
 
     // The radio looks contacts up through the index of ID groups, which needs the records in
     // ascending ID order.

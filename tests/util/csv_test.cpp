@@ -188,20 +188,19 @@ INSTANTIATE_TEST_SUITE_P(
                  layout0 + "123,A,,,,,\"r\"",
                  {{"123", "A", "", "", "", "", "r"}}},
         RowsCase{"HeaderOnly", layout0, {}},
-        RowsCase{"PublishedNamesJoinedCitiesInPlace",
-                 published + "2621234,DL1ABC,Jürgen,Müller,München,Bayern,Germany,\r\n" +
-                     "2621235,DL2ABC, Anna ,,\"Frankfurt, Main\",Hessen,Germany,\"Club \"\"A\"\"\""
-                     "\r\n" +
-                     "2621236,DL3ABC,,Schmidt,Köln,,Germany,x\r\n" +
-                     "2621237,DB0ABC,,,Berlin,Berlin,Germany,Repeater,extra\r\n",
-                 {{"2621234", "DL1ABC", "Jurgen Muller", "Munchen", "Bayern", "Germany", ""},
-                  {"2621235", "DL2ABC", "Anna", "Frankfurt, Main", "Hessen", "Germany",
-                   "Club \"A\""},
-                  {"2621236", "DL3ABC", "Schmidt", "Koln", "", "Germany", "x"},
-                  {"2621237", "DB0ABC", "", "Berlin", "Berlin", "Germany", "Repeater"}}},
+        RowsCase{
+            "PublishedNamesJoinedCitiesInPlace",
+            published + "2621234,DL1ABC,Jürgen,Müller,München,Bayern,Germany,\r\n" +
+                "2621235,DL2ABC, Anna ,,\"Frankfurt, Main\",Hessen,Germany,\"Club \"\"A\"\"\""
+                "\r\n" +
+                "2621236,DL3ABC,,Schmidt,Köln,,Germany,x\r\n" +
+                "2621237,DB0ABC,,,Berlin,Berlin,Germany,Repeater,extra\r\n",
+            {{"2621234", "DL1ABC", "Jurgen Muller", "Munchen", "Bayern", "Germany", ""},
+             {"2621235", "DL2ABC", "Anna", "Frankfurt, Main", "Hessen", "Germany", "Club \"A\""},
+             {"2621236", "DL3ABC", "Schmidt", "Koln", "", "Germany", "x"},
+             {"2621237", "DB0ABC", "", "Berlin", "Berlin", "Germany", "Repeater"}}},
         RowsCase{"PublishedJoinedNameCutToHundred",
-                 published + "1,A," + std::string(60, 'f') + "," + std::string(60, 'l') +
-                     ",,,,\n",
+                 published + "1,A," + std::string(60, 'f') + "," + std::string(60, 'l') + ",,,,\n",
                  {{"1", "A", std::string(60, 'f') + " " + std::string(39, 'l'), "", "", "", ""}}},
         RowsCase{"PublishedHeaderEndingEarly",
                  "RADIO_ID,CALLSIGN,FIRST_NAME,LAST_NAME,CITY\n"

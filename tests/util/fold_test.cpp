@@ -35,7 +35,8 @@ INSTANTIATE_TEST_SUITE_P(
                     FoldCase{"Łukasz Wójcik, Kraków", "Lukasz Wojcik, Krakow"},
                     FoldCase{"Weiß, GROẞ", "Weiss, GROSS"},
                     FoldCase{"Søren Ødegård, Tromsø", "Soren Odegard, Tromso"},
-                    FoldCase{"Æsa, œuvre, Þór, Đorđe, Ħal, ıi", "AEsa, oeuvre, THor, Dorde, Hal, ii"},
+                    FoldCase{"Æsa, œuvre, Þór, Đorđe, Ħal, ıi",
+                             "AEsa, oeuvre, THor, Dorde, Hal, ii"},
                     FoldCase{"Tomáš Dvořák, Plzeň, Győr", "Tomas Dvorak, Plzen, Gyor"},
                     FoldCase{"Nguyễn Văn, Hà Nội", "Nguyen Van, Ha Noi"},
                     FoldCase{"İstanbul, Şişli, Ğ", "Istanbul, Sisli, G"},
@@ -47,14 +48,17 @@ INSTANTIATE_TEST_SUITE_P(
     EverythingElse, Fold,
     testing::Values(
         // One "?" per character that is no Latin letter.
-        FoldCase{"Москва", "??????"}, FoldCase{"東京 太郎", "?? ??"},
-        FoldCase{"Αθήνα", "?????"}, FoldCase{"\xf0\x9f\x93\xbb radio", "? radio"},
-        FoldCase{"1½ – x", "1? ? x"},
+        FoldCase{"Москва", "??????"}, FoldCase{"東京 太郎", "?? ??"}, FoldCase{"Αθήνα", "?????"},
+        FoldCase{"\xf0\x9f\x93\xbb radio", "? radio"}, FoldCase{"1½ – x", "1? ? x"},
         // A combining mark with no letter before it.
         FoldCase{" \xcc\x81", " ?"},
         // One "?" per byte that is not UTF-8 (a Latin-1 file), for DEL and for NUL.
         FoldCase{"M\xfcnchen", "M?nchen"}, FoldCase{"end\xc3", "end?"},
-        FoldCase{"\xe2\x82x", "??x"}, FoldCase{std::string("a\x7f" "b\0c", 5), "a?b?c"},
+        FoldCase{"\xe2\x82x", "??x"},
+        FoldCase{std::string("a\x7f"
+                             "b\0c",
+                             5),
+                 "a?b?c"},
         FoldCase{"plain ASCII, \"quoted\" ~", "plain ASCII, \"quoted\" ~"}));
 
 TEST(Fold, NeverLongerThanTheText) {
