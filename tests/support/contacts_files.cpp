@@ -67,8 +67,7 @@ const std::vector<ContactRow> published_users = {
     {2281001, "HB9ABC", "Hans-Jorg Weiss", "Zurich", "ZH", "Switzerland", ""},
     {3101001, "K1ABC", "Mary Ann O'Neil", "Boston", "Massachusetts", "United States", "DMR"},
     {2681001, "CT1ABC", "Zoe", "Lisboa", "", "Portugal", ""},
-    {3102001, "W1AW", "Hiram Percy Maxim", "Newington", "Connecticut", "United States",
-     "ARRL HQ"},
+    {3102001, "W1AW", "Hiram Percy Maxim", "Newington", "Connecticut", "United States", "ARRL HQ"},
     {2062001, "ON4ABC", "Jean-Luc Dubois", "Liege", "Wallonie", "Belgium", ""},
     {2861001, "TA1ABC", "Ilkay Sahin", "Istanbul", "", "Turkiye", ""},
 };
