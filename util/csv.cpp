@@ -51,13 +51,15 @@ class LineSource {
         size_t scan = begin_;
         for (;;) {
             char *data = buffer_.data();
-            if (auto *feed = static_cast<char *>(memchr(data + scan, '\n', end_ - scan)))
-                return take(static_cast<size_t>(feed - (data + begin_)), 1, length);
+            if (scan < end_) {
+                if (auto *feed = static_cast<char *>(memchr(data + scan, '\n', end_ - scan)))
+                    return take(static_cast<size_t>(feed - (data + begin_)), 1, length);
+            }
             if (end_ - begin_ > CSV_MAX_LINE) too_long(number_ + 1);
             if (at_end_) return begin_ == end_ ? nullptr : take(end_ - begin_, 0, length);
 
             // Keep the start of the line, make room after it and read on.
-            memmove(data, data + begin_, end_ - begin_);
+            if (begin_ > 0) memmove(data, data + begin_, end_ - begin_);
             end_ -= begin_;
             begin_ = 0;
             scan = end_;
@@ -95,7 +97,7 @@ class LineSource {
 };
 LineSource source;
 
-// The first columns of the last header line, for the message that refuses it.
+// The columns of the last header line that are looked at, for the message that refuses it.
 std::string header_text;
 
 // Header names compare ignoring case, with "_" standing for a space (RADIO_ID = Radio ID).
@@ -242,7 +244,7 @@ int csv_read_header(FILE *csv) {
     header_text.clear();
     Columns columns;
     if (!read_columns(columns, true)) return -1;
-    for (int i = 0; i < columns.count && i < 3; i++) {
+    for (int i = 0; i < columns.count && i < MAX_COLUMNS; i++) {
         if (i > 0) header_text += ",";
         header_text += columns.text[i];
     }

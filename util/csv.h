@@ -45,7 +45,7 @@ constexpr size_t CSV_MAX_LINE = 1024 * 1024;
 int csv_read_header(FILE *csv);
 
 // Refuses the file for the header line that csv_read_header did not recognise:
-// "unrecognised header: '<its first three columns>'".
+// "unrecognised header: '<its first eight columns>'".
 [[noreturn]] void csv_refuse_header();
 
 // Reads the next user row into the seven fields (see CsvField): 1 when a row was read, 0 at the

@@ -76,7 +76,7 @@ std::vector<RefusedFile> refused_contacts_files() {
     const std::string good_row = "2621234,DL1ABC,Jurgen,Muller,Munchen,Bayern,Germany,\r\n";
     return {
         {"UnrecognisedHeader", "Id,Call,Name,City\n1,A,,,,,\n",
-         "unrecognised header: 'Id,Call,Name'\n"},
+         "unrecognised header: 'Id,Call,Name,City'\n"},
         {"EmptyFile", "", "unrecognised header: ''\n"},
         {"TooFewColumns",
          published_header + good_row + "2621235,DL2ABC,Anna,,Berlin,Berlin,Germany\r\n" + good_row,

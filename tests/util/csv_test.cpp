@@ -99,14 +99,18 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderCase{"Radio ID ,Callsign,Name,City\n", -1, 0},
         HeaderCase{"Radio-ID,Callsign,Name,City\n", -1, 0}, HeaderCase{"", -1, 0}));
 
-TEST(CsvHeader, RefusalNamesTheFirstColumns) {
+TEST(CsvHeader, RefusalShowsTheColumns) {
     struct Case {
         const char *text;
         const char *message;
-    } cases[] = {{"\"Id\",Call,Name,City,State\n", "unrecognised header: 'Id,Call,Name'\n"},
-                 {"Id,Call\r\n", "unrecognised header: 'Id,Call'\n"},
-                 {"", "unrecognised header: ''\n"},
-                 {"Id\x1b[2J,Call,Name,City\n", "unrecognised header: 'Id?[2J,Call,Name'\n"}};
+    } cases[] = {
+        {"\"Id\",Call,Name,City,State\n", "unrecognised header: 'Id,Call,Name,City,State'\n"},
+        {"Id,Call\r\n", "unrecognised header: 'Id,Call'\n"},
+        {"", "unrecognised header: ''\n"},
+        {"RADIO_ID,CALLSIGN,FIRST_NAME,LAST_NAME,COUNTRY,CITY,STATE,REMARKS,X,Y\n",
+         "unrecognised header: "
+         "'RADIO_ID,CALLSIGN,FIRST_NAME,LAST_NAME,COUNTRY,CITY,STATE,REMARKS'\n"},
+        {"Id\x1b[2J,Call,Name,City\n", "unrecognised header: 'Id?[2J,Call,Name,City'\n"}};
     for (const Case &c : cases) {
         TextFile file(c.text);
         EXPECT_EQ(csv_read_header(file.get()), -1);

@@ -214,7 +214,7 @@ TEST(Uv380Database, IdBounds) {
 
 TEST(Uv380Database, UnrecognisedHeaderIsReportedInOneLine) {
     Built built = build("Id,Call,Name,City\n1,A,,,,,\n");
-    EXPECT_EQ(built.refusal, "unrecognised header: 'Id,Call,Name'\n");
+    EXPECT_EQ(built.refusal, "unrecognised header: 'Id,Call,Name,City'\n");
     EXPECT_EQ(built.messages, "");
 }
 
