@@ -93,6 +93,7 @@ std::vector<RefusedFile> refused_contacts_files() {
         {"IdZero", layout0_header + "1,A,,,,,\n" + "0,X,,,,,\n", "Bad id: 0\nLine: '0,X,,,,,'\n"},
         {"IdTooLarge", layout0_header + "1,A,,,,,\n16777216,AB1CD,x,y,,,\n",
          "Bad id: 16777216\nLine: '16777216,AB1CD,x,y,,,'\n"},
+        {"FileMissing", "", "nothere.csv: No such file or directory\n", "nothere.csv"},
     };
 }
 

@@ -2,7 +2,10 @@
 // fields a radio must end up holding, and files that every family refuses.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,12 +25,22 @@ extern const std::string published_users_csv;
 // Its rows in file order, as stored.
 extern const std::vector<ContactRow> published_users;
 
-// A file that -u refuses on every family before anything is erased, with the message.
+// A file that -u refuses before anything is erased, with the message: `csv` is written to
+// users.csv, and -u is given `path`.
 struct RefusedFile {
-    const char *name;
+    std::string name;
     std::string csv;
     std::string message;
+    std::string path = "users.csv";
 };
+// The files every family refuses alike.
 std::vector<RefusedFile> refused_contacts_files();
+// The test name of a case.
+inline std::string refused_file_name(const testing::TestParamInfo<RefusedFile> &info) {
+    return info.param.name;
+}
+inline void PrintTo(const RefusedFile &f, std::ostream *out) {
+    *out << f.name;
+}
 
 }  // namespace ww_test

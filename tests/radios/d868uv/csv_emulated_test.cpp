@@ -260,17 +260,7 @@ std::string too_much_data() {
     return text;
 }
 
-struct RefusedCase {
-    std::string name;
-    std::string csv;
-    std::string message;
-    std::string path = "users.csv";
-};
-void PrintTo(const RefusedCase &c, std::ostream *out) {
-    *out << c.name;
-}
-
-class D868uvContactsRefused : public testing::TestWithParam<RefusedCase> {};
+class D868uvContactsRefused : public testing::TestWithParam<ww_test::RefusedFile> {};
 
 // A refused file ends the run with 255 and its message, after the radio left programming mode,
 // with nothing written.
@@ -287,10 +277,8 @@ TEST_P(D868uvContactsRefused, NothingIsWritten) {
     EXPECT_TRUE(e.log.ends_with("SER END\n")) << e.log;
 }
 
-std::vector<RefusedCase> refused_files() {
-    std::vector<RefusedCase> cases;
-    for (const ww_test::RefusedFile &f : ww_test::refused_contacts_files())
-        cases.push_back({f.name, f.csv, f.message});
+std::vector<ww_test::RefusedFile> refused_files() {
+    std::vector<ww_test::RefusedFile> cases = ww_test::refused_contacts_files();
     cases.push_back({"IdPastThirtyOneBits", header + "99999999999,AB1CD,,,,,\n",
                      "Bad id: 2147483647\nLine: '99999999999,AB1CD,,,,,'\n"});
     cases.push_back({"Row160001", many_rows(160001),
@@ -298,14 +286,11 @@ std::vector<RefusedCase> refused_files() {
     cases.push_back({"TooMuchData", too_much_data(),
                      "Too much contact data!\nThis radio holds at most 10000000 bytes of contact "
                      "data; row 93458 does not fit.\n"});
-    cases.push_back({"FileMissing", "", "nothere.csv: No such file or directory\n", "nothere.csv"});
     return cases;
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, D868uvContactsRefused, testing::ValuesIn(refused_files()),
-                         [](const testing::TestParamInfo<RefusedCase> &info) {
-                             return info.param.name;
-                         });
+                         ww_test::refused_file_name);
 
 // "%08x: " and the bytes of each 16-byte line, as the listing shows them.
 std::string hex_dump(uint32_t address, const std::string &bytes) {

@@ -168,18 +168,7 @@ TEST(Uv380ContactsUpdate, PublishedUserFileLandsFieldByField) {
     EXPECT_EQ(memory.substr(end), std::string(0x10000 - end, '\xff'));
 }
 
-struct RefusedCase {
-    std::string name;
-    std::string csv;
-    std::string message;
-    std::string path = "users.csv";
-};
-
-void PrintTo(const RefusedCase &c, std::ostream *out) {
-    *out << c.name;
-}
-
-class Uv380ContactsRefused : public testing::TestWithParam<RefusedCase> {};
+class Uv380ContactsRefused : public testing::TestWithParam<ww_test::RefusedFile> {};
 
 // A refused file ends the run with 255 and its message, after the radio was let go (the DFU
 // radio restarts), with nothing erased or written.
@@ -202,20 +191,15 @@ std::string many_rows(int n) {
     return text;
 }
 
-std::vector<RefusedCase> refused_files() {
-    std::vector<RefusedCase> cases;
-    for (const ww_test::RefusedFile &f : ww_test::refused_contacts_files())
-        cases.push_back({f.name, f.csv, f.message});
+std::vector<ww_test::RefusedFile> refused_files() {
+    std::vector<ww_test::RefusedFile> cases = ww_test::refused_contacts_files();
     cases.push_back({"TooManyRows", many_rows(122198),
                      "Too many contacts!\nThis radio holds at most 122197 contacts.\n"});
-    cases.push_back({"FileMissing", "", "nothere.csv: No such file or directory\n", "nothere.csv"});
     return cases;
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, Uv380ContactsRefused, testing::ValuesIn(refused_files()),
-                         [](const testing::TestParamInfo<RefusedCase> &info) {
-                             return info.param.name;
-                         });
+                         ww_test::refused_file_name);
 
 TEST(Uv380Codeplug, ReadThenWriteGivesBackTheImage) {
     REQUIRE_EMULATOR();
