@@ -19,7 +19,8 @@ enum CsvLayout : int {
     // The published DMR user file:
     // "RADIO_ID,CALLSIGN,FIRST_NAME,LAST_NAME,CITY,STATE,COUNTRY,REMARKS". The name field is the
     // first and the last name joined by one space. A header that stops early (after LAST_NAME
-    // at the least) leaves the fields of the missing columns empty.
+    // at the least) leaves the fields of the missing columns empty; the columns it has after
+    // LAST_NAME must be the published ones in their order.
     CSV_LAYOUT_PUBLISHED = 2,
 };
 extern int csv_layout;

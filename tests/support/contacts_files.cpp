@@ -94,6 +94,7 @@ std::vector<RefusedFile> refused_contacts_files() {
         {"IdTooLarge", layout0_header + "1,A,,,,,\n16777216,AB1CD,x,y,,,\n",
          "Bad id: 16777216\nLine: '16777216,AB1CD,x,y,,,'\n"},
         {"FileMissing", "", "nothere.csv: No such file or directory\n", "nothere.csv"},
+        {"NoLineEndsAtAll", "", "CSV line 1: longer than 1 MiB.\n", "/dev/zero"},
     };
 }
 
