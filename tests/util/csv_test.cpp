@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -295,13 +296,28 @@ TEST(CsvRows, LineOfOneMiBIsRead) {
     EXPECT_EQ(read_rows(file.get()).size(), 2u);
 }
 
+// A stream of zero bytes without end, as /dev/zero gives, that counts what was read from it.
+ssize_t read_zeros(void *cookie, char *buffer, size_t size) {
+    memset(buffer, 0, size);
+    *static_cast<size_t *>(cookie) += size;
+    return static_cast<ssize_t>(size);
+}
+
 TEST(CsvRefusedFile, EndlessInputIsCutAtOneMiB) {
-    FILE *zeros = fopen("/dev/zero", "r");
+    size_t read = 0;
+    cookie_io_functions_t zeros_io = {read_zeros, nullptr, nullptr, nullptr};
+    FILE *zeros = fopencookie(&read, "r", zeros_io);
     ASSERT_NE(zeros, nullptr);
     EXPECT_EQ(refusal([&] { csv_read_header(zeros); }), "CSV line 1: longer than 1 MiB.\n");
     // Not much more than the line was read.
-    EXPECT_LT(ftell(zeros), static_cast<long>(2 * CSV_MAX_LINE));
+    EXPECT_GT(read, CSV_MAX_LINE);
+    EXPECT_LT(read, CSV_MAX_LINE + 256 * 1024);
     fclose(zeros);
+
+    FILE *dev_zero = fopen("/dev/zero", "r");
+    ASSERT_NE(dev_zero, nullptr);
+    EXPECT_EQ(refusal([&] { csv_read_header(dev_zero); }), "CSV line 1: longer than 1 MiB.\n");
+    fclose(dev_zero);
 }
 
 TEST(CsvRefusedFile, ReadErrorIsReported) {
