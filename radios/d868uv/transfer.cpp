@@ -212,10 +212,6 @@ uint32_t padded_length(uint32_t length) {
     return std::max<uint32_t>((length + 63) / 16 * 16, DB_MIN_WRITTEN_BYTES);
 }
 
-}  // namespace
-
-namespace {
-
 // The record holds these fields in this order, each followed by a zero byte.
 constexpr CsvField record_texts[] = {CSV_NAME,  CSV_CITY,    CSV_CALLSIGN,
                                      CSV_STATE, CSV_COUNTRY, CSV_REMARKS};
