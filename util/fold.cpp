@@ -1,91 +1,68 @@
 // UTF-8 text folded to ASCII for the radios' 8-bit contacts databases.
 //
-// A Latin letter is folded through its Unicode decomposition (libunistring): "é" is "e" and a
-// combining acute accent, "ǆ" is "d" and "ž", and so on down; the combining marks are dropped
-// and what remains must be ASCII. Letters that have no decomposition but a usual ASCII spelling
-// ("ß", "ø", "ł" ...) come from a short table.
+// A Latin letter with a diacritic is written as its base letter ("é" is "e", "ǆ" is "dz"), and
+// the Latin letters that have no base letter their usual ASCII spelling ("ß" is "ss", "ł" is
+// "l"). The spellings are a table generated from the Unicode character data
+// (scripts/gen-fold-table), so no library is needed at run time.
 #include "util/fold.h"
 
-#include <unictype.h>
-#include <uninorm.h>
-#include <unistr.h>
-
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
-// Latin letters without a decomposition, and how they are written in ASCII.
 struct Spelling {
-    ucs4_t letter;
+    uint32_t letter;
     const char *ascii;
 };
 constexpr Spelling spellings[] = {
-    {0x00C6, "AE"}, {0x00D0, "D"},  {0x00D8, "O"}, {0x00DE, "TH"}, {0x00DF, "ss"},
-    {0x00E6, "ae"}, {0x00F0, "d"},  {0x00F8, "o"}, {0x00FE, "th"}, {0x0110, "D"},
-    {0x0111, "d"},  {0x0126, "H"},  {0x0127, "h"}, {0x0131, "i"},  {0x013F, "L"},
-    {0x0140, "l"},  {0x0141, "L"},  {0x0142, "l"}, {0x014A, "N"},  {0x014B, "n"},
-    {0x0152, "OE"}, {0x0153, "oe"}, {0x0166, "T"}, {0x0167, "t"},  {0x1E9E, "SS"},
+#include "util/fold_table.inc"
 };
 
-// The longest spelling kept; a longer one (there is hardly any) is no spelling.
-constexpr size_t MAX_SPELLING = 4;
-
-// The marks that decorate a base letter (general category M).
-bool is_mark(ucs4_t c) {
-    return uc_is_general_category(c, UC_CATEGORY_M);
+// The ASCII spelling of a letter, or null.
+const char *spell(uint32_t c) {
+    const Spelling *s =
+        std::lower_bound(std::begin(spellings), std::end(spellings), c,
+                         [](const Spelling &e, uint32_t x) { return e.letter < x; });
+    return s != std::end(spellings) && s->letter == c ? s->ascii : nullptr;
 }
 
-// The ASCII spelling of one character into `out` (at most MAX_SPELLING bytes, no terminator);
-// its length, or 0 when the character has none.
-size_t spell(ucs4_t c, char *out) {
-    for (const Spelling &s : spellings) {
-        if (s.letter == c) {
-            size_t n = strlen(s.ascii);
-            memcpy(out, s.ascii, n);
-            return n;
-        }
-    }
-    static const uc_script_t *latin = uc_script_byname("Latin");
-    if (!uc_is_script(c, latin) || !uc_is_alpha(c)) return 0;
+// Combining marks: the accents of a letter written decomposed (a letter, then its marks).
+bool is_combining_mark(uint32_t c) {
+    return (c >= 0x0300 && c <= 0x036F) || (c >= 0x1AB0 && c <= 0x1AFF) ||
+           (c >= 0x1DC0 && c <= 0x1DFF) || (c >= 0x20D0 && c <= 0x20FF) ||
+           (c >= 0xFE20 && c <= 0xFE2F);
+}
 
-    // Full decomposition, depth first; each step gives at most UC_DECOMPOSITION_MAX_LENGTH
-    // characters and a few steps reach the base letter.
-    ucs4_t pending[4 * UC_DECOMPOSITION_MAX_LENGTH];
-    size_t count = 0, n = 0;
-    pending[count++] = c;
-    while (count > 0) {
-        ucs4_t x = pending[--count];
-        ucs4_t parts[UC_DECOMPOSITION_MAX_LENGTH];
-        int tag;
-        int k = uc_decomposition(x, &tag, parts);
-        if (k > 0) {
-            if (count + static_cast<size_t>(k) > sizeof pending / sizeof pending[0]) return 0;
-            for (int i = k - 1; i >= 0; i--) pending[count++] = parts[i];
-            continue;
-        }
-        if (is_mark(x)) continue;
-        if (x <= 0x20 || x >= 0x7F || n == MAX_SPELLING) return 0;
-        out[n++] = static_cast<char>(x);
+// Decodes one UTF-8 character of at least two bytes at `p` (`left` bytes remain); its length,
+// or 0 when the bytes are no valid UTF-8 (a stray or missing continuation byte, an overlong
+// form, a surrogate, a value above U+10FFFF).
+int decode(const uint8_t *p, size_t left, uint32_t *c) {
+    uint8_t lead = p[0];
+    int n;
+    uint32_t min;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        n = 2, min = 0x80, *c = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        n = 3, min = 0x800, *c = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        n = 4, min = 0x10000, *c = lead & 0x07;
+    } else {
+        return 0;
     }
+    if (left < static_cast<size_t>(n)) return 0;
+    for (int i = 1; i < n; i++) {
+        if ((p[i] & 0xC0) != 0x80) return 0;
+        *c = *c << 6 | (p[i] & 0x3F);
+    }
+    if (*c < min || *c > 0x10FFFF || (*c >= 0xD800 && *c <= 0xDFFF)) return 0;
     return n;
 }
 
-// Spellings of the characters below this, worked out once each: every Latin block that
-// names use (Latin-1 to Latin Extended Additional) lies below it.
-constexpr ucs4_t CACHED = 0x2000;
-struct Cached {
-    uint8_t length;  // 0: not worked out yet; else the spelling's length + 1
-    char ascii[MAX_SPELLING];
-};
-Cached cache[CACHED];
-
-size_t spell_cached(ucs4_t c, char *out) {
-    if (c >= CACHED) return spell(c, out);
-    Cached &entry = cache[c];
-    if (entry.length == 0) entry.length = static_cast<uint8_t>(spell(c, entry.ascii) + 1);
-    memcpy(out, entry.ascii, entry.length - 1);
-    return entry.length - 1u;
+bool is_ascii_letter(uint8_t byte) {
+    return (byte | 0x20) >= 'a' && (byte | 0x20) <= 'z';
 }
 
 }  // namespace
@@ -93,20 +70,19 @@ size_t spell_cached(ucs4_t c, char *out) {
 size_t fold_to_ascii(char *text, size_t length) {
     const uint8_t *in = reinterpret_cast<const uint8_t *>(text);
     size_t from = 0, to = 0;
-    // Text written decomposed (a letter, then its combining accents, as some systems store
-    // names) folds the same: marks right after a letter are dropped.
+    // Marks right after a letter (text written decomposed) are dropped.
     bool after_letter = false;
     while (from < length) {
         uint8_t byte = in[from];
         if (byte >= 0x01 && byte < 0x7F) {
             text[to++] = static_cast<char>(byte);
-            after_letter = (byte | 0x20) >= 'a' && (byte | 0x20) <= 'z';
+            after_letter = is_ascii_letter(byte);
             from++;
             continue;
         }
-        ucs4_t c;
-        int n = byte < 0x80 ? -1 : u8_mbtoucr(&c, in + from, length - from);
-        if (n <= 0) {
+        uint32_t c = 0;
+        int n = byte < 0x80 ? 0 : decode(in + from, length - from, &c);
+        if (n == 0) {
             // NUL, DEL, or a byte that starts no valid UTF-8 character: one "?" for the byte.
             text[to++] = '?';
             after_letter = false;
@@ -114,11 +90,11 @@ size_t fold_to_ascii(char *text, size_t length) {
             continue;
         }
         from += static_cast<size_t>(n);
-        if (after_letter && is_mark(c)) continue;
-        char ascii[MAX_SPELLING];
-        size_t k = spell_cached(c, ascii);
-        // The folded text must fit where the character was (no Latin letter spells longer
-        // than its UTF-8 form, but the rewrite in place relies on it).
+        if (after_letter && is_combining_mark(c)) continue;
+        const char *ascii = spell(c);
+        size_t k = ascii ? strlen(ascii) : 0;
+        // The folded text must fit where the character was: the rewrite is in place (no
+        // spelling is longer than its character's UTF-8 form, but this is what relies on it).
         if (k == 0 || k > static_cast<size_t>(n)) {
             text[to++] = '?';
             after_letter = false;
