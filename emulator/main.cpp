@@ -10,9 +10,11 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <thread>
 
+#include "emulator/child_signal.h"
 #include "emulator/dfu_model.h"
 #include "emulator/event_log.h"
 #include "emulator/hid_model.h"
@@ -47,13 +49,25 @@ struct Radio {
     SerialModel *serial = nullptr;
 };
 
-bool load_memory(const LoadSpec &option_text, RadioModel &model) {
-    std::ifstream in(option_text.file, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "ww-emulator: cannot open '%s'\n", option_text.file.c_str());
-        return false;
+// Files given to --load, each read once: tests load an image region by region, a hundred times
+// from one file.
+using FileCache = std::map<std::string, std::vector<uint8_t>>;
+
+bool load_memory(const LoadSpec &option_text, RadioModel &model, FileCache &files) {
+    auto cached = files.find(option_text.file);
+    if (cached == files.end()) {
+        std::ifstream in(option_text.file, std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "ww-emulator: cannot open '%s'\n", option_text.file.c_str());
+            return false;
+        }
+        cached =
+            files
+                .emplace(option_text.file, std::vector<uint8_t>(std::istreambuf_iterator<char>(in),
+                                                                std::istreambuf_iterator<char>()))
+                .first;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    const std::vector<uint8_t> &bytes = cached->second;
     if (option_text.offset > bytes.size() ||
         (option_text.length && *option_text.length > bytes.size() - option_text.offset)) {
         std::fprintf(stderr, "ww-emulator: '%s' has only %zu bytes\n", option_text.file.c_str(),
@@ -118,8 +132,9 @@ bool attach_radio(const Options &options, Testbed &testbed, EventLog &log, Radio
         devnode = testbed.add_usb_device({usb.vendor_id(), usb.product_id(), usb.descriptors()});
         if (devnode.empty() || !radio.usbfs->attach(testbed.get(), devnode.c_str())) return false;
     }
+    FileCache files;
     for (const auto &load : options.loads)
-        if (!load_memory(load, *radio.model)) return false;
+        if (!load_memory(load, *radio.model, files)) return false;
     // "deny": the node exists but only root may open it; a child run as another user gets
     // EACCES, as with a device node lacking a udev permission rule.
     if (!testbed.set_node_mode(devnode, faults.deny ? node_mode_denied : node_mode_open)) {
@@ -204,6 +219,7 @@ int main(int argc, char **argv) {
 
     pid_t child = start_child(*options, testbed);
     if (child < 0) return exit_setup_failed;
+    child_signal_arm(options->signal_plan, child);
     int status = supervise(child, *options, radio);
 
     if (radio.model) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "emulator/child_signal.h"
 #include "emulator/faults.h"
 #include "emulator/radio_ids.h"
 
@@ -33,6 +34,7 @@ struct Options {
     uint8_t fill = 0xff;
     std::string log_path;
     Faults faults;
+    SignalPlan signal_plan;
     unsigned pace_baud = 0;
     double timeout_seconds = 60;
     std::vector<std::string> command;
