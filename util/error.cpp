@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "util/globals.h"
+
 void fatal(const char *format, ...) {
     va_list ap;
     va_start(ap, format);
@@ -20,6 +22,7 @@ void fatal(const char *format, ...) {
 
 void warn(const char *format, ...) {
     fflush(stdout);
+    progress_line_end();
     va_list ap;
     va_start(ap, format);
     vfprintf(stderr, format, ap);

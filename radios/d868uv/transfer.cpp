@@ -27,10 +27,7 @@ struct Progress {
     void add(uint32_t bytes) {
         uint32_t before = moved / PROGRESS_BYTES;
         moved += bytes;
-        if (moved / PROGRESS_BYTES != before) {
-            fputc('#', stderr);
-            fflush(stderr);
-        }
+        if (moved / PROGRESS_BYTES != before) progress_mark();
     }
 };
 
@@ -340,16 +337,10 @@ void d868uv_write_csv(RadioDriver *, FILE *csv) {
     }
     if (result != DbResult::ok) return;
 
-    if (!trace_flag) {
-        fprintf(stderr, "Write: ");
-        fflush(stderr);
-    }
+    if (!trace_flag) progress_text("Write: ");
     for (const RegionWrite &w : contacts_db_writes(db)) {
         serial_write_region(w.address, w.data, w.length);
-        if (w.progress_mark) {
-            fputc('#', stderr);
-            fflush(stderr);
-        }
+        if (w.progress_mark) progress_mark();
     }
-    if (!trace_flag) fprintf(stderr, "# done.\n");
+    if (!trace_flag) progress_text("# done.\n");
 }

@@ -164,15 +164,11 @@ void uv380_write_csv(RadioDriver *, FILE *csv) {
     // the blocks it covers and one pass of 1 KiB writes.
     unsigned end = UV380_DB_BASE + static_cast<unsigned>(db.bytes.size());
     progress_counter = 0;
-    if (!trace_flag) {
-        fprintf(stderr, "Erase: ");
-        fflush(stderr);
-    }
+    if (!trace_flag) progress_text("Erase: ");
     dfu_erase(UV380_DB_BASE, static_cast<unsigned>(round_up(end, UV380_DB_ERASE_SIZE)));
     if (!trace_flag) {
-        fprintf(stderr, "# done.\n");
-        fprintf(stderr, "Write: ");
-        fflush(stderr);
+        progress_text("# done.\n");
+        progress_text("Write: ");
     }
     int blocks = static_cast<int>(db.bytes.size() / UV380_BLOCK_SIZE);
     for (int k = 0; k < blocks; k++) {
@@ -180,5 +176,5 @@ void uv380_write_csv(RadioDriver *, FILE *csv) {
                         UV380_BLOCK_SIZE);
         progress_step(UV380_DB_BLOCKS_PER_MARK);
     }
-    if (!trace_flag) fprintf(stderr, "# done.\n");
+    if (!trace_flag) progress_text("# done.\n");
 }
