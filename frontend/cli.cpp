@@ -3,13 +3,17 @@
 #include <getopt.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 #include "frontend/atomic_file.h"
 #include "frontend/driver.h"
 #include "util/error.h"
 #include "util/globals.h"
+#include "util/interrupt.h"
 
 namespace {
 
@@ -51,13 +55,53 @@ void read_radio() {
     radio_connect();
     radio_download();
     radio_print_version(stdout);
-    radio_disconnect();
+    // The read is complete: a radio that does not take its release (it went away after the
+    // last block) still gets its memory saved, and the run then ends as a failure.
+    bool released = true;
+    try {
+        radio_disconnect();
+    } catch (const Interrupted &) {
+        throw;
+    } catch (const Fatal &failure) {
+        warn("%s", failure.what());
+        released = false;
+    }
     radio_save_image("device.img");
 
     printf("Print configuration to file '%s'.\n", "device.conf");
     AtomicFile conf("device.conf", "w");
     radio_print_config(conf.file(), 1);
     conf.commit();
+    if (!released) throw Fatal("");
+}
+
+// Everything written to standard output must have arrived: a script displayed into a full disk
+// is a failure, not an empty file and status 0.
+constexpr const char *OUTPUT_FAILURE = "Cannot write to standard output: %s\n";
+
+// Called right after the steps that write most of the output, while errno still tells why a
+// line did not go out (a line-buffered stream drops it and keeps only its error flag).
+void check_standard_output() {
+    int reason = errno;
+    if (fflush(stdout) != 0)
+        reason = errno;
+    else if (!ferror(stdout))
+        return;
+    fatal(OUTPUT_FAILURE, strerror(reason ? reason : EIO));
+}
+
+// Every failure ends here: the radio is let go first (as far as it still answers), then the
+// message is written. Returns the exit status.
+int fail(const char *message, int status) {
+    progress_line_end();
+    try {
+        radio_release();
+    } catch (const std::exception &) {
+        // Nothing more can be done for the radio; the failure itself is still reported.
+    }
+    fflush(stdout);
+    fputs(message, stderr);
+    return status;
 }
 
 // Long options: codes above any option letter. The short options are the letters of
@@ -101,7 +145,9 @@ int run(int argc, char **argv) {
         }
     }
     if (list_flag) {
+        errno = 0;
         radio_list();
+        check_standard_output();
         return 0;
     }
     if (read_flag + write_flag + config_flag + csv_flag > 1) {
@@ -138,7 +184,7 @@ int run(int argc, char **argv) {
             radio_connect();
             radio_download();
             radio_print_version(stdout);
-            radio_save_image("backup.img");
+            radio_save_backup("backup.img");
             radio_parse_config(args[0]);
             radio_verify_config();
             radio_upload(1);
@@ -157,7 +203,10 @@ int run(int argc, char **argv) {
     } else {
         if (nargs != 1) usage();
         radio_read_image(args[0]);
-        radio_print_config(stdout, !isatty(1));
+        int terminal = isatty(1);
+        errno = 0;
+        radio_print_config(stdout, !terminal);
+        check_standard_output();
     }
     return 0;
 }
@@ -165,14 +214,39 @@ int run(int argc, char **argv) {
 }  // namespace
 
 int wavewright_main(int argc, char **argv) {
+    InterruptHandlers handlers;
+    clearerr(stdout);  // a run of its own, also when called again in one process (tests)
     try {
-        return run(argc, argv);
+        int status = run(argc, argv);
+        errno = 0;
+        check_standard_output();
+        // A signal that came when nothing was left to notice it still counts.
+        interrupt_check();
+        return status;
+    } catch (const Interrupted &stop) {
+        return fail(stop.what(), 128 + stop.signal());
     } catch (const Fatal &failure) {
-        fflush(stdout);
-        fputs(failure.what(), stderr);
+        // A failure caused by a signal (a read cut short by it) is reported as the signal.
+        if (int signal = interrupt_signal()) return fail(Interrupted(signal).what(), 128 + signal);
+        return fail(failure.what(), 255);
     } catch (const std::bad_alloc &) {
-        fflush(stdout);
-        fputs("Out of memory!\n", stderr);
+        return fail("Out of memory!\n", 255);
     }
-    return 255;
+}
+
+int wavewright_finish(int status) {
+    // Stopped by a signal: end by that signal (its default action is back), so that a shell
+    // running us in a loop or a script stops too.
+    int signal = status - 128;
+    if (signal > 0 && signal == interrupt_signal()) {
+        fflush(nullptr);
+        raise(signal);
+    }
+    // Some file systems report only at the close that the data did not arrive.
+    errno = 0;
+    if (fclose(stdout) != 0 && status == 0) {
+        fprintf(stderr, OUTPUT_FAILURE, strerror(errno ? errno : EIO));
+        return 255;
+    }
+    return status;
 }

@@ -12,10 +12,16 @@
 
 #include "frontend/driver.h"
 #include "util/error.h"
+#include "util/input.h"
+#include "util/interrupt.h"
 
 namespace {
 
 constexpr const char *VERSION = "1.1.217";
+
+// The longest script line taken. Printed lists of a full radio stay far below it; a file
+// without line ends (a device, a binary file) must not fill the memory.
+constexpr size_t MAX_LINE = 1024 * 1024;
 
 struct TableKeyword {
     const char *word;
@@ -31,13 +37,6 @@ constexpr TableKeyword table_keywords[] = {
 
 struct FileCloser {
     void operator()(FILE *f) const { fclose(f); }
-};
-
-// A getline() buffer, released when the reader leaves (also on a failing line).
-struct LineBuffer {
-    char *text = nullptr;
-    size_t capacity = 0;
-    ~LineBuffer() { free(text); }
 };
 
 // Cuts the comment and the trailing blanks; returns the length left.
@@ -88,17 +87,24 @@ void radio_print_config(FILE *out, int verbose) {
 
 void radio_parse_config(const char *path) {
     fprintf(stderr, "Read configuration from file '%s'.\n", path);
-    std::unique_ptr<FILE, FileCloser> conf(fopen(path, "r"));
+    std::unique_ptr<FILE, FileCloser> conf(open_text_input(path));
     if (!conf) fatal_errno(path);
 
     active_driver->channel_count = 0;
     int table = 0;
     bool row_accepted = false;
 
-    // Lines of any length: printed zone, scan and group lists can be long.
-    LineBuffer line;
-    while (getline(&line.text, &line.capacity, conf.get()) >= 0) {
-        char *buf = line.text;
+    // Long lines are fine (printed zone, scan and group lists can be long), up to a limit.
+    std::string line;
+    int number = 0;
+    for (;;) {
+        LineRead read = read_bounded_line(conf.get(), line, MAX_LINE);
+        if (read == LineRead::end) break;
+        number++;
+        if (read == LineRead::too_long)
+            fatal("%s: line %d is longer than %zu bytes.\n", path, number, MAX_LINE);
+        interrupt_check();
+        char *buf = line.data();
         if (clean_line(buf) == 0) continue;
 
         if (buf[0] == ' ') {

@@ -7,6 +7,7 @@
 #include "frontend/driver.h"
 #include "util/error.h"
 #include "util/globals.h"
+#include "util/interrupt.h"
 
 void radio_list() {
     printf("Supported radios:\n");
@@ -14,25 +15,21 @@ void radio_list() {
 }
 
 void radio_download() {
+    interrupt_check();
     progress_counter = 0;
-    if (!trace_flag) {
-        fprintf(stderr, "Read device: ");
-        fflush(stderr);
-    }
+    if (!trace_flag) progress_text("Read device: ");
     active_driver->download(active_driver);
-    if (!trace_flag) fprintf(stderr, " done.\n");
+    if (!trace_flag) progress_text(" done.\n");
 }
 
 void radio_upload(int cont) {
     if (!active_driver->is_compatible(active_driver))
         fatal("Incompatible image - cannot upload.\n");
+    interrupt_check();
     progress_counter = 0;
-    if (!trace_flag) {
-        fprintf(stderr, "Write device: ");
-        fflush(stderr);
-    }
+    if (!trace_flag) progress_text("Write device: ");
     active_driver->upload(active_driver, cont);
-    if (!trace_flag) fprintf(stderr, " done.\n");
+    if (!trace_flag) progress_text(" done.\n");
 }
 
 void radio_print_version(FILE *out) {

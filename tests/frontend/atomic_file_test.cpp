@@ -9,6 +9,7 @@
 #include "frontend/atomic_file.h"
 #include "tests/frontend/capture.h"
 #include "util/error.h"
+#include "util/interrupt.h"
 
 namespace {
 
@@ -25,6 +26,64 @@ TEST(AtomicFile, ReplacesTargetKeepingItsMode) {
     struct stat st;
     ASSERT_EQ(stat("out.img", &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+// The content is ours, not that of the program the old file may have been: only the permission
+// bits are taken over, never set-user-ID, set-group-ID or sticky.
+TEST(AtomicFile, SetIdBitsOfTheTargetAreNotTakenOver) {
+    ScratchDir dir;
+    write_file("out.img", "old");
+    ASSERT_EQ(chmod("out.img", 07755), 0);
+    {
+        AtomicFile f("out.img", "wb");
+        f.commit();
+    }
+    struct stat st;
+    ASSERT_EQ(stat("out.img", &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0755u);
+}
+
+// A symbolic link is replaced by a regular file with the mode of a new file (not the link's
+// 0777), and the file it pointed to keeps its content.
+TEST(AtomicFile, SymbolicLinkIsReplacedAndItsTargetKept) {
+    ScratchDir dir;
+    write_file("setuid-program", "kept");
+    ASSERT_EQ(chmod("setuid-program", 04755), 0);
+    ASSERT_EQ(symlink("setuid-program", "out.img"), 0);
+    mode_t old = umask(022);
+    {
+        AtomicFile f("out.img", "wb");
+        fputs("new", f.file());
+        f.commit();
+    }
+    umask(old);
+    struct stat st;
+    ASSERT_EQ(lstat("out.img", &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
+    EXPECT_EQ(read_file("out.img"), "new");
+    EXPECT_EQ(read_file("setuid-program"), "kept");
+}
+
+// A signal that came while the file was written: the target stays, the temporary file goes.
+TEST(AtomicFile, SignalBeforeTheRenameKeepsTheTarget) {
+    ScratchDir dir;
+    write_file("device.img", "the good image");
+    InterruptHandlers handlers;
+    std::string message;
+    try {
+        AtomicFile f("device.img", "wb");
+        fputs("half an image", f.file());
+        raise(SIGINT);
+        f.commit();
+    } catch (const Interrupted &stop) {
+        message = stop.what();
+    }
+    EXPECT_EQ(message, "Interrupted by SIGINT.\n");
+    EXPECT_EQ(read_file("device.img"), "the good image");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."),
                             std::filesystem::directory_iterator()),
               1);
