@@ -79,15 +79,17 @@ void read_radio() {
 // is a failure, not an empty file and status 0.
 constexpr const char *OUTPUT_FAILURE = "Cannot write to standard output: %s\n";
 
-// Called right after the steps that write most of the output, while errno still tells why a
-// line did not go out (a line-buffered stream drops it and keeps only its error flag).
-void check_standard_output() {
-    int reason = errno;
+// `step_errno` is errno as a step that only printed left it (cleared before the step), or 0: a
+// line-buffered stream drops a line it could not write and keeps only its error flag, so the
+// reason is known only right after such a step, or when the final flush fails now.
+void check_standard_output(int step_errno = 0) {
+    int reason = step_errno;
     if (fflush(stdout) != 0)
         reason = errno;
     else if (!ferror(stdout))
         return;
-    fatal(OUTPUT_FAILURE, strerror(reason ? reason : EIO));
+    if (reason) fatal(OUTPUT_FAILURE, strerror(reason));
+    fatal("Cannot write to standard output.\n");
 }
 
 // Every failure ends here: the radio is let go first (as far as it still answers), then the
@@ -147,7 +149,7 @@ int run(int argc, char **argv) {
     if (list_flag) {
         errno = 0;
         radio_list();
-        check_standard_output();
+        check_standard_output(errno);
         return 0;
     }
     if (read_flag + write_flag + config_flag + csv_flag > 1) {
@@ -206,7 +208,7 @@ int run(int argc, char **argv) {
         int terminal = isatty(1);
         errno = 0;
         radio_print_config(stdout, !terminal);
-        check_standard_output();
+        check_standard_output(errno);
     }
     return 0;
 }
@@ -218,7 +220,6 @@ int wavewright_main(int argc, char **argv) {
     clearerr(stdout);  // a run of its own, also when called again in one process (tests)
     try {
         int status = run(argc, argv);
-        errno = 0;
         check_standard_output();
         // A signal that came when nothing was left to notice it still counts.
         interrupt_check();
@@ -243,9 +244,8 @@ int wavewright_finish(int status) {
         raise(signal);
     }
     // Some file systems report only at the close that the data did not arrive.
-    errno = 0;
     if (fclose(stdout) != 0 && status == 0) {
-        fprintf(stderr, OUTPUT_FAILURE, strerror(errno ? errno : EIO));
+        fprintf(stderr, OUTPUT_FAILURE, strerror(errno));
         return 255;
     }
     return status;

@@ -7,6 +7,7 @@
 #include "frontend/driver.h"
 #include "util/error.h"
 #include "util/globals.h"
+#include "util/input.h"
 #include "util/interrupt.h"
 
 void radio_list() {
@@ -45,7 +46,8 @@ void radio_write_csv(const char *path) {
         fprintf(stderr, "%s does not support CSV database.\n", active_driver->name);
         return;
     }
-    FILE *csv = fopen(path, "r");
+    // The file may be a pipe, such as <(awk ...) cutting down a published database.
+    FILE *csv = open_text_input(path);
     if (!csv) {
         perror(path);
         return;
