@@ -13,6 +13,12 @@
 
 namespace {
 
+// The mode bits of the file itself (a link is not followed), or ~0 when there is none.
+mode_t mode_of(const char *path) {
+    struct stat st;
+    return lstat(path, &st) == 0 ? st.st_mode & 07777 : ~mode_t{0};
+}
+
 TEST(AtomicFile, ReplacesTargetKeepingItsMode) {
     ScratchDir dir;
     write_file("out.img", "old");
@@ -23,9 +29,7 @@ TEST(AtomicFile, ReplacesTargetKeepingItsMode) {
         f.commit();
     }
     EXPECT_EQ(read_file("out.img"), "new contents");
-    struct stat st;
-    ASSERT_EQ(stat("out.img", &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(mode_of("out.img"), 0640u);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."),
                             std::filesystem::directory_iterator()),
               1);
@@ -41,9 +45,7 @@ TEST(AtomicFile, SetIdBitsOfTheTargetAreNotTakenOver) {
         AtomicFile f("out.img", "wb");
         f.commit();
     }
-    struct stat st;
-    ASSERT_EQ(stat("out.img", &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0755u);
+    EXPECT_EQ(mode_of("out.img"), 0755u);
 }
 
 // A symbolic link is replaced by a regular file with the mode of a new file (not the link's
@@ -63,7 +65,7 @@ TEST(AtomicFile, SymbolicLinkIsReplacedAndItsTargetKept) {
     struct stat st;
     ASSERT_EQ(lstat("out.img", &st), 0);
     EXPECT_TRUE(S_ISREG(st.st_mode));
-    EXPECT_EQ(st.st_mode & 07777, 0644u);
+    EXPECT_EQ(mode_of("out.img"), 0644u);
     EXPECT_EQ(read_file("out.img"), "new");
     EXPECT_EQ(read_file("setuid-program"), "kept");
 }
@@ -97,9 +99,7 @@ TEST(AtomicFile, NewFileGetsTheModeFopenWould) {
         f.commit();
     }
     umask(old);
-    struct stat st;
-    ASSERT_EQ(stat("new.conf", &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0644u);
+    EXPECT_EQ(mode_of("new.conf"), 0644u);
 }
 
 TEST(AtomicFile, FailedWriteKeepsTheOldFile) {
