@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "emulator/child_signal.h"
+#include "emulator/codeplug.h"
 #include "emulator/dfu_model.h"
 #include "emulator/event_log.h"
 #include "emulator/hid_model.h"
@@ -49,6 +50,17 @@ struct Radio {
     SerialModel *serial = nullptr;
 };
 
+// Reads a whole file; reports a failure.
+bool read_file(const std::string &path, std::vector<uint8_t> &bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "ww-emulator: cannot open '%s'\n", path.c_str());
+        return false;
+    }
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+    return true;
+}
+
 // Files given to --load, each read once: tests load an image region by region, a hundred times
 // from one file.
 using FileCache = std::map<std::string, std::vector<uint8_t>>;
@@ -56,16 +68,9 @@ using FileCache = std::map<std::string, std::vector<uint8_t>>;
 bool load_memory(const LoadSpec &option_text, RadioModel &model, FileCache &files) {
     auto cached = files.find(option_text.file);
     if (cached == files.end()) {
-        std::ifstream in(option_text.file, std::ios::binary);
-        if (!in) {
-            std::fprintf(stderr, "ww-emulator: cannot open '%s'\n", option_text.file.c_str());
-            return false;
-        }
-        cached =
-            files
-                .emplace(option_text.file, std::vector<uint8_t>(std::istreambuf_iterator<char>(in),
-                                                                std::istreambuf_iterator<char>()))
-                .first;
+        std::vector<uint8_t> read;
+        if (!read_file(option_text.file, read)) return false;
+        cached = files.emplace(option_text.file, std::move(read)).first;
     }
     const std::vector<uint8_t> &bytes = cached->second;
     if (option_text.offset > bytes.size() ||
@@ -85,6 +90,18 @@ bool load_memory(const LoadSpec &option_text, RadioModel &model, FileCache &file
     return true;
 }
 
+// Writes a whole file; reports a failure.
+bool write_file(const std::string &path, const std::vector<uint8_t> &bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char *>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    if (!out) {
+        std::fprintf(stderr, "ww-emulator: cannot write '%s'\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
 bool save_memory(const SaveSpec &option_text, RadioModel &model) {
     if (!model.memory().contains(option_text.addr, option_text.length)) {
         std::fprintf(stderr, "ww-emulator: --save range is outside the radio's memory\n");
@@ -92,12 +109,31 @@ bool save_memory(const SaveSpec &option_text, RadioModel &model) {
     }
     std::vector<uint8_t> bytes(option_text.length);
     model.memory().read(option_text.addr, bytes);
-    std::ofstream out(option_text.file, std::ios::binary);
-    out.write(reinterpret_cast<const char *>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    if (!out) {
-        std::fprintf(stderr, "ww-emulator: cannot write '%s'\n", option_text.file.c_str());
+    return write_file(option_text.file, bytes);
+}
+
+bool save_image(const Options &options, RadioModel &model) {
+    return write_file(options.save_image_path,
+                      codeplug_image(*options.family, options.radio_id, model.memory()));
+}
+
+// The image file goes back into the windows of memory it came from (before any --load).
+bool load_image(const Options &options, RadioModel &model) {
+    std::vector<uint8_t> image;
+    if (!read_file(options.load_image_path, image)) return false;
+    std::vector<MemoryWindow> windows = image_windows(*options.family);
+    size_t size = 0;
+    for (const MemoryWindow &w : windows) size += w.length;
+    if (image.size() != size) {
+        std::fprintf(stderr, "ww-emulator: '%s' has %zu bytes; an image of this radio has %zu\n",
+                     options.load_image_path.c_str(), image.size(), size);
         return false;
+    }
+    size_t at = 0;
+    for (const MemoryWindow &w : windows) {
+        model.memory().write(w.addr, std::span(image).subspan(at, w.length));
+        model.note_loaded(w.addr, w.length);
+        at += w.length;
     }
     return true;
 }
@@ -132,6 +168,9 @@ bool attach_radio(const Options &options, Testbed &testbed, EventLog &log, Radio
         devnode = testbed.add_usb_device({usb.vendor_id(), usb.product_id(), usb.descriptors()});
         if (devnode.empty() || !radio.usbfs->attach(testbed.get(), devnode.c_str())) return false;
     }
+    if (starts_empty(options))
+        make_empty_radio(*options.family, options.radio_id, radio.model->memory());
+    if (!options.load_image_path.empty() && !load_image(options, *radio.model)) return false;
     FileCache files;
     for (const auto &load : options.loads)
         if (!load_memory(load, *radio.model, files)) return false;
@@ -227,6 +266,8 @@ int main(int argc, char **argv) {
         if (radio.usbfs) lock = std::unique_lock(radio.usbfs->mutex());
         for (const auto &save : options->saves)
             if (!save_memory(save, *radio.model)) status = exit_setup_failed;
+        if (!options->save_image_path.empty() && !save_image(*options, *radio.model))
+            status = exit_setup_failed;
     }
     log.close();
     return status;

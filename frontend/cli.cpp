@@ -7,7 +7,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <new>
+#include <string>
 
 #include "frontend/atomic_file.h"
 #include "frontend/driver.h"
@@ -17,13 +19,13 @@
 
 namespace {
 
-constexpr const char *VERSION = "1.1.217";
 const char *copyright;
 
-[[noreturn]] void usage() {
+// The usage text: the banner line, the modes and the option letters.
+std::string usage_text() {
     std::string text;
     char banner[256];
-    snprintf(banner, sizeof banner, "Wavewright, Version %s, %s\n", VERSION, copyright);
+    snprintf(banner, sizeof banner, "Wavewright, Version %s, %s\n", WAVEWRIGHT_VERSION, copyright);
     text += banner;
     text +=
         "Usage:\n"
@@ -48,7 +50,11 @@ const char *copyright;
         "    -u           Update contacts database.\n"
         "    -l           List all supported radios.\n"
         "    -t           Trace USB protocol.\n";
-    throw Fatal(text);
+    return text;
+}
+
+[[noreturn]] void usage() {
+    throw Fatal(usage_text());
 }
 
 void read_radio() {
@@ -95,7 +101,7 @@ void check_standard_output(int step_errno = 0) {
 // Every failure ends here: the radio is let go first (as far as it still answers), then the
 // message is written. Returns the exit status.
 int fail(const char *message, int status) {
-    progress_line_end();
+    progress_cancel();
     try {
         radio_release();
     } catch (const std::exception &) {
@@ -109,11 +115,46 @@ int fail(const char *message, int status) {
 // Long options: codes above any option letter. The short options are the letters of
 // "tcwrul"; a wrong option of either kind prints the usage text.
 enum LongOption : int {
-    OPT_FIRST_LONG = 256,
+    OPT_HELP = 256,
+    OPT_VERSION,
 };
-const option long_options[] = {
-    {nullptr, 0, nullptr, 0},
+
+// Every long option, once: getopt_long's table and the --help text are made from this list.
+struct LongOptionEntry {
+    const char *name;
+    int has_arg;        // no_argument, required_argument
+    int code;           // a LongOption
+    const char *usage;  // as --help shows it, e.g. "--convert=MODEL"
+    const char *help;   // one line
 };
+constexpr LongOptionEntry long_option_entries[] = {
+    {"help", no_argument, OPT_HELP, "--help", "Print this text and exit."},
+    {"version", no_argument, OPT_VERSION, "--version", "Print the version and licence and exit."},
+};
+
+const option *long_options() {
+    static option table[std::size(long_option_entries) + 1] = {};
+    for (size_t i = 0; i < std::size(long_option_entries); i++) {
+        const LongOptionEntry &e = long_option_entries[i];
+        table[i] = {e.name, e.has_arg, nullptr, e.code};
+    }
+    return table;
+}
+
+// --help: the usage text and the long options, on standard output.
+void print_help() {
+    fputs(usage_text().c_str(), stdout);
+    printf("Long options:\n");
+    for (const LongOptionEntry &e : long_option_entries) printf("    %-20s %s\n", e.usage, e.help);
+}
+
+void print_version() {
+    printf("wavewright %s\n", WAVEWRIGHT_VERSION);
+    printf("%s\n", copyright);
+    printf("License: %s\n", WAVEWRIGHT_LICENSE);
+    printf("This is free software: you are free to change and redistribute it.\n");
+    printf("There is NO WARRANTY, to the extent permitted by law.\n");
+}
 
 int run(int argc, char **argv) {
     copyright = "Copyright (C) 2026 The wavewright developers";
@@ -121,7 +162,7 @@ int run(int argc, char **argv) {
     int read_flag = 0, write_flag = 0, config_flag = 0, csv_flag = 0, list_flag = 0;
 
     for (;;) {
-        int c = getopt_long(argc, argv, "tcwrul", long_options, nullptr);
+        int c = getopt_long(argc, argv, "tcwrul", long_options(), nullptr);
         if (c < 0) break;
         switch (c) {
             case 't':
@@ -142,6 +183,12 @@ int run(int argc, char **argv) {
             case 'l':
                 ++list_flag;
                 break;
+            case OPT_HELP:
+                print_help();
+                return 0;
+            case OPT_VERSION:
+                print_version();
+                return 0;
             default:
                 usage();
         }

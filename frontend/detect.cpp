@@ -79,7 +79,6 @@ void radio_disconnect() {
 
 void radio_release() {
     if (connected) {
-        progress_line_end();
         fprintf(stderr, "Close device.\n");
         connected = false;
     }
@@ -87,9 +86,6 @@ void radio_release() {
     // programming mode, identified or not.
     for (std::string (*release)() : {dfu_release, hid_release, serial_release}) {
         std::string problem = release();
-        if (!problem.empty()) {
-            progress_line_end();
-            fputs(problem.c_str(), stderr);
-        }
+        if (!problem.empty()) fputs(problem.c_str(), stderr);
     }
 }

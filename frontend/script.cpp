@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr const char *VERSION = "1.1.217";
-
 // The longest script line taken. Printed lists of a full radio stay far below it; a file
 // without line ends (a device, a binary file) must not fill the memory.
 constexpr size_t MAX_LINE = 1024 * 1024;
@@ -76,7 +74,8 @@ void print_generated_by(FILE *out) {
         strftime(date, sizeof date, "%Y/%m/%d ", &local) == 0)
         date[0] = 0;
     fprintf(out, "#\n");
-    fprintf(out, "# Configuration generated %sby wavewright, version %s\n", date, VERSION);
+    fprintf(out, "# Configuration generated %sby wavewright, version %s\n", date,
+            WAVEWRIGHT_VERSION);
     fprintf(out, "#\n");
 }
 

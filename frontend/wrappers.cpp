@@ -17,20 +17,18 @@ void radio_list() {
 
 void radio_download() {
     interrupt_check();
-    progress_counter = 0;
-    if (!trace_flag) progress_text("Read device: ");
+    progress_begin("Read device: ");
     active_driver->download(active_driver);
-    if (!trace_flag) progress_text(" done.\n");
+    progress_end(" done.\n");
 }
 
 void radio_upload(int cont) {
     if (!active_driver->is_compatible(active_driver))
         fatal("Incompatible image - cannot upload.\n");
     interrupt_check();
-    progress_counter = 0;
-    if (!trace_flag) progress_text("Write device: ");
+    progress_begin("Write device: ");
     active_driver->upload(active_driver, cont);
-    if (!trace_flag) progress_text(" done.\n");
+    progress_end(" done.\n");
 }
 
 void radio_print_version(FILE *out) {

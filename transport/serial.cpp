@@ -294,8 +294,8 @@ void serial_read_region(uint32_t addr, uint8_t *data, int n) {
             if (++retries > READ_CHECKSUM_RETRIES)
                 fatal("%s: Wrong read checksum %02x, expected %02x\n", "serial_read_region", sum,
                       reply[READ_REPLY_SUM]);
-            warn("%s: Wrong read checksum %02x, expected %02x\n", "serial_read_region", sum,
-                 reply[READ_REPLY_SUM]);
+            fprintf(stderr, "%s: Wrong read checksum %02x, expected %02x\n", "serial_read_region",
+                    sum, reply[READ_REPLY_SUM]);
         }
         memcpy(data + offset, reply + READ_REPLY_DATA, READ_STEP);
     }

@@ -5,8 +5,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "util/globals.h"
-
 void fatal(const char *format, ...) {
     va_list ap;
     va_start(ap, format);
@@ -22,7 +20,6 @@ void fatal(const char *format, ...) {
 
 void warn(const char *format, ...) {
     fflush(stdout);
-    progress_line_end();
     va_list ap;
     va_start(ap, format);
     vfprintf(stderr, format, ap);

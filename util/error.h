@@ -17,8 +17,7 @@ class Fatal : public std::runtime_error {
 [[noreturn]] void fatal(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
 // A line on standard error that does not end the run (a warning). Standard output is flushed
-// first, so that the two streams keep their order when both go to one file, and an open
-// progress line is ended (util/globals.h).
+// first, so that the two streams keep their order when both go to one file.
 void warn(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
 // Throws Fatal with "what: <system error text>\n", as perror(what) would print it, using the

@@ -295,7 +295,9 @@ TEST(D868uvContactsDump, ListingThatCannotBeWrittenFails) {
     TempDir dir;
     ww_test::write_file(dir.file("users.csv"), header + "1,dump,,,,,\n");
     std::vector<std::string> command = ww_test::emulator_command(
-        {"--radio", "D868UVE", "--log", dir.file("emulator.log")}, wavewright({"-u", "users.csv"}));
+        // A radio whose database is empty (its header all zero): a short listing.
+        {"--radio", "D868UVE", "--fill", "0", "--log", dir.file("emulator.log")},
+        wavewright({"-u", "users.csv"}));
     command.insert(command.begin(), {"sh", "-c", "exec \"$@\" > /dev/full", "sh"});
     ww_test::RunOptions options;
     options.cwd = dir.path();
