@@ -69,7 +69,9 @@ constexpr int IDENT_SIZE = 64;
 constexpr int STATUS_SIZE = 6;
 
 // bStatus, the first byte of the GETSTATUS reply: anything but OK means the device did not do
-// what the request before it asked (DFU 1.1, table 6.2).
+// what the request before it asked (DFU 1.1, table 6.2). It is looked at after the requests of
+// the standard that move or erase memory (blocks, the address pointer, erases); the radios' own
+// vendor commands and the identification block are taken as before.
 constexpr uint8_t STATUS_OK = 0x00;
 constexpr const char *STATUS_NAMES[] = {
     "OK",      "errTARGET", "errFILE",    "errWRITE",      "errERASE",    "errCHECK_ERASED",
@@ -186,7 +188,7 @@ void md380_command(uint8_t a, uint8_t b) {
     int status = control_out(DFU_DNLOAD, 0, cmd, sizeof cmd);
     if (status < 0)
         fatal("%s: cannot send command: %d: %s\n", "md380_command", status, usb_error_text(status));
-    expect_status_ok("md380_command: cannot send command");
+    dfu_get_status();
     usleep(BUSY_POLL_US);
     wait_dfu_idle();
 }
@@ -207,7 +209,7 @@ void send_reboot() {
     int status = control_out(DFU_DNLOAD, 0, REBOOT_COMMAND, sizeof REBOOT_COMMAND);
     if (status < 0)
         fatal("%s: cannot send command: %d: %s\n", "dfu_reboot", status, usb_error_text(status));
-    expect_status_ok("dfu_reboot: cannot send command");
+    dfu_get_status();
 }
 
 void set_address(unsigned addr) {
@@ -243,7 +245,7 @@ const char *dfu_init(unsigned vid, unsigned pid) {
         fatal("%s: cannot read data: %d: %s\n", "identify", status, usb_error_text(status));
     if (trace_flag) trace_recv(ident_buffer, IDENT_SIZE);
 
-    expect_status_ok("identify: cannot read data");
+    dfu_get_status();
     set_address(0);
     return reinterpret_cast<const char *>(ident_buffer);
 }

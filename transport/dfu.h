@@ -3,7 +3,8 @@
 //
 // Every control request has a time-out of two seconds, and a device that does not settle in
 // dfuIDLE within five seconds is given up; both end the run with a message naming the step, as
-// does a GETSTATUS whose status byte reports that a request failed. Block transfers and erases
+// does a GETSTATUS whose status byte reports that a block transfer, an erase or the setting of
+// the address pointer failed. Block transfers and erases
 // end the run with Interrupted when a signal has come (util/interrupt.h), before they start.
 #pragma once
 

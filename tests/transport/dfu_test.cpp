@@ -289,10 +289,11 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{{"silent-after:1"},
                   {"identify", "dfu"},
                   "md380_command: cannot send command: -9: Pipe error\n"},
-        // A GETSTATUS that reports a failure (errWRITE) ends the request it follows.
-        FaultCase{{"bad-status:0"},
+        // A GETSTATUS that reports a failure (errWRITE) ends the request it follows: the
+        // address pointer (request 14 of the identification), a block read or written.
+        FaultCase{{"bad-status:14"},
                   {"identify", "dfu"},
-                  "md380_command: cannot send command: status 3: errWRITE\n"},
+                  "set_address: cannot send command: status 3: errWRITE\n"},
         FaultCase{{"bad-status:19"},
                   {"identify", "dfu", "read-block", "7", "16"},
                   "dfu_read_block: cannot read block 7, nbytes = 16: status 3: errWRITE\n"},
