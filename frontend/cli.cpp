@@ -247,6 +247,8 @@ int run(int argc, char **argv) {
     } else if (csv_flag) {
         if (nargs != 1) usage();
         radio_connect();
+        // A refused file or a failed update lets the radio go on the way out, as every failure
+        // does (wavewright_main), and the refusal is the failure reported.
         radio_write_csv(args[0]);
         radio_disconnect();
     } else {

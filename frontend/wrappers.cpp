@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "frontend/driver.h"
 #include "util/error.h"
@@ -40,22 +41,13 @@ void radio_verify_config() {
 }
 
 void radio_write_csv(const char *path) {
-    if (!active_driver->write_csv) {
-        fprintf(stderr, "%s does not support CSV database.\n", active_driver->name);
-        return;
-    }
+    // Refusals end the run with 255 (the front end still releases the radio), having written
+    // nothing to it.
+    if (!active_driver->write_csv)
+        fatal("%s does not support CSV database.\n", active_driver->name);
     // The file may be a pipe, such as <(awk ...) cutting down a published database.
-    FILE *csv = open_text_input(path);
-    if (!csv) {
-        perror(path);
-        return;
-    }
+    std::unique_ptr<FILE, int (*)(FILE *)> csv(open_text_input(path), fclose);
+    if (!csv) fatal_errno(path);
     fprintf(stderr, "Read file '%s'.\n", path);
-    try {
-        active_driver->write_csv(active_driver, csv);
-    } catch (...) {
-        fclose(csv);
-        throw;
-    }
-    fclose(csv);
+    active_driver->write_csv(active_driver, csv.get());
 }

@@ -55,6 +55,12 @@ INSTANTIATE_TEST_SUITE_P(
                     255,
                     "Close device.\nshort.img: Unrecognized file size 100 bytes.\n",
                     HID_END_READ},
+        ReleaseCase{"NoContactsDatabase",
+                    {"-u", "users.csv"},
+                    {},
+                    255,
+                    "Close device.\nBaofeng RD-5R does not support CSV database.\n",
+                    HID_END_READ},
         // Request 3 ends the identification: the signal comes before the contacts update.
         signal_case("SignalAfterIdentification", {"-u", "users.csv"}, 3, SIGINT, HID_END_READ),
         signal_case("SignalDuringIdentification", {"-u", "users.csv"}, 2, SIGTERM, HID_END_READ),
