@@ -37,6 +37,35 @@ struct FileCloser {
     void operator()(FILE *f) const { fclose(f); }
 };
 
+// The lines of a script file, which may be a pipe. Long lines are fine (printed zone, scan and
+// group lists can be long), up to MAX_LINE; a longer one ends the run with its number. A signal
+// ends the run between two lines.
+class ScriptLines {
+  public:
+    explicit ScriptLines(const char *path) : path_(path), file_(open_text_input(path)) {
+        if (!file_) fatal_errno(path);
+    }
+    // The next line without its line end (to be edited in place); null at the end of the file.
+    char *next() {
+        LineRead read = read_bounded_line(file_.get(), line_, MAX_LINE);
+        if (read == LineRead::end) {
+            if (ferror(file_.get())) fatal_errno(path_);
+            return nullptr;
+        }
+        number_++;
+        if (read == LineRead::too_long)
+            fatal("%s: line %d is longer than %zu bytes.\n", path_, number_, MAX_LINE);
+        interrupt_check();
+        return line_.data();
+    }
+
+  private:
+    const char *path_;
+    std::unique_ptr<FILE, FileCloser> file_;
+    std::string line_;
+    int number_ = 0;
+};
+
 // Cuts the comment and the trailing blanks; returns the length left.
 size_t clean_line(char *line) {
     char *hash = strchr(line, '#');
@@ -66,6 +95,22 @@ uint32_t script_radio_id(const char *value) {
     return static_cast<uint32_t>(id);
 }
 
+bool script_radio_model(const char *path, std::string *model) {
+    ScriptLines lines(path);
+    while (char *buf = lines.next()) {
+        if (clean_line(buf) == 0 || buf[0] == ' ') continue;
+        char *colon = strchr(buf, ':');
+        if (!colon) continue;
+        *colon = 0;
+        if (strcasecmp(buf, "Radio") != 0) continue;
+        const char *value = colon + 1;
+        while (*value == ' ' || *value == '\t') value++;
+        *model = value;
+        return true;
+    }
+    return false;
+}
+
 void print_generated_by(FILE *out) {
     char date[64] = "";
     time_t now = time(nullptr);
@@ -86,24 +131,13 @@ void radio_print_config(FILE *out, int verbose) {
 
 void radio_parse_config(const char *path) {
     fprintf(stderr, "Read configuration from file '%s'.\n", path);
-    std::unique_ptr<FILE, FileCloser> conf(open_text_input(path));
-    if (!conf) fatal_errno(path);
+    ScriptLines lines(path);
 
     active_driver->channel_count = 0;
     int table = 0;
     bool row_accepted = false;
 
-    // Long lines are fine (printed zone, scan and group lists can be long), up to a limit.
-    std::string line;
-    int number = 0;
-    for (;;) {
-        LineRead read = read_bounded_line(conf.get(), line, MAX_LINE);
-        if (read == LineRead::end) break;
-        number++;
-        if (read == LineRead::too_long)
-            fatal("%s: line %d is longer than %zu bytes.\n", path, number, MAX_LINE);
-        interrupt_check();
-        char *buf = line.data();
+    while (char *buf = lines.next()) {
         if (clean_line(buf) == 0) continue;
 
         if (buf[0] == ' ') {
@@ -130,6 +164,5 @@ void radio_parse_config(const char *path) {
         table = id;
         row_accepted = false;
     }
-    if (ferror(conf.get())) fatal_errno(path);
     active_driver->update_timestamp(active_driver);
 }
