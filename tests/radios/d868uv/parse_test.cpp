@@ -7,6 +7,7 @@
 #include "radios/d868uv/d868uv.h"
 #include "radios/d868uv/records.h"
 #include "tests/radios/d868uv/fixture.h"
+#include "tests/support/radio_id.h"
 #include "util/error.h"
 
 using namespace d868uv_test;
@@ -239,6 +240,11 @@ TEST_F(D868uvParse, HeaderKeywordsByPrefix) {
                           {"Grouplist Name", 'G'},
                           {"Channels", 0}};
     for (const Case &c : cases) EXPECT_EQ(d868uv_parse_header(&radio_d868uv, c.line), c.table);
+}
+
+TEST_F(D868uvParse, RadioIdIsADmrId) {
+    radio_id_test::expect_cases(&radio_d868uv,
+                                [] { return bcd_be_to_number(radio_id_entry()->dmr_id); });
 }
 
 TEST_F(D868uvParse, Parameters) {

@@ -7,6 +7,7 @@
 #include "radios/uv380/family.h"
 #include "radios/uv380/uv380.h"
 #include "tests/radios/uv380/fixture.h"
+#include "tests/support/radio_id.h"
 #include "util/error.h"
 #include "util/text.h"
 
@@ -347,8 +348,6 @@ TEST(Uv380Parse, Parameters) {
     EXPECT_EQ(parameter_error("Last Programmed Date", "2024-01-01 00:00:00"), "");
     EXPECT_EQ(parameter_error("CPS Software Version", "V=1.01"), "");
 
-    EXPECT_EQ(parameter_error("ID", "0x1000001"), "");  // low 24 bits
-    EXPECT_EQ(record_at<le24>(radio_image, UV380_RADIO_ID)->get(), 1u);
     EXPECT_EQ(parameter_error("id", "3100001"), "");
     EXPECT_EQ(record_at<le24>(radio_image, UV380_RADIO_ID)->get(), 3100001u);
     EXPECT_EQ(parameter_error("Name", "My_Radio"), "");
@@ -361,6 +360,12 @@ TEST(Uv380Parse, Parameters) {
         << out;
     EXPECT_EQ(parameter_error("Name", "-"), "");
     EXPECT_FALSE(uv380_text_in_use(*record_at<uv380_radio_name>(radio_image, UV380_RADIO_NAME)));
+}
+
+TEST(Uv380Parse, RadioIdIsADmrId) {
+    blank_image(F);
+    radio_id_test::expect_cases(radio,
+                                [] { return record_at<le24>(radio_image, UV380_RADIO_ID)->get(); });
 }
 
 TEST(Uv380Parse, HeadersByTheirFirstWord) {
