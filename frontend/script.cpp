@@ -94,19 +94,32 @@ void radio_parse_config(const char *path) {
     active_driver->channel_count = 0;
     int table = 0;
     bool row_accepted = false;
+    // The first channel row of a script clears the channels, and in most families the zones and
+    // scan lists with them: zones and scan lists given before it would be lost without a word.
+    bool lists_given = false;
+    int line_number = 0;
 
     // Lines of any length: printed zone, scan and group lists can be long.
     LineBuffer line;
     while (getline(&line.text, &line.capacity, conf.get()) >= 0) {
+        line_number++;
         char *buf = line.text;
         if (clean_line(buf) == 0) continue;
 
         if (buf[0] == ' ') {
             const char *text = buf;
             while (*text == ' ' || *text == '\t') text++;
+            bool channel_table = table == TABLE_DIGITAL || table == TABLE_ANALOG;
+            if (channel_table && lists_given && active_driver->channel_count == 0)
+                fatal(
+                    "Line %d: the channel tables must come before the Zone and Scanlist tables: "
+                    "the first channel row of a script replaces all channels and can clear the "
+                    "zones and scan lists.\n",
+                    line_number);
             if (table == 0 || !active_driver->parse_row(active_driver, table, !row_accepted, text))
                 fatal("Invalid line: '%s'\n", buf);
             row_accepted = true;
+            if (table == TABLE_ZONE || table == TABLE_SCANLIST) lists_given = true;
             continue;
         }
 
