@@ -12,10 +12,14 @@
 
 #include "frontend/driver.h"
 #include "util/error.h"
+#include "util/globals.h"
 
 namespace {
 
 constexpr const char *VERSION = "1.1.217";
+
+// A DMR ID has 24 bits (and at most eight decimal digits where a radio keeps it in BCD).
+constexpr unsigned long DMR_ID_MAX = 16777215;
 
 struct TableKeyword {
     const char *word;
@@ -40,6 +44,11 @@ struct LineBuffer {
     ~LineBuffer() { free(text); }
 };
 
+// The line number that the warnings of the name fields report, while a script is read.
+struct LineNumberShown {
+    ~LineNumberShown() { script_line_number = 0; }
+};
+
 // Cuts the comment and the trailing blanks; returns the length left.
 size_t clean_line(char *line) {
     char *hash = strchr(line, '#');
@@ -59,7 +68,6 @@ int script_table_of_header(const char *line) {
 }
 
 uint32_t script_radio_id(const char *value) {
-    constexpr unsigned long DMR_ID_MAX = 16777215;
     // strtoul alone would take a sign, leading blanks and trailing junk ("-1", "12ab").
     char *end = nullptr;
     errno = 0;
@@ -67,6 +75,14 @@ uint32_t script_radio_id(const char *value) {
     if (!end || *end != 0 || errno == ERANGE || id < 1 || id > DMR_ID_MAX)
         fatal("Bad radio ID '%s': a DMR ID is a number from 1 to %lu.\n", value, DMR_ID_MAX);
     return static_cast<uint32_t>(id);
+}
+
+void warn_unless_radio_id(uint32_t id) {
+    if (id < 1 || id > DMR_ID_MAX)
+        warn(
+            "Warning: ID: %u is no DMR ID (1 to %lu): this script is refused until its ID line "
+            "holds the radio's DMR ID.\n",
+            id, DMR_ID_MAX);
 }
 
 void print_generated_by(FILE *out) {
@@ -101,8 +117,9 @@ void radio_parse_config(const char *path) {
 
     // Lines of any length: printed zone, scan and group lists can be long.
     LineBuffer line;
+    LineNumberShown shown;
     while (getline(&line.text, &line.capacity, conf.get()) >= 0) {
-        line_number++;
+        script_line_number = ++line_number;
         char *buf = line.text;
         if (clean_line(buf) == 0) continue;
 

@@ -4,6 +4,7 @@
 
 int trace_flag = 0;
 int progress_counter = 0;
+int script_line_number = 0;
 
 void progress_step(int every) {
     ++progress_counter;

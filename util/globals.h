@@ -10,3 +10,7 @@ extern int progress_counter;
 
 // Counts one block moved; every `every` blocks writes one "#" to standard error and flushes it.
 void progress_step(int every = 32);
+
+// The line of the script being read (counted from 1), for the warnings of the name fields; 0
+// when no script is being read.
+extern int script_line_number;
