@@ -24,8 +24,7 @@ std::vector<uint8_t> file_of(const uint8_t *data, size_t size) {
     size_t choice = data[0];
     if (choice >= families.size() * choices_per_family) return {data + 1, data + size};
 
-    const ww_fuzz::FixedImage &image =
-        ww_fuzz::fixed_image(families[choice / choices_per_family]);
+    const ww_fuzz::FixedImage &image = ww_fuzz::fixed_image(families[choice / choices_per_family]);
     std::vector<uint8_t> file = image.file;
     file.resize(file.size() + size_changes[choice % choices_per_family], 0);
     for (size_t at = 1; at + 4 <= size;) {

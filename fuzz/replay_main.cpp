@@ -20,7 +20,8 @@ bool read_whole(const std::string &path, std::vector<uint8_t> *bytes) {
     bytes->clear();
     uint8_t buffer[65536];
     size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) bytes->insert(bytes->end(), buffer, buffer + n);
+    while ((n = fread(buffer, 1, sizeof buffer, f)) > 0)
+        bytes->insert(bytes->end(), buffer, buffer + n);
     bool ok = !ferror(f);
     fclose(f);
     return ok;

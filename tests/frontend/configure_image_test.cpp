@@ -5,6 +5,7 @@
 
 #include "tests/frontend/capture.h"
 #include "tests/support/run.h"
+#include "tests/support/script_text.h"
 #include "tests/util/printable.h"
 
 namespace {
@@ -74,16 +75,14 @@ TEST(ConfigureImage, DisplayShowsNoControlCharacterAndWarnsAfterItsLine) {
 
     r = ww_test::run_command({"sh", "-c", "\"$0\" device.img 2>&1", wavewright}, in_dir);
     EXPECT_EQ(r.status, 0);
-    for (unsigned char c : r.out) EXPECT_TRUE(c >= 0x20 || c == '\n') << int(c);
-    const char *cannot =
-        ": this script does not read the text back as stored: it holds a "
-        "control character (printed as \"?\").\n";
+    script_text_test::expect_no_control_characters(r.out);
+    using script_text_test::control, script_text_test::warning;
     EXPECT_NE(r.out.find("    1   x?y              146.520   +0       High  -    -   -  -      1  "
-                         "   1    -    -\nWarning: Digital 1" +
-                         std::string(cannot)),
+                         "   1    -    -\n" +
+                         warning("Digital 1", control)),
               std::string::npos)
         << r.out;
-    EXPECT_NE(r.out.find("\nName: a?[2Jb\nWarning: Name" + std::string(cannot)), std::string::npos)
+    EXPECT_NE(r.out.find("\nName: a?[2Jb\n" + warning("Name", control)), std::string::npos)
         << r.out;
 }
 

@@ -9,6 +9,7 @@
 #include "radios/d868uv/d868uv.h"
 #include "radios/d868uv/records.h"
 #include "tests/radios/d868uv/fixture.h"
+#include "tests/support/script_text.h"
 #include "util/text.h"
 
 using namespace d868uv_test;
@@ -143,25 +144,15 @@ TEST(D868uvPrint, TextsTheScriptCannotCarryAreNamedOnce) {
 
     std::string out;
     std::string err = stderr_of([&] { out = print_script(&radio_d878uv, 1); });
-    for (unsigned char c : out) EXPECT_TRUE(c >= 0x20 || c == '\n') << int(c);
+    script_text_test::expect_no_control_characters(out);
     EXPECT_NE(out.find("    1   A?]0;x?          439.5625"), std::string::npos) << out;
     EXPECT_NE(out.find("   10   Caf\xc3\xa9            145.600"), std::string::npos) << out;
     EXPECT_NE(out.find("    1   one?two\n"), std::string::npos) << out;
     EXPECT_NE(out.find("Intro Line 1:   HELLO\n"), std::string::npos) << out;
-    const char *cannot = ": this script does not read the text back as stored: it holds ";
-    EXPECT_EQ(err, std::string("Warning: Digital 1") + cannot +
-                       "a control character (printed as \"?\").\n"
-                       "Warning: Zone 1" +
-                       cannot +
-                       "\"#\" (the rest of the line reads as a comment).\n"
-                       "Warning: Contact 10000" +
-                       cannot +
-                       "only \"-\" (read back as no text).\n"
-                       "Warning: Message 1" +
-                       cannot +
-                       "a control character (printed as \"?\").\n"
-                       "Warning: Intro Line 1" +
-                       cannot + "a blank at its start or end (dropped when read back).\n");
+    using namespace script_text_test;
+    EXPECT_EQ(err, warning("Digital 1", control) + warning("Zone 1", hash) +
+                       warning("Contact 10000", dash) + warning("Message 1", control) +
+                       warning("Intro Line 1", edge_blank));
 }
 
 TEST(D868uvPrint, EmptyImagePrintsOnlyTheRadioLines) {

@@ -6,6 +6,7 @@
 #include "radios/uv380/family.h"
 #include "radios/uv380/uv380.h"
 #include "tests/radios/uv380/fixture.h"
+#include "tests/support/script_text.h"
 
 namespace {
 
@@ -344,25 +345,15 @@ TEST(Uv380Print, TextsTheScriptCannotCarryAreNamedOnce) {
 
     std::string out;
     std::string err = stderr_of([&] { out = print_config(1); });
-    for (unsigned char c : out) EXPECT_TRUE(c >= 0x20 || c == '\n') << int(c);
+    script_text_test::expect_no_control_characters(out);
     EXPECT_NE(out.find("    1   Ok\xf0\x9f\x98\x80!   "), std::string::npos) << out;
     EXPECT_NE(out.find("    2   A?[2J   "), std::string::npos) << out;
     EXPECT_NE(out.find("    5   one?two \n"), std::string::npos) << out;
-    const char *cannot = ": this script does not read the text back as stored: it holds ";
-    EXPECT_EQ(err, std::string("Warning: Analog 2") + cannot +
-                       "a control character (printed as \"?\").\n"
-                       "Warning: Zone 3" +
-                       cannot +
-                       "\"#\" (the rest of the line reads as a comment).\n"
-                       "Warning: Contact 4" +
-                       cannot +
-                       "only \"-\" (read back as no text).\n"
-                       "Warning: Message 5" +
-                       cannot +
-                       "a control character (printed as \"?\"), a blank at its start or end "
-                       "(dropped when read back).\n"
-                       "Warning: Name" +
-                       cannot + "a tab (read back as a blank).\n");
+    using namespace script_text_test;
+    EXPECT_EQ(err, warning("Analog 2", control) + warning("Zone 3", hash) +
+                       warning("Contact 4", dash) +
+                       warning("Message 5", std::string(control) + ", " + edge_blank) +
+                       warning("Name", tab));
 }
 
 // A radio whose ID was never set prints "ID: 0", which the script cannot give back.
