@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr const char *VERSION = "1.1.217";
-
 // A DMR ID has 24 bits (and at most eight decimal digits where a radio keeps it in BCD).
 constexpr unsigned long DMR_ID_MAX = 16777215;
 
@@ -93,7 +91,8 @@ void print_generated_by(FILE *out) {
         strftime(date, sizeof date, "%Y/%m/%d ", &local) == 0)
         date[0] = 0;
     fprintf(out, "#\n");
-    fprintf(out, "# Configuration generated %sby wavewright, version %s\n", date, VERSION);
+    fprintf(out, "# Configuration generated %sby wavewright, version %s\n", date,
+            WAVEWRIGHT_VERSION);
     fprintf(out, "#\n");
 }
 

@@ -14,25 +14,17 @@ void radio_list() {
 }
 
 void radio_download() {
-    progress_counter = 0;
-    if (!trace_flag) {
-        fprintf(stderr, "Read device: ");
-        fflush(stderr);
-    }
+    progress_begin("Read device: ");
     active_driver->download(active_driver);
-    if (!trace_flag) fprintf(stderr, " done.\n");
+    progress_end(" done.\n");
 }
 
 void radio_upload(int cont) {
     if (!active_driver->is_compatible(active_driver))
         fatal("Incompatible image - cannot upload.\n");
-    progress_counter = 0;
-    if (!trace_flag) {
-        fprintf(stderr, "Write device: ");
-        fflush(stderr);
-    }
+    progress_begin("Write device: ");
     active_driver->upload(active_driver, cont);
-    if (!trace_flag) fprintf(stderr, " done.\n");
+    progress_end(" done.\n");
 }
 
 void radio_print_version(FILE *out) {

@@ -19,20 +19,9 @@
 namespace {
 
 constexpr int CHUNK = 64;
-constexpr uint32_t PROGRESS_BYTES = 32768;
-
-// One "#" each time the bytes moved cross a 32 KiB boundary.
-struct Progress {
-    uint32_t moved = 0;
-    void add(uint32_t bytes) {
-        uint32_t before = moved / PROGRESS_BYTES;
-        moved += bytes;
-        if (moved / PROGRESS_BYTES != before) {
-            fputc('#', stderr);
-            fflush(stderr);
-        }
-    }
-};
+// One "#" each time the bytes moved cross a 32 KiB boundary: every chunk is 64 bytes (every
+// region length is a multiple of 64), so that is every 512th chunk.
+constexpr int CHUNKS_PER_MARK = 32768 / CHUNK;
 
 bool contact_unused(int c) {
     return c >= NCONTACTS || contact_bitmap()->test(c);
@@ -81,6 +70,22 @@ uint32_t walk_chunks(const memory_region *map, Visit visit) {
     return offset;
 }
 
+// The chunks of the map that a transfer moves (those not made only of unused records), counted
+// over the radio addresses [from, to).
+long chunks_to_move(const memory_region *map, uint32_t from, uint32_t to) {
+    long chunks = 0;
+    walk_chunks(map, [&](const memory_region &, uint32_t address, uint32_t offset, int length) {
+        if (address >= from && address < to && offset + length <= MEMSZ &&
+            !chunk_unused(address, offset, length))
+            ++chunks;
+    });
+    return chunks;
+}
+
+long contact_chunks_to_move(const memory_region *map) {
+    return chunks_to_move(map, ADDR_CONTACTS, ADDR_CONTACTS_END);
+}
+
 }  // namespace
 
 bool is_unused_chunk(uint32_t address, uint32_t offset, uint8_t *buffer, int length) {
@@ -98,27 +103,30 @@ void download_regions(const memory_region *map, region_reader read) {
             read(r->address, radio_image + r->prefetch_offset, static_cast<int>(r->length));
     }
 
-    Progress progress;
+    // The prefetched bitmaps tell which chunks will cross the line, except for the contacts:
+    // their bitmap arrives in map order, just before them, and adds their chunks then.
+    progress_expect(chunks_to_move(map, 0, UINT32_MAX) - contact_chunks_to_move(map), CHUNK);
     uint32_t total = walk_chunks(
         map, [&](const memory_region &r, uint32_t address, uint32_t offset, int length) {
             if (offset + length > MEMSZ) return;  // the map check below reports it
+            if (address == ADDR_CONTACTS) progress_more(contact_chunks_to_move(map));
             uint8_t *place = radio_image + offset;
             if (is_unused_chunk(address, offset, place, length)) return;
             if (r.prefetch_offset == 0) read(address, place, length);
-            progress.add(static_cast<uint32_t>(length));
+            progress_step(CHUNKS_PER_MARK);
         });
     check_region_total(total);
 }
 
 void upload_regions(const memory_region *map, region_writer write) {
     if (map->length == 0) check_region_total(0);
-    Progress progress;
+    progress_expect(chunks_to_move(map, 0, UINT32_MAX), CHUNK);
     uint32_t total =
         walk_chunks(map, [&](const memory_region &, uint32_t address, uint32_t offset, int length) {
             if (offset + length > MEMSZ) return;
             if (is_unused_chunk(address, offset, nullptr, length)) return;
             write(address, radio_image + offset, length);
-            progress.add(static_cast<uint32_t>(length));
+            progress_step(CHUNKS_PER_MARK);
         });
     check_region_total(total);
 }
@@ -340,16 +348,15 @@ void d868uv_write_csv(RadioDriver *, FILE *csv) {
     }
     if (result != DbResult::ok) return;
 
-    if (!trace_flag) {
-        fprintf(stderr, "Write: ");
-        fflush(stderr);
-    }
-    for (const RegionWrite &w : contacts_db_writes(db)) {
+    std::vector<RegionWrite> writes = contacts_db_writes(db);
+    long bytes = 0;
+    for (const RegionWrite &w : writes) bytes += w.length;
+    progress_begin("Write: ");
+    progress_expect(bytes, 1);
+    for (const RegionWrite &w : writes) {
         serial_write_region(w.address, w.data, w.length);
-        if (w.progress_mark) {
-            fputc('#', stderr);
-            fflush(stderr);
-        }
+        progress_add(w.length);
+        if (w.progress_mark) progress_mark();
     }
-    if (!trace_flag) fprintf(stderr, "# done.\n");
+    progress_end("# done.\n");
 }

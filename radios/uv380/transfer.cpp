@@ -15,6 +15,7 @@
 // Codeplug transfer
 
 void uv380_read_image_blocks(int blocks) {
+    progress_expect(blocks, UV380_BLOCK_SIZE);
     for (int b = 0; b < blocks; b++) {
         dfu_read_block(b, radio_image + b * UV380_BLOCK_SIZE, UV380_BLOCK_SIZE);
         progress_step(UV380_IMAGE_BLOCKS_PER_MARK);
@@ -22,7 +23,10 @@ void uv380_read_image_blocks(int blocks) {
 }
 
 void uv380_write_image_blocks(unsigned erase_end, int blocks) {
+    progress_phase("erasing");
     dfu_erase(UV380_IMAGE_ERASE_START, erase_end);
+    progress_phase("writing");
+    progress_expect(blocks, UV380_BLOCK_SIZE);
     for (int b = 0; b < blocks; b++) {
         dfu_write_block(b, radio_image + b * UV380_BLOCK_SIZE, UV380_BLOCK_SIZE);
         progress_step(UV380_IMAGE_BLOCKS_PER_MARK);
@@ -163,22 +167,16 @@ void uv380_write_csv(RadioDriver *, FILE *csv) {
     // The database is complete in memory; now the radio sees one pass of 64 KiB erases over
     // the blocks it covers and one pass of 1 KiB writes.
     unsigned end = UV380_DB_BASE + static_cast<unsigned>(db.bytes.size());
-    progress_counter = 0;
-    if (!trace_flag) {
-        fprintf(stderr, "Erase: ");
-        fflush(stderr);
-    }
+    progress_begin("Erase: ");
     dfu_erase(UV380_DB_BASE, static_cast<unsigned>(round_up(end, UV380_DB_ERASE_SIZE)));
-    if (!trace_flag) {
-        fprintf(stderr, "# done.\n");
-        fprintf(stderr, "Write: ");
-        fflush(stderr);
-    }
+    progress_end("# done.\n");
+    progress_begin("Write: ");
     int blocks = static_cast<int>(db.bytes.size() / UV380_BLOCK_SIZE);
+    progress_expect(blocks, UV380_BLOCK_SIZE);
     for (int k = 0; k < blocks; k++) {
         dfu_write_block(UV380_DB_FIRST_BLOCK + k, db.bytes.data() + k * UV380_BLOCK_SIZE,
                         UV380_BLOCK_SIZE);
         progress_step(UV380_DB_BLOCKS_PER_MARK);
     }
-    if (!trace_flag) fprintf(stderr, "# done.\n");
+    progress_end("# done.\n");
 }
