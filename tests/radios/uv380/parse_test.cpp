@@ -393,6 +393,13 @@ TEST(Uv380Parse, TextOutsideTheBasicPlaneAndBytesThatAreNotUtf8) {
               "Warning: the text \"Caf?s\" holds bytes that are not UTF-8, stored as \"?\".\n");
     EXPECT_EQ(name.get(3), '?');
     EXPECT_EQ(name.get(4), 's');
+
+    // Read from a script, the warning names the line.
+    TempFile script("# a comment\nName: \xe9t\xe9\n");
+    EXPECT_EQ(stderr_of([&] { radio_parse_config(script.path().c_str()); }),
+              "Read configuration from file '" + script.path() +
+                  "'.\nWarning: line 2: the text \"?t?\" holds bytes that are not UTF-8, stored "
+                  "as \"?\".\n");
 }
 
 TEST(Uv380Parse, RadioIdIsADmrId) {
