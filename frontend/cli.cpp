@@ -199,7 +199,19 @@ int run(int argc, char **argv) {
     } else if (csv_flag) {
         if (nargs != 1) usage();
         radio_connect();
-        radio_write_csv(args[0]);
+        try {
+            radio_write_csv(args[0]);
+        } catch (const Fatal &) {
+            // A refused file or a failed update: the radio is let go all the same, and the
+            // first failure is the one reported.
+            progress_cancel();
+            try {
+                radio_disconnect();
+            } catch (const Fatal &release) {
+                warn("%s", release.what());
+            }
+            throw;
+        }
         radio_disconnect();
     } else {
         if (nargs != 1) usage();
