@@ -9,6 +9,7 @@
 #include <string>
 
 #include "frontend/atomic_file.h"
+#include "frontend/convert.h"
 #include "frontend/driver.h"
 #include "util/error.h"
 #include "util/globals.h"
@@ -66,11 +67,49 @@ void read_radio() {
     conf.commit();
 }
 
+// Moving a codeplug (an image or a script of any radio) to another radio: into the image file
+// TARGET, the result saved as device.img, or onto the attached radio, its memory saved as
+// backup.img first.
+void convert(char **args, int nargs, bool strict) {
+    if (nargs == 2) {
+        ConvertSource source = convert_read_source(args[1]);
+        radio_read_image(args[0]);
+        radio_print_version(stdout);
+        codeplug plan = convert_plan(source, strict);
+        convert_store(plan);
+        radio_verify_config();
+        radio_save_image("device.img");
+    } else if (nargs == 1) {
+        // The source is read and fitted before the radio is touched: a bad source or a
+        // refusal leaves the radio as it was, and nothing is written.
+        ConvertSource source = convert_read_source(args[0]);
+        radio_connect();
+        codeplug plan;
+        try {
+            plan = convert_plan(source, strict);
+        } catch (const Fatal &) {
+            radio_disconnect();
+            throw;
+        }
+        radio_download();
+        radio_print_version(stdout);
+        radio_save_image("backup.img");
+        convert_store(plan);
+        radio_verify_config();
+        radio_upload(1);
+        radio_disconnect();
+    } else {
+        usage();
+    }
+}
+
 // Long options: codes above any option letter. The short options are the letters of
 // "tcwrul"; a wrong option of either kind prints the usage text.
 enum LongOption : int {
     OPT_HELP = 256,
     OPT_VERSION,
+    OPT_CONVERT,
+    OPT_STRICT,
 };
 
 // Every long option, once: getopt_long's table and the --help text are made from this list.
@@ -84,6 +123,11 @@ struct LongOptionEntry {
 constexpr LongOptionEntry long_option_entries[] = {
     {"help", no_argument, OPT_HELP, "--help", "Print this text and exit."},
     {"version", no_argument, OPT_VERSION, "--version", "Print the version and licence and exit."},
+    {"convert", no_argument, OPT_CONVERT, "--convert",
+     "[TARGET.img] SOURCE: move an image or script of any radio into TARGET.img or onto the "
+     "radio."},
+    {"strict", no_argument, OPT_STRICT, "--strict",
+     "With --convert: refuse, writing nothing, when any value would change."},
 };
 
 const option *long_options() {
@@ -114,6 +158,7 @@ int run(int argc, char **argv) {
     copyright = "Copyright (C) 2026 The wavewright developers";
     trace_flag = 0;
     int read_flag = 0, write_flag = 0, config_flag = 0, csv_flag = 0, list_flag = 0;
+    int convert_flag = 0, strict_flag = 0;
 
     for (;;) {
         int c = getopt_long(argc, argv, "tcwrul", long_options(), nullptr);
@@ -143,6 +188,12 @@ int run(int argc, char **argv) {
             case OPT_VERSION:
                 print_version();
                 return 0;
+            case OPT_CONVERT:
+                ++convert_flag;
+                break;
+            case OPT_STRICT:
+                ++strict_flag;
+                break;
             default:
                 usage();
         }
@@ -151,8 +202,16 @@ int run(int argc, char **argv) {
         radio_list();
         return 0;
     }
+    if (convert_flag && read_flag + write_flag + config_flag + csv_flag + convert_flag > 1) {
+        fprintf(stderr, "Option --convert cannot be combined with -r, -w, -c or -u.\n");
+        usage();
+    }
     if (read_flag + write_flag + config_flag + csv_flag > 1) {
         fprintf(stderr, "Only one of -r, -w, -c or -u options is allowed.\n");
+        usage();
+    }
+    if (strict_flag && !convert_flag) {
+        fprintf(stderr, "Option --strict works only with --convert.\n");
         usage();
     }
     setvbuf(stdout, nullptr, _IOLBF, 0);
@@ -161,7 +220,9 @@ int run(int argc, char **argv) {
     char **args = argv + optind;
     int nargs = argc - optind;
 
-    if (write_flag) {
+    if (convert_flag) {
+        convert(args, nargs, strict_flag > 0);
+    } else if (write_flag) {
         if (nargs != 1) usage();
         radio_connect();
         const RadioDriver *detected = active_driver;

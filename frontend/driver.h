@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstdio>
 
+struct codeplug_family;
+
 struct RadioDriver {
     // Model display name, e.g. "TYT MD-UV380".
     const char *name;
@@ -39,6 +41,9 @@ struct RadioDriver {
     void (*write_csv)(RadioDriver *radio, FILE *csv);
     // Channel rows applied from the current script (the first one clears the channels).
     int channel_count;
+    // The family's codeplug adapter, for moving a codeplug to another family (--convert);
+    // null while the family has none.
+    const codeplug_family *codeplug = nullptr;
 };
 
 struct RadioTableEntry {
@@ -84,3 +89,9 @@ void radio_disconnect();
 // 1 when some table entry shares the active record's parse_parameter and its model name equals
 // `name` ignoring case.
 int radio_is_same_family(const char *name);
+
+// The record whose model name equals `name` ignoring case, or null.
+RadioDriver *radio_by_name(const char *name);
+
+// True when a file of this size can be a codeplug image of some family.
+bool radio_image_file_size(long size);

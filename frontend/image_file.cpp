@@ -61,6 +61,12 @@ RadioDriver *recognise(const char *path, FILE *img, long size) {
 
 }  // namespace
 
+bool radio_image_file_size(long size) {
+    for (long s : {SIZE_HID, SIZE_MD380, SIZE_MD380_CONT, SIZE_UV380, SIZE_UV380_CONT, SIZE_D868UV})
+        if (size == s) return true;
+    return false;
+}
+
 void radio_read_image(const char *path) {
     fprintf(stderr, "Read codeplug from file '%s'.\n", path);
     FILE *img = fopen(path, "rb");

@@ -83,6 +83,26 @@ void warn_unless_radio_id(uint32_t id) {
             id, DMR_ID_MAX);
 }
 
+bool script_radio_model(const char *path, std::string *model) {
+    std::unique_ptr<FILE, FileCloser> conf(fopen(path, "r"));
+    if (!conf) fatal_errno(path);
+    LineBuffer line;
+    while (getline(&line.text, &line.capacity, conf.get()) >= 0) {
+        char *buf = line.text;
+        if (clean_line(buf) == 0 || buf[0] == ' ') continue;
+        char *colon = strchr(buf, ':');
+        if (!colon) continue;
+        *colon = 0;
+        if (strcasecmp(buf, "Radio") != 0) continue;
+        const char *value = colon + 1;
+        while (*value == ' ' || *value == '\t') value++;
+        *model = value;
+        return true;
+    }
+    if (ferror(conf.get())) fatal_errno(path);
+    return false;
+}
+
 void print_generated_by(FILE *out) {
     char date[64] = "";
     time_t now = time(nullptr);

@@ -70,6 +70,8 @@ TEST_P(UsageTest, PrintsUsageAndFails) {
 }
 
 const char *const only_one = "Only one of -r, -w, -c or -u options is allowed.\n";
+const char *const convert_alone = "Option --convert cannot be combined with -r, -w, -c or -u.\n";
+const char *const strict_only = "Option --strict works only with --convert.\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Cli, UsageTest,
@@ -85,7 +87,15 @@ INSTANTIATE_TEST_SUITE_P(
                     UsageCase{{"--help=x"},
                               "wavewright: option '--help' doesn't allow an argument\n"},
                     UsageCase{{"-r", "-r"}, only_one},  // a repeated letter counts
-                    UsageCase{{"-rw"}, only_one}, UsageCase{{"-c", "-u", "x"}, only_one}));
+                    UsageCase{{"-rw"}, only_one}, UsageCase{{"-c", "-u", "x"}, only_one},
+                    UsageCase{{"--convert"}, ""},                 // needs a source
+                    UsageCase{{"--convert", "a", "b", "c"}, ""},  // at most two
+                    UsageCase{{"--convert", "-c", "a", "b"}, convert_alone},
+                    UsageCase{{"-r", "--convert", "a"}, convert_alone},
+                    UsageCase{{"--convert", "--convert", "a"}, convert_alone},
+                    UsageCase{{"--strict"}, strict_only},
+                    UsageCase{{"--strict", "-c", "a", "b"}, strict_only},
+                    UsageCase{{"--bogus"}, "wavewright: unrecognized option '--bogus'\n"}));
 
 TEST(Cli, ListOnlyListsWhateverElseIsGiven) {
     for (auto args : std::vector<std::vector<std::string>>{
@@ -105,7 +115,11 @@ TEST(Cli, HelpPrintsTheUsageAndTheLongOptions) {
         EXPECT_EQ(r.out, std::string(usage_text) +
                              "Long options:\n"
                              "    --help               Print this text and exit.\n"
-                             "    --version            Print the version and licence and exit.\n");
+                             "    --version            Print the version and licence and exit.\n"
+                             "    --convert            [TARGET.img] SOURCE: move an image or "
+                             "script of any radio into TARGET.img or onto the radio.\n"
+                             "    --strict             With --convert: refuse, writing nothing, "
+                             "when any value would change.\n");
     }
 }
 
