@@ -240,6 +240,7 @@ bool d878uv_read(const char *label, void (*make)(), const std::string &emulator,
 // line time they take.
 bool d878uv_changes(const std::string &emulator, const std::string &program) {
     make_full_radio();
+    number_to_bcd_be(radio_id_entry()->dmr_id, 2345001);
     // The radio as it is after its own script was applied, with the lookup table of its
     // contacts; the script with channel 2 renamed.
     d868uv_test::apply_script(&radio_d878uv, d868uv_test::print_script(&radio_d878uv, 0));

@@ -95,9 +95,18 @@ void radio_verify_config();
 void radio_write_csv(const char *path);
 void radio_read_image(const char *path);
 void radio_save_image(const char *path);
+// Saves the image as radio_save_image does, first keeping an existing file of that name whose
+// content differs under a dated name ("backup.img" -> "backup-20261224-181500.img", the time it
+// was written), with a line saying so.
+void radio_save_backup(const char *path);
 void radio_parse_config(const char *path);
 void radio_connect();
 void radio_disconnect();
+// After a failure or a signal: lets the radio go as far as it still answers (a DFU radio is
+// rebooted, a HID session ended, a serial session ended with "END"), within a few seconds, and
+// closes every transport. Writes "Close device." when a radio had been announced, and a line for
+// a radio that did not take its release. Never throws Fatal; nothing when no transport is open.
+void radio_release();
 
 // 1 when some table entry shares the active record's parse_parameter and its model name equals
 // `name` ignoring case.

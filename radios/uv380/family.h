@@ -72,12 +72,10 @@ struct uv380_ops {
 
 // One model's record: the family's operations with the model's name and transfer functions.
 template <const uv380_family &F>
-constexpr RadioDriver uv380_record(const char *name, void (*download)(RadioDriver *),
-                                   void (*upload)(RadioDriver *, int),
-                                   ChangeCount (*upload_changes)(RadioDriver *, const uint8_t *,
-                                                                 int),
-                                   void (*write_csv)(RadioDriver *, FILE *),
-                                   const codeplug_family *codeplug) {
+constexpr RadioDriver uv380_record(
+    const char *name, void (*download)(RadioDriver *), void (*upload)(RadioDriver *, int),
+    ChangeCount (*upload_changes)(RadioDriver *, const uint8_t *, int),
+    void (*write_csv)(RadioDriver *, FILE *), const codeplug_family *codeplug) {
     return RadioDriver{
         .name = name,
         .download = download,

@@ -110,6 +110,37 @@ TEST(Cli, ListOnlyListsWhateverElseIsGiven) {
     }
 }
 
+// Output that does not arrive is a failure, reported once: a script displayed into a full disk,
+// and the list of radios.
+TEST(Cli, OutputThatCannotBeWrittenFails) {
+    ScratchDir dir;
+    write_file("radio.img", std::string(262144, '\0'));
+    for (const char *args : {"radio.img", "-l"}) {
+        ww_test::RunOptions options;
+        options.cwd = dir.path();
+        ww_test::RunResult r = ww_test::run_command(
+            {"sh", "-c", "exec \"$0\" $1 > /dev/full", ww_test::program_path("wavewright"), args},
+            options);
+        EXPECT_EQ(r.status, 255) << args;
+        EXPECT_EQ(ww_test::count_lines(r.err, "standard output"), 1) << r.err;
+        EXPECT_TRUE(r.err.ends_with("Cannot write to standard output: No space left on device\n"))
+            << r.err;
+    }
+}
+
+// A script may come from a pipe, such as <(command) or standard input.
+TEST(Cli, ScriptFromAPipe) {
+    ScratchDir dir;
+    write_file("radio.img", std::string(851968, '\0'));
+    ww_test::RunOptions options;
+    options.cwd = dir.path();
+    options.input = "Analog\n 1 A 145.5 +0 High - - - - 1 - - 12.5\n";
+    ww_test::RunResult r = ww_test::run_command(
+        {ww_test::program_path("wavewright"), "-c", "radio.img", "/dev/stdin"}, options);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(read_file("device.img"), read_file("radio.img"));
+}
+
 TEST(Cli, HelpPrintsTheUsageAndTheLongOptions) {
     for (auto args : std::vector<std::vector<std::string>>{{"--help"}, {"-r", "--help", "x"}}) {
         CliResult r = run_cli(args);
