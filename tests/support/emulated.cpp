@@ -80,3 +80,26 @@ ReleaseCase signal_case(const char *name, std::vector<std::string> args, int req
             std::string("Close device.\nInterrupted by SIG") + word + ".\n",
             release};
 }
+
+int request_number(const std::string &log, const std::string &prefix, bool last) {
+    int n = 0, found = 0;
+    std::istringstream in(log);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.starts_with("ERROR")) continue;  // a note, not a request
+        n++;
+        if (line.starts_with(prefix)) {
+            found = n;
+            if (!last) break;
+        }
+    }
+    return found;
+}
+
+std::string last_request(const std::string &log) {
+    std::istringstream in(log);
+    std::string line, last;
+    while (std::getline(in, line))
+        if (!line.starts_with("ERROR")) last = line;
+    return last;
+}

@@ -42,6 +42,11 @@ std::vector<std::string> wavewright(const std::vector<std::string> &args);
 std::string hex_fill(int count, unsigned value);
 // The log lines that start with `prefix`.
 std::vector<std::string> log_lines(const std::string &log, const std::string &prefix);
+// The number (counted from 1, as the emulator's faults and --signal count requests) of the
+// log's first request starting with `prefix`, or with `last` of its last one; 0 when none.
+int request_number(const std::string &log, const std::string &prefix, bool last = false);
+// The log's last request (after a failure: how the radio was let go).
+std::string last_request(const std::string &log);
 
 // A run that must end with the radio let go: once connected, every failure and every signal
 // ends the programming session as far as the radio still answers (the log shows it), then the

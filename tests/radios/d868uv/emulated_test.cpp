@@ -179,14 +179,15 @@ class D868uvChangesEmulated : public testing::Test {
     // Configures the radio with `text`; the radio's records and lookup table afterwards go to
     // *after.
     EmulatedRun configure(const std::vector<std::string> &args, const std::string &text,
-                          std::string *after = nullptr, std::vector<std::string> faults = {}) {
+                          std::string *after = nullptr,
+                          const std::vector<std::string> &emulator_args = {}) {
         TempDir run_dir;
         ww_test::write_file(run_dir.file("club.conf"), text);
         EmulatedRadio radio =
             d868uv_radio(loads, {"--save", "0x800000:0x21A0000:" + run_dir.file("span.bin"),
                                  "--save", "0x4280000:0x40:" + run_dir.file("table.bin")});
         radio.radio = "D878UV";
-        radio.faults = std::move(faults);
+        radio.extra.insert(radio.extra.end(), emulator_args.begin(), emulator_args.end());
         std::vector<std::string> argv = args;
         argv.push_back("club.conf");
         EmulatedRun e = run_radio(run_dir, radio, argv);
@@ -233,43 +234,34 @@ TEST_F(D868uvChangesEmulated, UnchangedScriptWritesNothingAndReleasesTheRadio) {
     EXPECT_EQ(log_lines(e.log, "SER END").size(), 1u);
 }
 
-// The number of the logged request (from 1, as the emulator's faults count them) that first
-// writes.
-int first_write(const std::string &log) {
-    std::istringstream in(log);
-    std::string line;
-    for (int n = 1; std::getline(in, line);) {
-        if (line.starts_with("ERROR")) continue;
-        if (line.starts_with("SER WRITE")) return n;
-        n++;
-    }
-    return 0;
-}
-
-// A radio that fails at the first write ends the run as it ends the whole upload.
+// A radio that fails at the first write ends the run as it ends the whole upload: the same
+// status, message and release.
 TEST_F(D868uvChangesEmulated, FaultsEndAsTheWholeUploadEnds) {
     REQUIRE_EMULATOR();
     const std::vector<std::string> modes[] = {{"-c"}, {"--changes-only", "-c"}};
     // The download is the same either way, and the upload starts with a write.
     EmulatedRun clean = configure(modes[1], renamed);
     ASSERT_EQ(clean.run.status, 0) << clean.run.err;
-    int writes[2];
-    writes[0] = writes[1] = first_write(clean.log);
-    ASSERT_GT(writes[0], 0);
-    // bad-ack answers request N itself wrongly; the others take effect after request N.
-    for (const char *fault : {"bad-ack", "silent-after", "vanish"}) {
+    const std::string n = std::to_string(request_number(clean.log, "SER WRITE"));
+    const std::string before = std::to_string(request_number(clean.log, "SER WRITE") - 1);
+    ASSERT_NE(n, "0");
+    // bad-ack and the signal act on the write itself, the others after the request before it.
+    const std::vector<std::string> faults[] = {{"--fault", "bad-ack:" + n},
+                                               {"--fault", "silent-after:" + before},
+                                               {"--fault", "vanish:" + before},
+                                               {"--signal", "INT:" + n}};
+    for (const std::vector<std::string> &fault : faults) {
+        EmulatedRun ends[2];
         std::string endings[2];
         for (int k = 0; k < 2; k++) {
-            int n = writes[k] - (strcmp(fault, "bad-ack") == 0 ? 0 : 1);
-            EmulatedRun e = configure(modes[k], renamed, nullptr,
-                                      {std::string(fault) + ":" + std::to_string(n)});
-            EXPECT_EQ(e.run.status, 255) << fault << e.run.err;
-            size_t last = e.run.err.rfind('\n', e.run.err.size() - 2);
-            endings[k] = e.run.err.substr(last + 1);
-            if (endings[k].starts_with("Write device: ")) endings[k].erase(0, 14);
+            ends[k] = configure(modes[k], renamed, nullptr, fault);
+            size_t last = ends[k].run.err.rfind('\n', ends[k].run.err.size() - 2);
+            endings[k] = ends[k].run.err.substr(last + 1);
         }
-        EXPECT_EQ(endings[1], endings[0]) << fault;
-        EXPECT_NE(endings[0].find("serial_"), std::string::npos) << endings[0];
+        EXPECT_NE(ends[0].run.status, 0) << fault[1];
+        EXPECT_EQ(ends[1].run.status, ends[0].run.status) << fault[1];
+        EXPECT_EQ(endings[1], endings[0]) << fault[1];
+        EXPECT_EQ(last_request(ends[1].log), last_request(ends[0].log)) << fault[1];
     }
 }
 

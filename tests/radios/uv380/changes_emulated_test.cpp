@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -44,12 +43,11 @@ std::string with_stamp_of(std::string memory, const std::string &other) {
 // when empty); leaves the radio's memory afterwards in *after.
 EmulatedRun configure(const DfuFamily &f, const std::vector<std::string> &args, const char *script,
                       const std::string &memory, std::string *after,
-                      std::vector<std::string> faults = {}) {
+                      const std::vector<std::string> &emulator_args = {}) {
     TempDir dir;
     ww_test::write_file(dir.file("club.conf"), script);
     EmulatedRadio radio;
     radio.radio = f.radio;
-    radio.faults = std::move(faults);
     if (!memory.empty()) {
         ww_test::write_file(dir.file("before.bin"), memory);
         radio.loads = {"0:" + dir.file("before.bin")};
@@ -57,6 +55,7 @@ EmulatedRun configure(const DfuFamily &f, const std::vector<std::string> &args, 
     char save[64];
     snprintf(save, sizeof save, "0:0x%x:", f.save_size);
     radio.extra = {"--save", save + dir.file("after.bin")};
+    radio.extra.insert(radio.extra.end(), emulator_args.begin(), emulator_args.end());
     std::vector<std::string> argv = args;
     argv.push_back("club.conf");
     EmulatedRun e = run_emulated(radio, wavewright(argv), dir, 60);
@@ -173,23 +172,6 @@ INSTANTIATE_TEST_SUITE_P(Families, DfuChanges, testing::Values(md_uv380, md380),
                              return std::string(info.param.radio) == "DR780" ? "Md380" : "MdUv380";
                          });
 
-// The number of the request (counted from 1, as the emulator's faults count them) of the log's
-// first line starting with `prefix`; with `last`, of its last such line.
-int request_number(const std::string &log, const std::string &prefix, bool last = false) {
-    int n = 0, found = 0;
-    std::istringstream in(log);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.starts_with("ERROR")) continue;  // a note, not a request
-        n++;
-        if (line.starts_with(prefix)) {
-            found = n;
-            if (!last) break;
-        }
-    }
-    return found;
-}
-
 // The failure that ended a run: its last line, after the label and the progress marks.
 std::string failure(const std::string &err) {
     size_t end = err.size() - (err.ends_with("\n") ? 1 : 0);
@@ -199,8 +181,33 @@ std::string failure(const std::string &err) {
     return line;
 }
 
+// The emulator options of a fault that hits request n.
+struct FaultKind {
+    const char *name;
+    std::vector<std::string> (*at)(int n);
+};
+const FaultKind dfu_faults[] = {
+    {"silent",
+     [](int n) {
+         return std::vector<std::string>{"--fault", "silent-after:" + std::to_string(n - 1)};
+     }},
+    {"vanish",
+     [](int n) {
+         return std::vector<std::string>{"--fault", "vanish:" + std::to_string(n - 1)};
+     }},
+    {"bad-status",
+     [](int n) {
+         return std::vector<std::string>{"--fault", "bad-status:" + std::to_string(n - 1)};
+     }},
+    {"SIGINT",
+     [](int n) {
+         return std::vector<std::string>{"--signal", "INT:" + std::to_string(n)};
+     }},
+};
+
 // A radio that fails during the upload of only the changes ends the run as it ends the whole
-// upload: at the first exchange of the upload, and at its first block written.
+// upload, with the same status, message and release: at the first exchange of the upload, and
+// at its first block written.
 TEST(DfuChangesFaults, EndAsTheWholeUploadEnds) {
     REQUIRE_EMULATOR();
     std::string before = primed(md_uv380);
@@ -217,22 +224,24 @@ TEST(DfuChangesFaults, EndAsTheWholeUploadEnds) {
     // request, the upload begins.
     int upload = request_number(runs[0].log, "DFU UPLOAD block=", true) + 2;
     ASSERT_EQ(upload, request_number(runs[1].log, "DFU UPLOAD block=", true) + 2);
-    for (const char *fault : {"silent-after", "vanish"}) {
+    for (const FaultKind &fault : dfu_faults) {
         for (int at_write = 0; at_write < 2; at_write++) {
-            std::string endings[2];
+            EmulatedRun ends[2];
             for (int k = 0; k < 2; k++) {
                 int n = at_write ? request_number(runs[k].log, "DFU DNLOAD block=") : upload;
-                EmulatedRun e =
-                    configure(md_uv380, runs[k].args, md_uv380.one_changed, before, nullptr,
-                              {std::string(fault) + ":" + std::to_string(n - 1)});
-                EXPECT_EQ(e.run.status, 255) << fault << " " << n << e.run.err;
-                EXPECT_LT(e.run.seconds, 20) << fault;
-                endings[k] = failure(e.run.err);
+                ends[k] = configure(md_uv380, runs[k].args, md_uv380.one_changed, before, nullptr,
+                                    fault.at(n));
+                EXPECT_LT(ends[k].run.seconds, 20) << fault.name;
             }
-            EXPECT_EQ(endings[1], endings[0]) << fault << (at_write ? " at the first write" : "");
-            EXPECT_NE(endings[0].find(at_write ? "dfu_write_block" : "wait_dfu_idle"),
-                      std::string::npos)
-                << endings[0];
+            std::string where = std::string(fault.name) + (at_write ? " at the first write" : "");
+            // (A bad status at the upload's first exchange, a GETSTATUS whose status nothing
+            // looks at, passes in both.)
+            if (at_write) {
+                EXPECT_NE(ends[0].run.status, 0) << where;
+            }
+            EXPECT_EQ(ends[1].run.status, ends[0].run.status) << where;
+            EXPECT_EQ(failure(ends[1].run.err), failure(ends[0].run.err)) << where;
+            EXPECT_EQ(last_request(ends[1].log), last_request(ends[0].log)) << where;
         }
     }
 }
