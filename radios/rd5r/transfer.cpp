@@ -18,8 +18,15 @@ void rd5r_download(const rd5r_family &f) {
     // left in its reading state: a configuration goes on writing in the same connection.
     size_t header = strlen(f.header);
     memset(radio_image + header, 0xFF, RD5R_HEADER_END - header);
-    for (const rd5r_range &r : RD5R_UNTRANSFERRED) memset(radio_image + r.start, 0xFF, r.end - r.start);
+    for (const rd5r_range &r : RD5R_UNTRANSFERRED)
+        memset(radio_image + r.start, 0xFF, r.end - r.start);
     memcpy(radio_image, f.header, header);
+    // The GD-77's group lists run on past the transferred memory (slots 17-32 of group list
+    // 40, and the lists from 41). That part reads as an erased group list area, all zeros:
+    // 0xFF there would stand for contact 65535 in every slot, which the verifier refuses and
+    // a script cannot hold.
+    if (f.grouplist_area_end() > RD5R_TRANSFER_END)
+        memset(radio_image + RD5R_TRANSFER_END, 0, f.grouplist_area_end() - RD5R_TRANSFER_END);
 }
 
 void rd5r_upload() {

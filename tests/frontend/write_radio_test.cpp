@@ -35,7 +35,7 @@ TEST_P(WriteRadioTest, ImageOfAnotherFamilyIsRefused) {
     EXPECT_EQ(e.run.err, std::string("Connect to ") + GetParam().model +
                              ".\nRead codeplug from file 'other.img'.\n"
                              "Incompatible image - cannot upload.\n");
-    for (const char *write : {"DFU ERASE", "DFU DNLOAD block", "SER WRITE"})
+    for (const char *write : {"DFU ERASE", "DFU DNLOAD block", "SER WRITE", "HID WRITE"})
         EXPECT_EQ(log_lines(e.log, write).size(), 0u) << write;
 }
 
@@ -43,6 +43,9 @@ INSTANTIATE_TEST_SUITE_P(Families, WriteRadioTest,
                          testing::Values(Mismatch{"MD-UV380", "TYT MD-UV380", 262144, ""},
                                          Mismatch{"DR780", "TYT MD-380", 851968, ""},
                                          Mismatch{"MD9600", "TYT MD-9600", 1606528, "D878UV"},
-                                         Mismatch{"D868UVE", "Anytone AT-D868UV", 851968, ""}));
+                                         Mismatch{"D868UVE", "Anytone AT-D868UV", 851968, ""},
+                                         Mismatch{"BF-5R", "Baofeng RD-5R", 131072, "MD-760P"},
+                                         Mismatch{"MD-760P", "Radioddity GD-77", 131072, "BF-5R"},
+                                         Mismatch{"BF-5R", "Baofeng RD-5R", 262144, ""}));
 
 }  // namespace
