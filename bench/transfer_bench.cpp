@@ -9,7 +9,10 @@
 // MD-UV380 codeplug read and write: the DFU exchanges counted from the emulator's request log,
 // split into identification and transfer.
 //
-//   ww_transfer_bench [--keep] [sparse] [full] [uv380]     (default: all three)
+// RD-5R and GD-77 codeplug read: the HID exchanges counted from the emulator's request log,
+// against the least the protocol needs.
+//
+//   ww_transfer_bench [--keep] [sparse] [full] [uv380] [hid]     (default: all four)
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -278,6 +281,27 @@ bool uv380_counts(const std::string &emulator, const std::string &program) {
     return ok;
 }
 
+// The identification (three exchanges), four 32-byte reads per 128-byte block of the 957 and
+// one switch to the upper bank: nothing more is needed for a whole read.
+bool hid_counts(const std::string &emulator, const std::string &program) {
+    const int least = 3 + 957 * 4 + 1;
+    bool ok = true;
+    for (const char *radio : {"BF-5R", "MD-760P"}) {
+        std::string dir = make_dir();
+        Child c = run({emulator, "--radio", radio, "--log", dir + "/log", "--", program, "-r"}, dir,
+                      dir + "/output");
+        std::string log = read_all(dir + "/log");
+        int requests = static_cast<int>(std::count(log.begin(), log.end(), '\n'));
+        printf("%s -r: status %d, %.2f s, %d requests (the least possible: %d)\n", radio, c.status,
+               c.wall, requests, least);
+        print_kinds("requests", count_kinds(log, 0, log.size()));
+        printf("\n");
+        ok = ok && c.status == 0 && requests == least;
+        remove_dir(dir);
+    }
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -300,7 +324,7 @@ int main(int argc, char **argv) {
         else
             cases.push_back(argv[i]);
     }
-    if (cases.empty()) cases = {"sparse", "full", "uv380"};
+    if (cases.empty()) cases = {"sparse", "full", "uv380", "hid"};
     bool ok = true;
     for (const std::string &c : cases) {
         if (c == "sparse")
@@ -309,8 +333,10 @@ int main(int argc, char **argv) {
             ok = d878uv_read("full", make_full_radio, emulator, program) && ok;
         else if (c == "uv380")
             ok = uv380_counts(emulator, program) && ok;
+        else if (c == "hid")
+            ok = hid_counts(emulator, program) && ok;
         else {
-            fprintf(stderr, "usage: %s [--keep] [sparse] [full] [uv380]\n", argv[0]);
+            fprintf(stderr, "usage: %s [--keep] [sparse] [full] [uv380] [hid]\n", argv[0]);
             return 2;
         }
     }

@@ -6,20 +6,23 @@
 
 #include "radios/rd5r/layout.h"
 
-inline constexpr rd5r_family gd77_params = {
-    .header = "MD-760P",
-    .contact_base = 0x17620,
-    .contact_count = 1024,
-    .scanlist_present = 0x1790,
-    .scanlist_base = 0x17D0,
-    .scanlist_count = 64,
-    .grouplist_count = 76,
-    .grouplist_slots = 32,
-    .grouplist_parse_slots = 32,
-    .squelch = rd5r_squelch_field::byte51_normal_tight,
-    .channel_default_51 = 0x83,  // high power, 25 kHz, squelch normal
-    .channel_default_55 = 0x00,
-};
+// The RD-5R's parameters, changed where the GD-77 differs.
+inline constexpr rd5r_family gd77_params = [] {
+    rd5r_family gd77 = rd5r_params;
+    gd77.header = "MD-760P";
+    gd77.contact_base = 0x17620;
+    gd77.contact_count = 1024;
+    gd77.scanlist_present = 0x1790;
+    gd77.scanlist_base = 0x17D0;
+    gd77.scanlist_count = 64;
+    gd77.grouplist_count = 76;
+    gd77.grouplist_slots = 32;
+    gd77.grouplist_parse_slots = 32;
+    gd77.squelch = rd5r_squelch_field::byte51_normal_tight;
+    gd77.channel_default_51 = 0x83;  // high power, 25 kHz, squelch normal
+    gd77.channel_default_55 = 0x00;
+    return gd77;
+}();
 // The scan lists lie where the RD-5R keeps its contacts, the contacts where it keeps its scan
 // lists, up to the group lists.
 static_assert(gd77_params.scanlist_present + 64 == gd77_params.scanlist_base);

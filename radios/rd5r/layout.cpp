@@ -69,8 +69,7 @@ rd5r_zone *rd5r_get_zone(int n) {
 }
 
 rd5r_scanlist *rd5r_scanlist_at(const rd5r_family &f, int n) {
-    return record_at<rd5r_scanlist>(radio_image,
-                                    f.scanlist_base + (n - 1) * sizeof(rd5r_scanlist));
+    return record_at<rd5r_scanlist>(radio_image, f.scanlist_base + (n - 1) * sizeof(rd5r_scanlist));
 }
 
 uint8_t *rd5r_scanlist_present_at(const rd5r_family &f, int n) {

@@ -67,7 +67,7 @@ struct rd5r_channel {
     u8_field reserved_26;
     u8_field tot;  // transmit time-out in steps of 15 seconds, 0 = none
     u8_field reserved_28;
-    u8_field admit_criteria;   // 0 always, 1 channel free, 2 colour code
+    u8_field admit_criteria;  // 0 always, 1 channel free, 2 colour code
     u8_field reserved_30;
     u8_field scan_list_index;  // scan list number, 0 = none
     le16 rx_tone;              // tone word, 0xFFFF = none
@@ -110,7 +110,8 @@ static_assert(offsetof(rd5r_channel, rx_freq) == 16 && offsetof(rd5r_channel, ch
 static_assert(offsetof(rd5r_channel, tot) == 27 && offsetof(rd5r_channel, admit_criteria) == 29);
 static_assert(offsetof(rd5r_channel, scan_list_index) == 31);
 static_assert(offsetof(rd5r_channel, rx_tone) == 32 && offsetof(rd5r_channel, color_code) == 42);
-static_assert(offsetof(rd5r_channel, contact_index) == 46 && offsetof(rd5r_channel, flags_49) == 49);
+static_assert(offsetof(rd5r_channel, contact_index) == 46 &&
+              offsetof(rd5r_channel, flags_49) == 49);
 static_assert(offsetof(rd5r_channel, flags_51) == 51 && offsetof(rd5r_channel, squelch) == 55);
 
 // What an erased channel holds: analog, 400 MHz, no tones, colour code 1. Bytes 51 and 55
@@ -265,7 +266,8 @@ struct rd5r_range {
     size_t start, end;  // end exclusive
 };
 constexpr size_t RD5R_HEADER_END = RD5R_BLOCK_SIZE;
-constexpr rd5r_range RD5R_UNTRANSFERRED[] = {{0x7C00, 0x8000}, {RD5R_TRANSFER_END, RD5R_IMAGE_SIZE}};
+constexpr rd5r_range RD5R_UNTRANSFERRED[] = {{0x7C00, 0x8000},
+                                             {RD5R_TRANSFER_END, RD5R_IMAGE_SIZE}};
 
 // ---------------------------------------------------------------------------------------------
 // Family parameters: what tells the RD-5R and the GD-77 apart.
@@ -302,9 +304,8 @@ struct rd5r_family {
     // number kept_grouplists() its first kept_slots() contact slots; what lies beyond never
     // reaches the radio.
     constexpr int kept_grouplists() const {
-        int kept = static_cast<int>((RD5R_TRANSFER_END - RD5R_GROUPLIST_BASE - 16) /
-                                    grouplist_size()) +
-                   1;
+        int kept =
+            static_cast<int>((RD5R_TRANSFER_END - RD5R_GROUPLIST_BASE - 16) / grouplist_size()) + 1;
         return kept < grouplist_count ? kept : grouplist_count;
     }
     constexpr int kept_slots(int grouplist) const {
@@ -371,10 +372,10 @@ rd5r_messages *rd5r_messages_at();
 // Erasing, as a script's first rows do.
 void rd5r_erase_channel(const rd5r_family &f, int index);  // the defaults, bitmap bit cleared
 void rd5r_erase_zones();                                   // records zero, bitmap bits cleared
-void rd5r_erase_scanlists(const rd5r_family &f);  // records 0xFF, present bytes 0
-void rd5r_erase_contacts(const rd5r_family &f);   // names 0xFF, the rest 0
-void rd5r_erase_grouplists(const rd5r_family &f);  // the whole area zero
-void rd5r_erase_messages();                        // the whole area zero
+void rd5r_erase_scanlists(const rd5r_family &f);           // records 0xFF, present bytes 0
+void rd5r_erase_contacts(const rd5r_family &f);            // names 0xFF, the rest 0
+void rd5r_erase_grouplists(const rd5r_family &f);          // the whole area zero
+void rd5r_erase_messages();                                // the whole area zero
 
 // Adds a channel reference to a present scan list: `channel` is a channel number, or 0 for the
 // selected channel. False when the list is absent or its 31 channel slots hold others.

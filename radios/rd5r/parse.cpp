@@ -300,8 +300,9 @@ int parse_zone(int first_row, const char *line) {
         "Zone %d: wrong channel number %d.\n",
         "Zone %d: too many channels.\n",
     };
-    return read_list(w[2], n, RD5R_CHANNEL_COUNT, messages,
-                     [&](int c) { return add_to_slots(z.channels.slot, RD5R_ZONE_SLOTS, c) != NO_ROOM; });
+    return read_list(w[2], n, RD5R_CHANNEL_COUNT, messages, [&](int c) {
+        return add_to_slots(z.channels.slot, RD5R_ZONE_SLOTS, c) != NO_ROOM;
+    });
 }
 
 // A priority or designated channel column: the word for none, "Sel", or a channel number N
@@ -414,11 +415,11 @@ int parse_grouplist(const rd5r_family &f, int first_row, const char *line) {
 
     // The RD-5R's parser fills 15 of the 16 slots; the GD-77's all 32, but in group list 40
     // only the 16 that are transferred.
-    int room = f.kept_slots(n) < f.grouplist_parse_slots ? f.kept_slots(n) : f.grouplist_parse_slots;
+    int room =
+        f.kept_slots(n) < f.grouplist_parse_slots ? f.kept_slots(n) : f.grouplist_parse_slots;
     bool full = false;
     static constexpr ListMessages messages = {
-        "Group list %d: wrong contact list '%s'.\n",
-        "Group list %d: wrong contact number %d.\n",
+        "Group list %d: wrong contact list '%s'.\n", "Group list %d: wrong contact number %d.\n",
         nullptr,  // told below, with the reason
     };
     bool ok = read_list(w[2], n, f.contact_count, messages, [&](int c) {
@@ -467,7 +468,8 @@ void rd5r_parse_parameter(const char *name, const char *value) {
                          RD5R_TEXT_FILL);
     } else if (is_keyword(name, "ID")) {
         record_at<bcd8>(radio_image, RD5R_RADIO_ID)->set(script_radio_id(value));
-    } else if (is_keyword(name, "Last Programmed Date") || is_keyword(name, "CPS Software Version")) {
+    } else if (is_keyword(name, "Last Programmed Date") ||
+               is_keyword(name, "CPS Software Version")) {
         // The stamp is rewritten after the script has been read.
     } else if (is_keyword(name, "Intro Line 1")) {
         store_ascii_name(radio_image + RD5R_INTRO_LINE1, value, RD5R_INTRO_LINE_SIZE,

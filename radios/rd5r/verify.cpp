@@ -97,7 +97,8 @@ class Verifier {
             rd5r_grouplist g = rd5r_grouplist_at(f_, n);
             for (int i = 0; i < f_.grouplist_slots; i++) {
                 int c = g.contacts[i].get();
-                if (c != 0 && !rd5r_get_contact(f_, c)) broken("Grouplist", n, *g.name, "contact", c);
+                if (c != 0 && !rd5r_get_contact(f_, c))
+                    broken("Grouplist", n, *g.name, "contact", c);
             }
         }
         return count;

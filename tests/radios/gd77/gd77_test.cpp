@@ -9,7 +9,6 @@
 #include "radios/gd77/layout.h"
 #include "radios/rd5r/family.h"
 #include "tests/radios/rd5r/fixture.h"
-#include "tests/util/printable.h"
 
 namespace {
 
@@ -40,23 +39,21 @@ TEST(Gd77Layout, ErasedRecordsHoldItsDefaults) {
     EXPECT_EQ(rd5r_channel_record(0)->squelch.get(), 0);
     EXPECT_EQ(rd5r_channel_record(0)->reserved_28.get(), 5);
 
+    // Each range from the byte before the table to the byte after it.
     rd5r_erase_scanlists(F);
-    EXPECT_EQ(radio_image[0x178F], 0x5A);
-    EXPECT_EQ(radio_image[0x1790], 0);
-    EXPECT_EQ(radio_image[0x17CF], 0);
-    EXPECT_EQ(radio_image[0x17D0], 0xFF);
-    EXPECT_EQ(radio_image[0x2DCF], 0xFF);
-    EXPECT_EQ(radio_image[0x2DD0], 0x5A);
-    EXPECT_EQ(radio_image[0x17620], 0x5A) << "where the RD-5R has its scan lists";
+    EXPECT_EQ(image_bytes(0x178F, 2), "5a-00");
+    EXPECT_EQ(image_bytes(0x17CF, 2), "00-ff");
+    EXPECT_EQ(image_bytes(0x2DCF, 2), "ff-5a");
+    EXPECT_EQ(image_bytes(0x17620, 1), "5a") << "where the RD-5R has its scan lists";
 
     rd5r_erase_contacts(F);
-    EXPECT_EQ(radio_image[0x1D608], 0xFF);
-    EXPECT_EQ(radio_image[0x1D61F], 0x00);
-    EXPECT_EQ(radio_image[0x1788], 0x5A) << "where the RD-5R has its contacts";
+    EXPECT_EQ(image_bytes(0x1D607, 2), "00-ff");
+    EXPECT_EQ(image_bytes(0x1D61F, 2), "00-5a") << "the group list area follows";
+    EXPECT_EQ(image_bytes(0x1788, 1), "5a") << "where the RD-5R has its contacts";
 
     rd5r_erase_grouplists(F);
-    EXPECT_EQ(radio_image[0x1EE5F], 0);
-    EXPECT_EQ(radio_image[0x1EE60], 0x5A);
+    EXPECT_EQ(image_bytes(0x1D61F, 2), "00-00");
+    EXPECT_EQ(image_bytes(0x1EE5F, 2), "00-5a");
 }
 
 TEST(Gd77Image, CompatibleOnlyWithItsOwnHeader) {
@@ -98,102 +95,93 @@ TEST(Gd77Print, DifferencesFromTheRd5r) {
         set_text(*g.name, n == 1 ? "Full" : "Untransferred");
         for (int i = 0; i < 32; i++) g.contacts[i].set(static_cast<uint16_t>(1024 - 2 * i));
     }
-    EXPECT_EQ(print_script(radio, 1),
-              "Radio: Radioddity GD-77\n"
-              "\n"
-              "# Table of digital channels.\n"
-              "# 1) Channel number: 1-1024\n"
-              "# 2) Name: up to 16 characters, use '_' instead of space\n"
-              "# 3) Receive frequency in MHz\n"
-              "# 4) Transmit frequency or +/- offset in MHz\n"
-              "# 5) Transmit power: High, Low\n"
-              "# 6) Scan list: - or index in Scanlist table\n"
-              "# 7) Transmit timeout timer in seconds: 0, 15, 30, 45... 555\n"
-              "# 8) Receive only: -, +\n"
-              "# 9) Admit criteria: -, Free, Color\n"
-              "# 10) Color code: 0, 1, 2, 3... 15\n"
-              "# 11) Time slot: 1 or 2\n"
-              "# 12) Receive group list: - or index in Grouplist table\n"
-              "# 13) Contact for transmit: - or index in Contacts table\n"
-              "#\n"
-              "Digital Name             Receive   Transmit Power Scan TOT RO Admit  Color Slot RxGL "
-              "TxContact\n"
-              "    1   Digital          446.000   +0       High  -    -   -  -      1     1    -    "
-              "1024 # Last one\n"
-              "\n"
-              "# Table of analog channels.\n"
-              "# 1) Channel number: 1-1024\n"
-              "# 2) Name: up to 16 characters, use '_' instead of space\n"
-              "# 3) Receive frequency in MHz\n"
-              "# 4) Transmit frequency or +/- offset in MHz\n"
-              "# 5) Transmit power: High, Low\n"
-              "# 6) Scan list: - or index\n"
-              "# 7) Transmit timeout timer in seconds: 0, 15, 30, 45... 555\n"
-              "# 8) Receive only: -, +\n"
-              "# 9) Admit criteria: -, Free, Tone\n"
-              "# 10) Squelch level: Normal, Tight\n"
-              "# 11) Guard tone for receive, or '-' to disable\n"
-              "# 12) Guard tone for transmit, or '-' to disable\n"
-              "# 13) Bandwidth in kHz: 12.5, 20, 25\n"
-              "#\n"
-              "Analog  Name             Receive   Transmit Power Scan TOT RO Admit  Squelch RxTone "
-              "TxTone Width\n"
-              "    2   Normal_sq        446.000   +0       High  -    -   -  -      Normal  -      "
-              "-      25\n"
-              "    3   Tight_sq         446.000   +0       High  -    -   -  -      Tight   -      "
-              "-      25\n"
-              "\n"
-              "# Table of scan lists.\n"
-              "# 1) Scan list number: 1-64\n"
-              "# 2) Name: up to 16 characters, use '_' instead of space\n"
-              "# 3) Priority channel 1 (50% of scans): -, Sel or index\n"
-              "# 4) Priority channel 2 (25% of scans): -, Sel or index\n"
-              "# 5) Designated transmit channel: Last, Sel or index\n"
-              "# 6) List of channels: numbers and ranges (N-M) separated by comma\n"
-              "#\n"
-              "Scanlist Name            PCh1 PCh2 TxCh Channels\n"
-              "   64    Scan_64         -    -    Last Sel\n"
-              "\n"
-              "# Table of contacts.\n"
-              "# 1) Contact number: 1-1024\n"
-              "# 2) Name: up to 16 characters, use '_' instead of space\n"
-              "# 3) Call type: Group, Private, All\n"
-              "# 4) Call ID: 1...16777215\n"
-              "# 5) Call receive tone: -, +\n"
-              "#\n"
-              "Contact Name             Type    ID       RxTone\n"
-              " 1024   Last_one         Group   91       -\n"
-              "\n"
-              "# Table of group lists.\n"
-              "# 1) Group list number: 1-76\n"
-              "# 2) Name: up to 16 characters, use '_' instead of space\n"
-              "# 3) List of contacts: numbers and ranges (N-M) separated by comma\n"
-              "#\n"
-              "Grouplist Name             Contacts\n"
-              "    1     Full             962,964,966,968,970,972,974,976,978,980,982,984,986,"
-              "988,990,992,994,996,998,1000,1002,1004,1006,1008,1010,1012,1014,1016,1018,1020,"
-              "1022,1024\n"
-              "   76     Untransferred    962,964,966,968,970,972,974,976,978,980,982,984,986,"
-              "988,990,992,994,996,998,1000,1002,1004,1006,1008,1010,1012,1014,1016,1018,1020,"
-              "1022,1024\n"
-              "\n"
-              "# Unique DMR ID and name of this radio.\n"
-              "ID: 0\n"
-              "Name: -\n"
-              "\n"
-              "# Text displayed when the radio powers up.\n"
-              "Intro Line 1: -\n"
-              "Intro Line 2: -\n");
-}
-
-struct RowCase {
-    int table;
-    const char *row;
-    std::string message;  // "" = accepted
-};
-
-void PrintTo(const RowCase &c, std::ostream *out) {
-    *out << static_cast<char>(c.table) << " " << c_literal(c.row);
+    EXPECT_EQ(
+        print_script(radio, 1),
+        "Radio: Radioddity GD-77\n"
+        "\n"
+        "# Table of digital channels.\n"
+        "# 1) Channel number: 1-1024\n"
+        "# 2) Name: up to 16 characters, use '_' instead of space\n"
+        "# 3) Receive frequency in MHz\n"
+        "# 4) Transmit frequency or +/- offset in MHz\n"
+        "# 5) Transmit power: High, Low\n"
+        "# 6) Scan list: - or index in Scanlist table\n"
+        "# 7) Transmit timeout timer in seconds: 0, 15, 30, 45... 555\n"
+        "# 8) Receive only: -, +\n"
+        "# 9) Admit criteria: -, Free, Color\n"
+        "# 10) Color code: 0, 1, 2, 3... 15\n"
+        "# 11) Time slot: 1 or 2\n"
+        "# 12) Receive group list: - or index in Grouplist table\n"
+        "# 13) Contact for transmit: - or index in Contacts table\n"
+        "#\n"
+        "Digital Name             Receive   Transmit Power Scan TOT RO Admit  Color Slot RxGL "
+        "TxContact\n"
+        "    1   Digital          446.000   +0       High  -    -   -  -      1     1    -    "
+        "1024 # Last one\n"
+        "\n"
+        "# Table of analog channels.\n"
+        "# 1) Channel number: 1-1024\n"
+        "# 2) Name: up to 16 characters, use '_' instead of space\n"
+        "# 3) Receive frequency in MHz\n"
+        "# 4) Transmit frequency or +/- offset in MHz\n"
+        "# 5) Transmit power: High, Low\n"
+        "# 6) Scan list: - or index\n"
+        "# 7) Transmit timeout timer in seconds: 0, 15, 30, 45... 555\n"
+        "# 8) Receive only: -, +\n"
+        "# 9) Admit criteria: -, Free, Tone\n"
+        "# 10) Squelch level: Normal, Tight\n"
+        "# 11) Guard tone for receive, or '-' to disable\n"
+        "# 12) Guard tone for transmit, or '-' to disable\n"
+        "# 13) Bandwidth in kHz: 12.5, 20, 25\n"
+        "#\n"
+        "Analog  Name             Receive   Transmit Power Scan TOT RO Admit  Squelch RxTone "
+        "TxTone Width\n"
+        "    2   Normal_sq        446.000   +0       High  -    -   -  -      Normal  -      "
+        "-      25\n"
+        "    3   Tight_sq         446.000   +0       High  -    -   -  -      Tight   -      "
+        "-      25\n"
+        "\n"
+        "# Table of scan lists.\n"
+        "# 1) Scan list number: 1-64\n"
+        "# 2) Name: up to 16 characters, use '_' instead of space\n"
+        "# 3) Priority channel 1 (50% of scans): -, Sel or index\n"
+        "# 4) Priority channel 2 (25% of scans): -, Sel or index\n"
+        "# 5) Designated transmit channel: Last, Sel or index\n"
+        "# 6) List of channels: numbers and ranges (N-M) separated by comma\n"
+        "#\n"
+        "Scanlist Name            PCh1 PCh2 TxCh Channels\n"
+        "   64    Scan_64         -    -    Last Sel\n"
+        "\n"
+        "# Table of contacts.\n"
+        "# 1) Contact number: 1-1024\n"
+        "# 2) Name: up to 16 characters, use '_' instead of space\n"
+        "# 3) Call type: Group, Private, All\n"
+        "# 4) Call ID: 1...16777215\n"
+        "# 5) Call receive tone: -, +\n"
+        "#\n"
+        "Contact Name             Type    ID       RxTone\n"
+        " 1024   Last_one         Group   91       -\n"
+        "\n"
+        "# Table of group lists.\n"
+        "# 1) Group list number: 1-76\n"
+        "# 2) Name: up to 16 characters, use '_' instead of space\n"
+        "# 3) List of contacts: numbers and ranges (N-M) separated by comma\n"
+        "#\n"
+        "Grouplist Name             Contacts\n"
+        "    1     Full             962,964,966,968,970,972,974,976,978,980,982,984,986,"
+        "988,990,992,994,996,998,1000,1002,1004,1006,1008,1010,1012,1014,1016,1018,1020,"
+        "1022,1024\n"
+        "   76     Untransferred    962,964,966,968,970,972,974,976,978,980,982,984,986,"
+        "988,990,992,994,996,998,1000,1002,1004,1006,1008,1010,1012,1014,1016,1018,1020,"
+        "1022,1024\n"
+        "\n"
+        "# Unique DMR ID and name of this radio.\n"
+        "ID: 0\n"
+        "Name: -\n"
+        "\n"
+        "# Text displayed when the radio powers up.\n"
+        "Intro Line 1: -\n"
+        "Intro Line 2: -\n");
 }
 
 const char *const beyond =
@@ -227,12 +215,7 @@ const RowCase row_cases[] = {
 class Gd77Row : public testing::TestWithParam<RowCase> {};
 
 TEST_P(Gd77Row, AcceptsOrNamesTheFirstBadColumn) {
-    blank_image(F);
-    radio->channel_count = 0;
-    const RowCase &c = GetParam();
-    RowResult r = apply_row(radio, c.table, c.row);
-    EXPECT_EQ(r.accepted != 0, c.message.empty());
-    EXPECT_EQ(r.message, c.message);
+    check_row(F, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, Gd77Row, testing::ValuesIn(row_cases));
@@ -264,10 +247,8 @@ TEST(Gd77Parse, GroupListsFillAllTheirSlots) {
     memset(radio_image + 0x1E300, 0x77, RD5R_IMAGE_SIZE - 0x1E300);
     ASSERT_TRUE(apply_row(radio, 'G', "40 Last 1-16", 1).accepted);
     EXPECT_EQ(*rd5r_grouplist_at(F, 40).count, 17);
-    EXPECT_EQ(radio_image[0x1E2FF], 0);
-    EXPECT_EQ(radio_image[0x1E300], 0);
-    EXPECT_EQ(radio_image[0x1EE5F], 0);
-    EXPECT_EQ(radio_image[0x1EE60], 0x77);
+    EXPECT_EQ(image_bytes(0x1E2FE, 4), "10-00-00-00");
+    EXPECT_EQ(image_bytes(0x1EE5F, 2), "00-77");
 }
 
 TEST(Gd77Parse, ScriptOfAnotherRadioIsRefused) {

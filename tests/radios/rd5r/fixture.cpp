@@ -11,6 +11,7 @@
 #include "radios/rd5r/rd5r.h"
 #include "tests/support/run.h"
 #include "tests/util/memstream.h"
+#include "tests/util/printable.h"
 #include "util/encode.h"
 #include "util/error.h"
 
@@ -107,7 +108,12 @@ uint16_t random_tone(Random &rng) {
     }
 }
 
-void fill_channel(const rd5r_family &f, Random &rng, int index, int grouplists) {
+// How many records of each table an image holds.
+struct Filled {
+    int channels, scanlists, contacts, grouplists;
+};
+
+void fill_channel(const rd5r_family &f, Random &rng, int index, const Filled &filled) {
     rd5r_erase_channel(f, index);
     rd5r_set_channel_present(index, true);
     rd5r_channel &ch = *rd5r_channel_record(index);
@@ -133,7 +139,7 @@ void fill_channel(const rd5r_family &f, Random &rng, int index, int grouplists) 
     ch.set_power_high(rng.coin());
     ch.set_rx_only(rng.coin());
     ch.tot.set(static_cast<uint8_t>(rng.range(0, 37)));
-    ch.scan_list_index.set(static_cast<uint8_t>(rng.range(0, f.scanlist_count)));
+    ch.scan_list_index.set(static_cast<uint8_t>(rng.range(0, filled.scanlists)));
     bool level = f.squelch == rd5r_squelch_field::byte55_level;
     if (digital) {
         ch.channel_mode.set(rd5r_channel::MODE_DIGITAL);
@@ -141,8 +147,8 @@ void fill_channel(const rd5r_family &f, Random &rng, int index, int grouplists) 
         ch.admit_criteria.set(static_cast<uint8_t>(rng.range(0, 2)));
         ch.color_code.set(static_cast<uint8_t>(rng.range(0, 15)));
         ch.set_time_slot_2(rng.coin());
-        ch.group_list_index.set(static_cast<uint8_t>(rng.range(0, grouplists)));
-        ch.contact_index.set(static_cast<uint16_t>(rng.range(0, f.contact_count)));
+        ch.group_list_index.set(static_cast<uint8_t>(rng.range(0, filled.grouplists)));
+        ch.contact_index.set(static_cast<uint16_t>(rng.range(0, filled.contacts)));
         if (level) ch.squelch.set(5);
     } else {
         ch.channel_mode.set(rd5r_channel::MODE_ANALOG);
@@ -187,10 +193,15 @@ void full_image(const rd5r_family &f, uint32_t seed, int percent) {
     set_text(radio_image + RD5R_INTRO_LINE2, RD5R_INTRO_LINE_SIZE,
              random_name(rng, RD5R_INTRO_LINE_SIZE, RD5R_INTRO_LINE_SIZE).c_str());
 
-    int grouplists = share(f.kept_grouplists(), percent);
+    const Filled filled = {
+        .channels = share(RD5R_CHANNEL_COUNT, percent),
+        .scanlists = share(f.scanlist_count, percent),
+        .contacts = share(f.contact_count, percent),
+        .grouplists = share(f.kept_grouplists(), percent),
+    };
     for (int i = 0; i < RD5R_CHANNEL_COUNT; i++) {
-        if (i < share(RD5R_CHANNEL_COUNT, percent))
-            fill_channel(f, rng, i, grouplists);
+        if (i < filled.channels)
+            fill_channel(f, rng, i, filled);
         else
             rd5r_erase_channel(f, i);
     }
@@ -199,15 +210,14 @@ void full_image(const rd5r_family &f, uint32_t seed, int percent) {
     for (int n = 1; n <= share(RD5R_ZONE_COUNT, percent); n++) {
         rd5r_zone &z = *rd5r_zone_at(n);
         set_text(z.name, random_name(rng, 16).c_str());
-        std::vector<int> list =
-            random_list(rng, RD5R_ZONE_SLOTS, share(RD5R_CHANNEL_COUNT, percent));
+        std::vector<int> list = random_list(rng, RD5R_ZONE_SLOTS, filled.channels);
         for (size_t i = 0; i < list.size(); i++)
             z.channels.set(static_cast<int>(i), static_cast<uint16_t>(list[i]));
         rd5r_zone_bitmap_at()->set(n - 1, true);
     }
 
     rd5r_erase_scanlists(f);
-    for (int n = 1; n <= share(f.scanlist_count, percent); n++) {
+    for (int n = 1; n <= filled.scanlists; n++) {
         rd5r_scanlist &s = *rd5r_scanlist_at(f, n);
         memset(&s, 0, sizeof s);
         set_text(s.name, random_name(rng, 15).c_str());
@@ -217,8 +227,7 @@ void full_image(const rd5r_family &f, uint32_t seed, int percent) {
         s.priority_ch1.set(random_ref(rng));
         s.priority_ch2.set(random_ref(rng));
         s.tx_designated_ch.set(random_ref(rng));
-        std::vector<int> list =
-            random_list(rng, RD5R_SCANLIST_SLOTS - 1, share(RD5R_CHANNEL_COUNT, percent));
+        std::vector<int> list = random_list(rng, RD5R_SCANLIST_SLOTS - 1, filled.channels);
         s.member.set(0, RD5R_REF_SELECTED);
         for (size_t i = 0; i < list.size(); i++)
             s.member.set(static_cast<int>(i) + 1, static_cast<uint16_t>(list[i] + 1));
@@ -226,8 +235,7 @@ void full_image(const rd5r_family &f, uint32_t seed, int percent) {
     }
 
     rd5r_erase_contacts(f);
-    int contacts = share(f.contact_count, percent);
-    for (int n = 1; n <= contacts; n++) {
+    for (int n = 1; n <= filled.contacts; n++) {
         rd5r_contact &c = *rd5r_contact_at(f, n);
         set_text(c.name, random_name(rng, 16).c_str());
         c.call_id.set(rng.range(1, 16777215));
@@ -238,11 +246,11 @@ void full_image(const rd5r_family &f, uint32_t seed, int percent) {
     }
 
     rd5r_erase_grouplists(f);
-    for (int n = 1; n <= grouplists; n++) {
+    for (int n = 1; n <= filled.grouplists; n++) {
         rd5r_grouplist g = rd5r_grouplist_at(f, n);
         set_text(*g.name, random_name(rng, 16).c_str());
         std::vector<int> list =
-            random_list(rng, std::min(f.grouplist_parse_slots, f.kept_slots(n)), contacts);
+            random_list(rng, std::min(f.grouplist_parse_slots, f.kept_slots(n)), filled.contacts);
         for (size_t i = 0; i < list.size(); i++) g.contacts[i].set(static_cast<uint16_t>(list[i]));
         *g.count = static_cast<uint8_t>(list.size() + 1);
     }
@@ -316,6 +324,23 @@ RowResult apply_row(RadioDriver *radio, int table, const char *row, int first_ro
     RowResult r{};
     r.message = stderr_of([&] { r.accepted = radio->parse_row(radio, table, first_row, row); });
     return r;
+}
+
+void PrintTo(const RowCase &c, std::ostream *out) {
+    *out << static_cast<char>(c.table) << " " << c_literal(c.row);
+}
+
+void check_row(const rd5r_family &f, const RowCase &c) {
+    blank_image(f);
+    RadioDriver *radio = record_of(f);
+    radio->channel_count = 0;
+    RowResult r = apply_row(radio, c.table, c.row);
+    EXPECT_EQ(r.accepted != 0, c.message.empty());
+    EXPECT_EQ(r.message, c.message == REFUSED ? "" : c.message);
+}
+
+std::string image_bytes(size_t offset, size_t n) {
+    return hex_bytes({radio_image + offset, radio_image + offset + n});
 }
 
 std::vector<uint8_t> image_copy() {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,21 @@ struct RowResult {
 };
 RowResult apply_row(RadioDriver *radio, int table, const char *row, int first_row = 1);
 
+// A table row and what the family's parser makes of it: accepted without a message (""),
+// refused without a message of its own (REFUSED), or refused with `message`.
+struct RowCase {
+    int table;
+    const char *row;
+    std::string message;
+};
+inline constexpr const char *REFUSED = "(refused without a message)";
+void PrintTo(const RowCase &c, std::ostream *out);
+// Hands the row, as the first of its table, to the parser of the family's record on a blank
+// image, and checks the outcome.
+void check_row(const rd5r_family &f, const RowCase &c);
+
 std::vector<uint8_t> image_copy();
+// `n` image bytes from `offset` in the form 00-ff-...
+std::string image_bytes(size_t offset, size_t n);
 
 }  // namespace rd5r_test

@@ -21,16 +21,6 @@ RowResult apply_row(int table, const char *row, int first_row = 1) {
     return rd5r_test::apply_row(radio, table, row, first_row);
 }
 
-struct RowCase {
-    int table;
-    const char *row;
-    const char *message;  // "" = accepted without a message; null = refused without one
-};
-
-void PrintTo(const RowCase &c, std::ostream *out) {
-    *out << static_cast<char>(c.table) << " " << c_literal(c.row);
-}
-
 // A valid row of each table, then variants with one column (or two) wrong: the first check in
 // the radio's order decides the message.
 const RowCase row_cases[] = {
@@ -65,7 +55,7 @@ const RowCase row_cases[] = {
     {'D', "1 Ch 146.52 +0 High - - - - 1 0 - -", "Bad timeslot.\n"},
     {'D', "1 Ch 146.52 +0 High - - - - 1 1 65 -", "Bad receive grouplist.\n"},
     {'D', "1 Ch 146.52 +0 High - - - - 1 1 - 257", "Bad transmit contact.\n"},
-    {'D', "1 Ch 146.52 +0 High - - - - 1 1 -", nullptr},  // too few words: no message
+    {'D', "1 Ch 146.52 +0 High - - - - 1 1 -", REFUSED},  // too few words: no message
 
     {'A', "1 Ch 146.52 +0 High - - - - 0 - - 12.5", ""},
     {'A', "2 Ch 446 +0 Low 1 15 + Free 9 D023N 67 25", ""},
@@ -93,7 +83,7 @@ const RowCase row_cases[] = {
     {'Z', "4 Zone 1025", "Zone 4: wrong channel number 1025.\n"},
     {'Z', "4 Zone 1-16", ""},
     {'Z', "4 Zone 1-17", "Zone 4: too many channels.\n"},
-    {'Z', "4 Zone", nullptr},
+    {'Z', "4 Zone", REFUSED},
 
     {'S', "1 Scan - - Last 1-31", ""},
     {'S', "250 Scan Sel 1024 Sel -", ""},
@@ -107,7 +97,7 @@ const RowCase row_cases[] = {
     {'S', "2 Scan - - Last 1-32", "Scan list 2: too many channels.\n"},
     {'S', "2 Scan - - Last 0", "Scan list 2: wrong channel number 0.\n"},
     {'S', "2 Scan - - Last 5;6", "Scan list 2: wrong channel list ';6'.\n"},
-    {'S', "2 Scan - - Last", nullptr},
+    {'S', "2 Scan - - Last", REFUSED},
 
     {'C', "1 Name Group 1 -", ""},
     {'C', "256 Name Private 16777215 +", ""},
@@ -131,18 +121,13 @@ const RowCase row_cases[] = {
     {'M', "33 Hello", "Bad message number.\n"},
     {'M', "0 Hello", "Bad message number.\n"},
     {'M', "Hello", "Bad message number.\n"},
-    {'X', "1 Whatever", nullptr},
+    {'X', "1 Whatever", REFUSED},
 };
 
 class Rd5rRow : public testing::TestWithParam<RowCase> {};
 
 TEST_P(Rd5rRow, AcceptsOrNamesTheFirstBadColumn) {
-    blank_image(F);
-    radio->channel_count = 0;
-    const RowCase &c = GetParam();
-    RowResult r = apply_row(c.table, c.row);
-    EXPECT_EQ(r.accepted != 0, c.message && !*c.message);
-    EXPECT_EQ(r.message, c.message ? c.message : "");
+    check_row(F, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, Rd5rRow, testing::ValuesIn(row_cases));
@@ -162,9 +147,9 @@ TEST(Rd5rParse, DigitalRowWritesItsFieldsOverTheDefaults) {
     memcpy(expected, RD5R_CHANNEL_DEFAULT, 56);
     memcpy(expected, "Name X\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff", 16);
     memcpy(expected + 16, "\x50\x62\x95\x43\x50\x62\x19\x43", 8);  // 439.5625, 431.9625
-    expected[24] = 1;                                               // digital
-    expected[27] = 3;                                               // 45 seconds
-    expected[29] = 2;                                               // colour code
+    expected[24] = 1;                                              // digital
+    expected[27] = 3;                                              // 45 seconds
+    expected[29] = 2;                                              // colour code
     expected[31] = 12;
     expected[42] = expected[44] = 7;
     expected[43] = 3;

@@ -67,7 +67,9 @@ TEST_P(HidRoundTrip, EveryInterpretedByteComesBack) {
     EXPECT_NE(radio_image[RD5R_STAMP], RD5R_STAMP_NONE) << "stamped";
 
     // And the script printed from the result is the same script.
-    if (!c.verbose) EXPECT_EQ(printed([&](FILE *out) { radio_print_config(out, 0); }), script);
+    if (!c.verbose) {
+        EXPECT_EQ(printed([&](FILE *out) { radio_print_config(out, 0); }), script);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -125,8 +127,7 @@ TEST(Rd5rScript, ApplyingAScriptStampsTheDate) {
     for (int i = 0; i < RD5R_STAMP_SIZE; i++)
         snprintf(stamp + 2 * i, 3, "%02x", radio_image[RD5R_STAMP + i]);
     std::string printed = stamp;
-    EXPECT_TRUE(printed == std::string(before, 12) || printed == std::string(after, 12))
-        << printed;
+    EXPECT_TRUE(printed == std::string(before, 12) || printed == std::string(after, 12)) << printed;
 }
 
 }  // namespace

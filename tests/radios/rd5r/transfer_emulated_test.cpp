@@ -146,7 +146,8 @@ TEST_P(HidTransfer, ReadGivesTheImageAndItsScript) {
     std::string image = ww_test::read_file(dir.file("device.img"));
     std::string expected = downloaded(f(), memory);
     EXPECT_TRUE(image == expected);
-    EXPECT_EQ(image.substr(0, 8), std::string(f().header) + std::string(8 - strlen(f().header), '\xff'));
+    EXPECT_EQ(image.substr(0, 8),
+              std::string(f().header) + std::string(8 - strlen(f().header), '\xff'));
     EXPECT_EQ(requests(e.log), transfer_requests('R')) << "no end-of-read exchange either";
     EXPECT_TRUE(ww_test::read_file(dir.file("after.img")) == memory) << "nothing written";
 
@@ -287,12 +288,12 @@ TEST_P(HidTransfer, FaultsEndTheRunWithTheirMessage) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    BothRadios, HidTransfer,
-    testing::Values(HidRadio{"BF-5R", "Baofeng RD-5R", &rd5r_params},
-                    HidRadio{"MD-760P", "Radioddity GD-77", &gd77_params}),
-    [](const testing::TestParamInfo<HidRadio> &info) {
-        return std::string(info.param.family == &rd5r_params ? "Rd5r" : "Gd77");
-    });
+INSTANTIATE_TEST_SUITE_P(BothRadios, HidTransfer,
+                         testing::Values(HidRadio{"BF-5R", "Baofeng RD-5R", &rd5r_params},
+                                         HidRadio{"MD-760P", "Radioddity GD-77", &gd77_params}),
+                         [](const testing::TestParamInfo<HidRadio> &info) {
+                             return std::string(info.param.family == &rd5r_params ? "Rd5r"
+                                                                                  : "Gd77");
+                         });
 
 }  // namespace

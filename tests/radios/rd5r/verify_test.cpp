@@ -30,8 +30,9 @@ rd5r_channel &present_channel(int number, const char *name) {
 
 TEST(Rd5rVerify, ConsistentImageGivesTheTotals) {
     full_image(F, 8);
-    EXPECT_EQ(verify(), std::make_pair(1, std::string("Total 1024 channels, 250 zones, 250 "
-                                                      "scanlists, 256 contacts, 64 grouplists.\n")));
+    EXPECT_EQ(verify(),
+              std::make_pair(1, std::string("Total 1024 channels, 250 zones, 250 "
+                                            "scanlists, 256 contacts, 64 grouplists.\n")));
     blank_image(F);
     EXPECT_EQ(verify(), std::make_pair(1, std::string("Total 0 channels, 0 zones, 0 scanlists, 0 "
                                                       "contacts, 0 grouplists.\n")));
@@ -55,9 +56,9 @@ TEST(Rd5rVerify, EveryBrokenReferenceIsNamed) {
     rd5r_scanlist &s = *rd5r_scanlist_at(F, 2);
     memset(&s, 0, sizeof s);
     set_text(s.name, "Scan list abcde");
-    s.member.set(0, 1);     // the selected channel
-    s.member.set(1, 4);     // channel 3
-    s.member.set(2, 11);    // channel 10: absent
+    s.member.set(0, 1);      // the selected channel
+    s.member.set(1, 4);      // channel 3
+    s.member.set(2, 11);     // channel 10: absent
     s.priority_ch1.set(99);  // priorities are not checked
 
     *rd5r_grouplist_at(F, 64).count = 3;
@@ -66,15 +67,16 @@ TEST(Rd5rVerify, EveryBrokenReferenceIsNamed) {
     rd5r_grouplist_at(F, 64).contacts[15].set(6);  // the 16th slot is checked too
     set_text(rd5r_contact_at(F, 1)->name, "One");
 
-    EXPECT_EQ(verify(), std::make_pair(0, std::string("Channel 3 'Hill top': scanlist 7 not found.\n"
-                                                      "Channel 3 'Hill top': contact 300 not found.\n"
-                                                      "Channel 3 'Hill top': grouplist 2 not found.\n"
-                                                      "Zone 5 'Z5': channel 9 not found.\n"
-                                                      "Zone 5 'Z5': channel 1025 not found.\n"
-                                                      "Scanlist 2 'Scan list abcde': channel 10 "
-                                                      "not found.\n"
-                                                      "Grouplist 64 'TG': contact 6 not found.\n"
-                                                      "Total 7 errors.\n")));
+    EXPECT_EQ(verify(),
+              std::make_pair(0, std::string("Channel 3 'Hill top': scanlist 7 not found.\n"
+                                            "Channel 3 'Hill top': contact 300 not found.\n"
+                                            "Channel 3 'Hill top': grouplist 2 not found.\n"
+                                            "Zone 5 'Z5': channel 9 not found.\n"
+                                            "Zone 5 'Z5': channel 1025 not found.\n"
+                                            "Scanlist 2 'Scan list abcde': channel 10 "
+                                            "not found.\n"
+                                            "Grouplist 64 'TG': contact 6 not found.\n"
+                                            "Total 7 errors.\n")));
 }
 
 TEST(Rd5rVerify, ScanListSevenNotFound) {
