@@ -220,6 +220,15 @@ TEST_P(Gd77Row, AcceptsOrNamesTheFirstBadColumn) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, Gd77Row, testing::ValuesIn(row_cases));
 
+// The whole program on an image file: status 255, the message, nothing written.
+class Gd77RefusedRow : public testing::TestWithParam<RowCase> {};
+
+TEST_P(Gd77RefusedRow, ProgramEndsWithTheMessageAndWritesNothing) {
+    check_program_refuses(F, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, Gd77RefusedRow, testing::ValuesIn(with_messages(row_cases)));
+
 TEST(Gd77Parse, ChannelRowsSetTheSquelchBitAndLeaveByte55) {
     blank_image(F);
     radio->channel_count = 0;

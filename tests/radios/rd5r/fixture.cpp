@@ -1,6 +1,7 @@
 #include "tests/radios/rd5r/fixture.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -337,6 +338,37 @@ void check_row(const rd5r_family &f, const RowCase &c) {
     RowResult r = apply_row(radio, c.table, c.row);
     EXPECT_EQ(r.accepted != 0, c.message.empty());
     EXPECT_EQ(r.message, c.message == REFUSED ? "" : c.message);
+}
+
+void check_program_refuses(const rd5r_family &f, const std::string &script,
+                           const std::string &tail) {
+    if (ww_test::program_path("wavewright").empty()) GTEST_SKIP() << "wavewright is not built";
+    ww_test::TempDir dir;
+    blank_image(f);
+    ww_test::write_file(dir.file("radio.img"),
+                        std::string(reinterpret_cast<const char *>(radio_image), RD5R_IMAGE_SIZE));
+    ww_test::write_file(dir.file("s.conf"), script);
+    ww_test::RunOptions options;
+    options.cwd = dir.path();
+    ww_test::RunResult r = ww_test::run_command(
+        {ww_test::program_path("wavewright"), "-c", "radio.img", "s.conf"}, options);
+    EXPECT_EQ(r.status, 255);
+    EXPECT_TRUE(r.err.ends_with(tail)) << r.err;
+    EXPECT_NE(access(dir.file("device.img").c_str(), F_OK), 0);
+}
+
+void check_program_refuses(const rd5r_family &f, const RowCase &c) {
+    const char *header = c.table == 'D'   ? "Digital"
+                         : c.table == 'A' ? "Analog"
+                         : c.table == 'Z' ? "Zone"
+                         : c.table == 'S' ? "Scanlist"
+                         : c.table == 'C' ? "Contact"
+                         : c.table == 'G' ? "Grouplist"
+                                          : "Message";
+    std::string row = std::string("    ") + c.row;
+    check_program_refuses(
+        f, std::string("Radio: ") + record_of(f)->name + "\n" + header + "\n" + row + "\n",
+        c.message + "Invalid line: '" + row + "'\n");
 }
 
 std::string image_bytes(size_t offset, size_t n) {

@@ -72,6 +72,23 @@ void PrintTo(const RowCase &c, std::ostream *out);
 // image, and checks the outcome.
 void check_row(const rd5r_family &f, const RowCase &c);
 
+// The cases that are refused with a message of their own.
+template <size_t N>
+std::vector<RowCase> with_messages(const RowCase (&cases)[N]) {
+    std::vector<RowCase> out;
+    for (const RowCase &c : cases)
+        if (!c.message.empty() && c.message != REFUSED) out.push_back(c);
+    return out;
+}
+
+// Runs the program on a blank image file of the family with a script holding the row under its
+// table's header (-c radio.img script.conf) and checks that it ends with status 255, the
+// row's message and the reader's line, and writes no device.img.
+void check_program_refuses(const rd5r_family &f, const RowCase &c);
+// The same for a whole script, whose run must end with `tail` on standard error.
+void check_program_refuses(const rd5r_family &f, const std::string &script,
+                           const std::string &tail);
+
 std::vector<uint8_t> image_copy();
 // `n` image bytes from `offset` in the form 00-ff-...
 std::string image_bytes(size_t offset, size_t n);

@@ -132,6 +132,15 @@ TEST_P(Rd5rRow, AcceptsOrNamesTheFirstBadColumn) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, Rd5rRow, testing::ValuesIn(row_cases));
 
+// The whole program on an image file: status 255, the message, nothing written.
+class Rd5rRefusedRow : public testing::TestWithParam<RowCase> {};
+
+TEST_P(Rd5rRefusedRow, ProgramEndsWithTheMessageAndWritesNothing) {
+    check_program_refuses(F, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, Rd5rRefusedRow, testing::ValuesIn(with_messages(row_cases)));
+
 const rd5r_channel &channel_at(int number) {
     return *rd5r_channel_record(number - 1);
 }

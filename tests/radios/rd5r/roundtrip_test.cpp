@@ -115,6 +115,27 @@ TEST(Rd5rScript, RefusedRowNamesItsLine) {
               "Bad radio ID '123456789': a DMR ID is a number from 1 to 16777215.\n");
 }
 
+// Parameters and the verifier end the program with their messages, and nothing is written.
+TEST(Rd5rScript, ProgramEndsWithTheMessageAndWritesNothing) {
+    const std::string channel = "Digital\n    1 D 146.52 +0 High 7 - - - 1 1 2 3\n";
+    const struct {
+        std::string script, tail;
+    } cases[] = {
+        {"Radio: Radioddity GD-77\n", "Incompatible model: Radioddity GD-77\n"},
+        {"Colour: red\n", "Unknown parameter: Colour = red\n"},
+        {"ID: 16777216\n", "Bad radio ID '16777216': a DMR ID is a number from 1 to 16777215.\n"},
+        {channel,
+         "Channel 1 'D': scanlist 7 not found.\nChannel 1 'D': contact 3 not found.\n"
+         "Channel 1 'D': grouplist 2 not found.\nTotal 3 errors.\n"},
+        {channel + "Zone\n    1 Z 1,5\n" + "Scanlist\n    1 S - - Last 1,4\n" +
+             "Grouplist\n    2 G 9\n" + "Contact\n    3 C Group 5 -\n",
+         "Channel 1 'D': scanlist 7 not found.\nZone 1 'Z': channel 5 not found.\n"
+         "Scanlist 1 'S': channel 4 not found.\nGrouplist 2 'G': contact 9 not found.\n"
+         "Total 4 errors.\n"},
+    };
+    for (const auto &c : cases) check_program_refuses(rd5r_params, c.script, c.tail);
+}
+
 // A configuration stamps the date and time of the run, without the seconds.
 TEST(Rd5rScript, ApplyingAScriptStampsTheDate) {
     active_driver = &radio_rd5r;
