@@ -282,7 +282,9 @@ TEST_P(HidTransfer, FaultsEndTheRunWithTheirMessage) {
         if (strcmp(c.mode, "-w") == 0) args.push_back("new.img");
         EmulatedRun e = run(dir, args, {c.fault});
         EXPECT_EQ(e.run.status, c.status) << c.fault << ": " << e.run.err;
-        if (c.status != 0) EXPECT_LT(e.run.seconds, 10) << c.fault;  // not for a whole write
+        if (c.status != 0) {  // not for a whole write
+            EXPECT_LT(e.run.seconds, 10) << c.fault;
+        }
         EXPECT_TRUE(e.run.err.ends_with(c.message)) << c.fault << ": " << e.run.err;
         EXPECT_NE(access(dir.file("device.img").c_str(), F_OK), 0) << c.fault;
     }
