@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr const char *VERSION = "1.1.217";
-
 struct TableKeyword {
     const char *word;
     int id;
@@ -77,7 +75,8 @@ void print_generated_by(FILE *out) {
         strftime(date, sizeof date, "%Y/%m/%d ", &local) == 0)
         date[0] = 0;
     fprintf(out, "#\n");
-    fprintf(out, "# Configuration generated %sby wavewright, version %s\n", date, VERSION);
+    fprintf(out, "# Configuration generated %sby wavewright, version %s\n", date,
+            WAVEWRIGHT_VERSION);
     fprintf(out, "#\n");
 }
 

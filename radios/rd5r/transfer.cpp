@@ -7,7 +7,21 @@
 #include "util/globals.h"
 #include "util/text.h"
 
+namespace {
+
+// The blocks a whole transfer moves: 957.
+constexpr long transfer_blocks() {
+    long blocks = 0;
+    for (const rd5r_block_range &range : RD5R_TRANSFER_BLOCKS)
+        blocks += range.last - range.first + 1;
+    return blocks;
+}
+static_assert(transfer_blocks() == 957);
+
+}  // namespace
+
 void rd5r_download(const rd5r_family &f) {
+    progress_expect(transfer_blocks(), RD5R_BLOCK_SIZE);
     for (const rd5r_block_range &range : RD5R_TRANSFER_BLOCKS) {
         for (int b = range.first; b <= range.last; b++) {
             hid_read_block(b, radio_image + b * RD5R_BLOCK_SIZE, RD5R_BLOCK_SIZE);
@@ -30,6 +44,7 @@ void rd5r_download(const rd5r_family &f) {
 }
 
 void rd5r_upload() {
+    progress_expect(transfer_blocks(), RD5R_BLOCK_SIZE);
     for (const rd5r_block_range &range : RD5R_TRANSFER_BLOCKS) {
         for (int b = range.first; b <= range.last; b++) {
             hid_write_block(b, radio_image + b * RD5R_BLOCK_SIZE, RD5R_BLOCK_SIZE);

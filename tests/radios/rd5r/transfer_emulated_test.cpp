@@ -233,15 +233,16 @@ TEST_P(HidTransfer, FailingScriptWritesNothing) {
     }
 }
 
+// Refused after the radio is released, with nothing written.
 TEST_P(HidTransfer, NoContactsDatabase) {
     REQUIRE_EMULATOR();
     TempDir dir;
     ww_test::write_file(dir.file("radio.img"), radio_memory(f(), 16));
     ww_test::write_file(dir.file("users.csv"), "Radio ID,Callsign,Name,City,State,Country,R\n");
     EmulatedRun e = run(dir, {"-u", "users.csv"});
-    EXPECT_EQ(e.run.status, 0);
-    EXPECT_EQ(e.run.err,
-              connect() + GetParam().model + " does not support CSV database.\nClose device.\n");
+    EXPECT_EQ(e.run.status, 255);
+    EXPECT_EQ(e.run.err, connect() + "Close device.\n" + GetParam().model +
+                             " does not support CSV database.\n");
     EXPECT_EQ(e.log, "HID PRG1\nHID PRG2\nHID PRG3\n");
 }
 
