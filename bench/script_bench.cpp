@@ -2,12 +2,11 @@
 // 250 scan lists, 10000 contacts, 250 group lists, 50 messages) and MD-380 (1000 channels,
 // 250 zones of 16, 250 scan lists, 1000 contacts, 250 group lists, 50 messages).
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <string>
 
+#include "bench/quiet_stderr.h"
 #include "frontend/driver.h"
 #include "radios/md380/layout.h"
 #include "radios/md380/md380.h"
@@ -18,25 +17,6 @@
 namespace {
 
 using namespace uv380_test;
-
-// Standard error goes to /dev/null while it lives (the reader and verifier report there).
-class QuietStderr {
-  public:
-    QuietStderr() : saved_(dup(2)) {
-        fflush(stderr);
-        int null = open("/dev/null", O_WRONLY);
-        dup2(null, 2);
-        close(null);
-    }
-    ~QuietStderr() {
-        fflush(stderr);
-        dup2(saved_, 2);
-        close(saved_);
-    }
-
-  private:
-    int saved_;
-};
 
 void display(benchmark::State &state, RadioDriver *radio, const uv380_family &f) {
     active_driver = radio;

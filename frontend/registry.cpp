@@ -27,6 +27,12 @@ RadioDriver *active_driver = nullptr;
 
 uint8_t radio_image[RADIO_IMAGE_SIZE];
 
+RadioDriver *radio_by_name(const char *name) {
+    for (const RadioTableEntry *e = radio_table; e->ident; e++)
+        if (strcasecmp(name, e->device->name) == 0) return e->device;
+    return nullptr;
+}
+
 int radio_is_same_family(const char *name) {
     for (const RadioTableEntry *e = radio_table; e->ident; e++) {
         if (e->device->parse_parameter == active_driver->parse_parameter &&

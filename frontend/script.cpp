@@ -12,8 +12,14 @@
 
 #include "frontend/driver.h"
 #include "util/error.h"
+#include "util/input.h"
+#include "util/interrupt.h"
 
 namespace {
+
+// The longest script line taken. Printed lists of a full radio stay far below it; a file
+// without line ends (a device, a binary file) must not fill the memory.
+constexpr size_t MAX_LINE = 1024 * 1024;
 
 struct TableKeyword {
     const char *word;
@@ -31,11 +37,33 @@ struct FileCloser {
     void operator()(FILE *f) const { fclose(f); }
 };
 
-// A getline() buffer, released when the reader leaves (also on a failing line).
-struct LineBuffer {
-    char *text = nullptr;
-    size_t capacity = 0;
-    ~LineBuffer() { free(text); }
+// The lines of a script file, which may be a pipe. Long lines are fine (printed zone, scan and
+// group lists can be long), up to MAX_LINE; a longer one ends the run with its number. A signal
+// ends the run between two lines.
+class ScriptLines {
+  public:
+    explicit ScriptLines(const char *path) : path_(path), file_(open_text_input(path)) {
+        if (!file_) fatal_errno(path);
+    }
+    // The next line without its line end (to be edited in place); null at the end of the file.
+    char *next() {
+        LineRead read = read_bounded_line(file_.get(), line_, MAX_LINE);
+        if (read == LineRead::end) {
+            if (ferror(file_.get())) fatal_errno(path_);
+            return nullptr;
+        }
+        number_++;
+        if (read == LineRead::too_long)
+            fatal("%s: line %d is longer than %zu bytes.\n", path_, number_, MAX_LINE);
+        interrupt_check();
+        return line_.data();
+    }
+
+  private:
+    const char *path_;
+    std::unique_ptr<FILE, FileCloser> file_;
+    std::string line_;
+    int number_ = 0;
 };
 
 // Cuts the comment and the trailing blanks; returns the length left.
@@ -67,6 +95,22 @@ uint32_t script_radio_id(const char *value) {
     return static_cast<uint32_t>(id);
 }
 
+bool script_radio_model(const char *path, std::string *model) {
+    ScriptLines lines(path);
+    while (char *buf = lines.next()) {
+        if (clean_line(buf) == 0 || buf[0] == ' ') continue;
+        char *colon = strchr(buf, ':');
+        if (!colon) continue;
+        *colon = 0;
+        if (strcasecmp(buf, "Radio") != 0) continue;
+        const char *value = colon + 1;
+        while (*value == ' ' || *value == '\t') value++;
+        *model = value;
+        return true;
+    }
+    return false;
+}
+
 void print_generated_by(FILE *out) {
     char date[64] = "";
     time_t now = time(nullptr);
@@ -87,17 +131,13 @@ void radio_print_config(FILE *out, int verbose) {
 
 void radio_parse_config(const char *path) {
     fprintf(stderr, "Read configuration from file '%s'.\n", path);
-    std::unique_ptr<FILE, FileCloser> conf(fopen(path, "r"));
-    if (!conf) fatal_errno(path);
+    ScriptLines lines(path);
 
     active_driver->channel_count = 0;
     int table = 0;
     bool row_accepted = false;
 
-    // Lines of any length: printed zone, scan and group lists can be long.
-    LineBuffer line;
-    while (getline(&line.text, &line.capacity, conf.get()) >= 0) {
-        char *buf = line.text;
+    while (char *buf = lines.next()) {
         if (clean_line(buf) == 0) continue;
 
         if (buf[0] == ' ') {
@@ -124,6 +164,5 @@ void radio_parse_config(const char *path) {
         table = id;
         row_accepted = false;
     }
-    if (ferror(conf.get())) fatal_errno(path);
     active_driver->update_timestamp(active_driver);
 }

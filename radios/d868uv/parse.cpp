@@ -378,6 +378,10 @@ void d868uv_parse_parameter(RadioDriver *, const char *param, const char *value)
         if (!radio_is_same_family(value)) fatal("Incompatible model: %s\n", value);
         return;
     }
+    // The programming stamp that the other radios' scripts show: not kept by this radio.
+    if (strcasecmp(param, "Last Programmed Date") == 0 ||
+        strcasecmp(param, "CPS Software Version") == 0)
+        return;
     d868uv_radio_id *id = radio_id_entry();
     if (strcasecmp(param, "Name") == 0) {
         store_ascii_name(id->name.b, value, sizeof id->name, 0);

@@ -275,7 +275,7 @@ void print_channel_list(FILE *out, const uint16_t *list, int count) {
 }
 
 void print_ctcss(FILE *out, unsigned index, unsigned custom) {
-    unsigned t = index < CTCSS_TABLE_SIZE ? ctcss_table[index] : custom;
+    unsigned t = index < CTCSS_TABLE_SIZE ? static_cast<unsigned>(ctcss_table[index]) : custom;
     if (t / 1000)
         fprintf(out, "%d%d%d.%d", t / 1000 % 10, t / 100 % 10, t / 10 % 10, t % 10);
     else

@@ -75,5 +75,6 @@ constexpr RadioDriver rd5r_record(const char *name) {
         .update_timestamp = rd5r_update_timestamp,
         .write_csv = nullptr,
         .channel_count = 0,
+        .codeplug = nullptr,  // no codeplug adapter yet: --convert says so
     };
 }

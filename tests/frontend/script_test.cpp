@@ -132,6 +132,23 @@ TEST_F(ScriptTest, LongLinesAreWhole) {
     EXPECT_EQ(calls[0], "RG1[1   Name " + list + "]");
 }
 
+// A line is taken up to 1 MiB; a longer one is refused with its number, without being read whole:
+// a file without line ends, such as /dev/zero, must not fill the memory.
+TEST_F(ScriptTest, LinesLongerThanOneMiBAreRefusedWithTheirNumber) {
+    std::string longest = "#" + std::string((1 << 20) - 1, 'x');
+    EXPECT_EQ(apply("Zone\n" + longest + "\n"), "");
+    EXPECT_EQ(apply("Zone\n\n" + longest + "x\n"),
+              "s.conf: line 3 is longer than 1048576 bytes.\n");
+    testing::internal::CaptureStderr();
+    try {
+        radio_parse_config("/dev/zero");
+        ADD_FAILURE() << "/dev/zero was taken";
+    } catch (const Fatal &f) {
+        EXPECT_STREQ(f.what(), "/dev/zero: line 1 is longer than 1048576 bytes.\n");
+    }
+    testing::internal::GetCapturedStderr();
+}
+
 TEST_F(ScriptTest, JunkNeverCrashes) {
     std::string junk;
     unsigned x = 12345;

@@ -16,12 +16,12 @@ namespace d868uv_test {
 // Everything a printer writes to a stream, as a string.
 using ::printed;
 
-// Empties every table of the image in radio_image (channels, zones, scan lists, contacts,
-// group lists, messages) with the family's own erase operations.
-void erase_all_tables();
-
 // An image of the given model with every table empty and the other bytes scrambled.
 void make_empty_image(const char *header);
+
+// Fills radio_image with a radio of the model with this header in which every table is full,
+// every byte outside the records random; every value is one the printed script carries back.
+void full_image(RadioDriver *radio, const char *header, unsigned seed);
 
 // A plain digital channel (low power, colour code 1, slot 1, contact 1) for test radios.
 channel_setup digital_channel(const char *name, double rx_mhz, double tx_mhz);

@@ -233,7 +233,7 @@ TEST_P(HidTransfer, FailingScriptWritesNothing) {
     }
 }
 
-// Refused after the radio is released, with nothing written.
+// Refused after the radio is released (its session ended), with nothing written.
 TEST_P(HidTransfer, NoContactsDatabase) {
     REQUIRE_EMULATOR();
     TempDir dir;
@@ -243,7 +243,7 @@ TEST_P(HidTransfer, NoContactsDatabase) {
     EXPECT_EQ(e.run.status, 255);
     EXPECT_EQ(e.run.err, connect() + "Close device.\n" + GetParam().model +
                              " does not support CSV database.\n");
-    EXPECT_EQ(e.log, "HID PRG1\nHID PRG2\nHID PRG3\n");
+    EXPECT_EQ(e.log, "HID PRG1\nHID PRG2\nHID PRG3\nHID ENDR\n") << "the session is ended";
 }
 
 // Every fault of the HID radio ends the run with its message, promptly, and no image file is
