@@ -12,6 +12,7 @@
 
 #include "frontend/driver.h"
 #include "util/error.h"
+#include "util/globals.h"
 #include "util/input.h"
 #include "util/interrupt.h"
 
@@ -20,6 +21,9 @@ namespace {
 // The longest script line taken. Printed lists of a full radio stay far below it; a file
 // without line ends (a device, a binary file) must not fill the memory.
 constexpr size_t MAX_LINE = 1024 * 1024;
+
+// A DMR ID has 24 bits (and at most eight decimal digits where a radio keeps it in BCD).
+constexpr unsigned long DMR_ID_MAX = 16777215;
 
 struct TableKeyword {
     const char *word;
@@ -58,12 +62,19 @@ class ScriptLines {
         interrupt_check();
         return line_.data();
     }
+    // The number of the line last returned, counting from 1.
+    int number() const { return number_; }
 
   private:
     const char *path_;
     std::unique_ptr<FILE, FileCloser> file_;
     std::string line_;
     int number_ = 0;
+};
+
+// The line number that the warnings of the name fields report, while a script is read.
+struct LineNumberShown {
+    ~LineNumberShown() { script_line_number = 0; }
 };
 
 // Cuts the comment and the trailing blanks; returns the length left.
@@ -85,7 +96,6 @@ int script_table_of_header(const char *line) {
 }
 
 uint32_t script_radio_id(const char *value) {
-    constexpr unsigned long DMR_ID_MAX = 16777215;
     // strtoul alone would take a sign, leading blanks and trailing junk ("-1", "12ab").
     char *end = nullptr;
     errno = 0;
@@ -93,6 +103,14 @@ uint32_t script_radio_id(const char *value) {
     if (!end || *end != 0 || errno == ERANGE || id < 1 || id > DMR_ID_MAX)
         fatal("Bad radio ID '%s': a DMR ID is a number from 1 to %lu.\n", value, DMR_ID_MAX);
     return static_cast<uint32_t>(id);
+}
+
+void warn_unless_radio_id(uint32_t id) {
+    if (id < 1 || id > DMR_ID_MAX)
+        warn(
+            "Warning: ID: %u is no DMR ID (1 to %lu): this script is refused until its ID line "
+            "holds the radio's DMR ID.\n",
+            id, DMR_ID_MAX);
 }
 
 bool script_radio_model(const char *path, std::string *model) {
@@ -136,16 +154,30 @@ void radio_parse_config(const char *path) {
     active_driver->channel_count = 0;
     int table = 0;
     bool row_accepted = false;
+    // The first channel row of a script clears the channels, and in most families the zones and
+    // scan lists with them: zones and scan lists given before it would be lost without a word.
+    bool lists_given = false;
+    int line_number = 0;
 
+    LineNumberShown shown;
     while (char *buf = lines.next()) {
+        script_line_number = line_number = lines.number();
         if (clean_line(buf) == 0) continue;
 
         if (buf[0] == ' ') {
             const char *text = buf;
             while (*text == ' ' || *text == '\t') text++;
+            bool channel_table = table == TABLE_DIGITAL || table == TABLE_ANALOG;
+            if (channel_table && lists_given && active_driver->channel_count == 0)
+                fatal(
+                    "Line %d: the channel tables must come before the Zone and Scanlist tables: "
+                    "the first channel row of a script replaces all channels and can clear the "
+                    "zones and scan lists.\n",
+                    line_number);
             if (table == 0 || !active_driver->parse_row(active_driver, table, !row_accepted, text))
                 fatal("Invalid line: '%s'\n", buf);
             row_accepted = true;
+            if (table == TABLE_ZONE || table == TABLE_SCANLIST) lists_given = true;
             continue;
         }
 

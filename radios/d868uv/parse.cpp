@@ -388,7 +388,7 @@ void d868uv_parse_parameter(RadioDriver *, const char *param, const char *value)
         return;
     }
     if (strcasecmp(param, "ID") == 0) {
-        number_to_bcd_be(id->dmr_id, static_cast<uint32_t>(strtoul(value, nullptr, 0)));
+        number_to_bcd_be(id->dmr_id, script_radio_id(value));
         return;
     }
     d868uv_settings *s = settings_block();

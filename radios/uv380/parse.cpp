@@ -462,8 +462,7 @@ void uv380_parse_parameter(const uv380_family &, RadioDriver *, const char *name
     } else if (same_word(name, "Name")) {
         store_utf16_name(radio_image + UV380_RADIO_NAME, value, uv380_radio_name::size);
     } else if (same_word(name, "ID")) {
-        uint32_t id = static_cast<uint32_t>(strtoul(value, nullptr, 0));
-        record_at<le24>(radio_image, UV380_RADIO_ID)->set(id & 0xFFFFFF);
+        record_at<le24>(radio_image, UV380_RADIO_ID)->set(script_radio_id(value));
     } else if (same_word(name, "Last Programmed Date") || same_word(name, "CPS Software Version")) {
         // The stamp is rewritten after the script has been read.
     } else if (same_word(name, "Intro Line 1")) {
