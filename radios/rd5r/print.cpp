@@ -2,24 +2,30 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "frontend/script.h"
 #include "radios/rd5r/family.h"
 #include "util/encode.h"
 #include "util/text.h"
 
 namespace {
 
+// Returns what the script cannot carry of the name (TextLoss bits), for warn_text_loss().
 template <int N>
-void print_name(FILE *out, const ascii_text<N> &name, int padded) {
-    print_ascii_name(out, name.b, N, padded);
+unsigned print_name(FILE *out, const ascii_text<N> &name, int padded) {
+    return print_ascii_name(out, name.b, N, padded);
 }
 
-// A name parameter's value: the text, or "-" when empty.
+// "Name: value" with the text, or "-" when it is empty, and the warning about the text.
 template <int N>
-void print_text_value(FILE *out, const ascii_text<N> &text) {
+void print_text_parameter(FILE *out, const char *name, const ascii_text<N> &text) {
+    fprintf(out, "%s: ", name);
+    unsigned loss = 0;
     if (rd5r_text_in_use(text))
-        print_name(out, text, 0);
+        loss = print_name(out, text, 0);
     else
         fprintf(out, "-");
+    fprintf(out, "\n");
+    warn_text_loss(loss, name, 0);
 }
 
 void print_table_name_line(FILE *out) {
@@ -56,10 +62,10 @@ void print_transmit(FILE *out, uint32_t rx, uint32_t tx) {
 }
 
 // The columns that digital and analog rows share: number, name, frequencies, power, scan list,
-// time-out, receive only and admit criteria.
-void print_channel_base(FILE *out, const rd5r_channel &ch, int number) {
+// time-out, receive only and admit criteria. Returns what the script cannot carry of the name.
+unsigned print_channel_base(FILE *out, const rd5r_channel &ch, int number) {
     fprintf(out, "%5d   ", number);
-    print_name(out, ch.name, 1);
+    unsigned loss = print_name(out, ch.name, 1);
     fputc(' ', out);
     print_freq_bcd(out, ch.rx_freq.get());
     fputc(' ', out);
@@ -81,6 +87,7 @@ void print_channel_base(FILE *out, const rd5r_channel &ch, int number) {
     else
         admit = ch.admit_criteria.get() == 0 ? "-" : "Free";
     fprintf(out, "%-6s ", admit);
+    return loss;
 }
 
 void print_digital_channels(const rd5r_family &f, FILE *out, int verbose) {
@@ -101,7 +108,7 @@ void print_digital_channels(const rd5r_family &f, FILE *out, int verbose) {
     for (int i = 0; i < RD5R_CHANNEL_COUNT; i++) {
         const rd5r_channel *ch = rd5r_get_channel(i);
         if (!ch || ch->channel_mode.get() != rd5r_channel::MODE_DIGITAL) continue;
-        print_channel_base(out, *ch, i + 1);
+        unsigned loss = print_channel_base(out, *ch, i + 1);
         fprintf(out, "%-5d %-3d  ", ch->color_code.get(), ch->time_slot_2() ? 2 : 1);
         if (ch->group_list_index.get() == 0)
             fprintf(out, "-    ");
@@ -114,10 +121,11 @@ void print_digital_channels(const rd5r_family &f, FILE *out, int verbose) {
             fprintf(out, "%-4d", contact);
             if (const rd5r_contact *c = rd5r_get_contact(f, contact)) {
                 fprintf(out, " # ");
-                print_name(out, c->name, 0);
+                print_name(out, c->name, 0);  // a comment: whatever it holds does no harm
             }
         }
         fprintf(out, "\n");
+        warn_text_loss(loss, "Digital", i + 1);
     }
 }
 
@@ -143,7 +151,7 @@ void print_analog_channels(const rd5r_family &f, FILE *out, int verbose) {
     for (int i = 0; i < RD5R_CHANNEL_COUNT; i++) {
         const rd5r_channel *ch = rd5r_get_channel(i);
         if (!ch || ch->channel_mode.get() != rd5r_channel::MODE_ANALOG) continue;
-        print_channel_base(out, *ch, i + 1);
+        unsigned loss = print_channel_base(out, *ch, i + 1);
         if (level)
             fprintf(out, "%-7d ", ch->squelch.get() >= 10 ? 5 : ch->squelch.get());
         else
@@ -152,6 +160,7 @@ void print_analog_channels(const rd5r_family &f, FILE *out, int verbose) {
         fprintf(out, "  ");
         print_tone(out, ch->tx_tone.get());
         fprintf(out, "  %s\n", ch->bandwidth_25() ? "25" : "12.5");
+        warn_text_loss(loss, "Analog", i + 1);
     }
 }
 
@@ -185,10 +194,11 @@ void print_zones(FILE *out, int verbose) {
         const rd5r_zone *z = rd5r_get_zone(n);
         if (!z) continue;
         fprintf(out, "%4d    ", n);
-        print_name(out, z->name, 1);
+        unsigned loss = print_name(out, z->name, 1);
         fprintf(out, " ");
         print_list_or_dash(out, z->channels.slot, RD5R_ZONE_SLOTS);
         fprintf(out, "\n");
+        warn_text_loss(loss, "Zone", n);
     }
 }
 
@@ -223,7 +233,7 @@ void print_scanlists(const rd5r_family &f, FILE *out, int verbose) {
         const rd5r_scanlist *s = rd5r_get_scanlist(f, n);
         if (!s) continue;
         fprintf(out, "%5d    ", n);
-        print_name(out, s->name, 1);
+        unsigned loss = print_name(out, s->name, 1);
         print_channel_ref(out, s->priority_ch1.get(), " -    ", " Sel  ", " %-4d ");
         print_channel_ref(out, s->priority_ch2.get(), "-    ", "Sel  ", "%-4d ");
         print_channel_ref(out, s->tx_designated_ch.get(), "Last ", "Sel  ", "%-4d ");
@@ -233,6 +243,7 @@ void print_scanlists(const rd5r_family &f, FILE *out, int verbose) {
         else
             fprintf(out, "Sel");
         fprintf(out, "\n");
+        warn_text_loss(loss, "Scanlist", n);
     }
 }
 
@@ -256,9 +267,10 @@ void print_contacts(const rd5r_family &f, FILE *out, int verbose) {
         const rd5r_contact *c = rd5r_get_contact(f, n);
         if (!c) continue;
         fprintf(out, "%5d   ", n);
-        print_name(out, c->name, 1);
+        unsigned loss = print_name(out, c->name, 1);
         fprintf(out, " %-7s %-8u %s\n", type_words[c->type()], c->call_id.get(),
                 c->receive_tone.get() ? "+" : "-");
+        warn_text_loss(loss, "Contact", n);
     }
 }
 
@@ -277,10 +289,11 @@ void print_grouplists(const rd5r_family &f, FILE *out, int verbose) {
         if (!rd5r_have_grouplist(f, n)) continue;
         rd5r_grouplist g = rd5r_grouplist_at(f, n);
         fprintf(out, "%5d     ", n);
-        print_name(out, *g.name, 1);
+        unsigned loss = print_name(out, *g.name, 1);
         fprintf(out, " ");
         print_list_or_dash(out, g.contacts, f.grouplist_slots);
         fprintf(out, "\n");
+        warn_text_loss(loss, "Grouplist", n);
     }
 }
 
@@ -298,24 +311,26 @@ void print_messages(FILE *out, int verbose) {
     for (int n = 1; n <= RD5R_MESSAGE_COUNT; n++) {
         if (m.length[n - 1] == 0) continue;
         fprintf(out, "%5d   ", n);
-        print_name(out, m.text[n - 1], 0);
+        unsigned loss = print_name(out, m.text[n - 1], 0);
         fprintf(out, "\n");
+        // A message row's text is taken as it stands: "_" stays "_".
+        warn_text_loss(loss & ~TEXT_UNDERSCORE, "Message", n);
     }
 }
 
 void print_identity(FILE *out, int verbose) {
     if (verbose) fprintf(out, "\n# Unique DMR ID and name of this radio.");
-    fprintf(out, "\nID: %u\nName: ", record_at<bcd8>(radio_image, RD5R_RADIO_ID)->get());
-    print_text_value(out,
-                     *record_at<ascii_text<RD5R_RADIO_NAME_SIZE>>(radio_image, RD5R_RADIO_NAME));
-    fprintf(out, "\n");
+    uint32_t id = record_at<bcd8>(radio_image, RD5R_RADIO_ID)->get();
+    fprintf(out, "\nID: %u\n", id);
+    warn_unless_radio_id(id);
+    print_text_parameter(
+        out, "Name", *record_at<ascii_text<RD5R_RADIO_NAME_SIZE>>(radio_image, RD5R_RADIO_NAME));
     if (verbose) fprintf(out, "\n# Text displayed when the radio powers up.\n");
     using intro_line = ascii_text<RD5R_INTRO_LINE_SIZE>;
-    fprintf(out, "Intro Line 1: ");
-    print_text_value(out, *record_at<intro_line>(radio_image, RD5R_INTRO_LINE1));
-    fprintf(out, "\nIntro Line 2: ");
-    print_text_value(out, *record_at<intro_line>(radio_image, RD5R_INTRO_LINE2));
-    fprintf(out, "\n");
+    print_text_parameter(out, "Intro Line 1",
+                         *record_at<intro_line>(radio_image, RD5R_INTRO_LINE1));
+    print_text_parameter(out, "Intro Line 2",
+                         *record_at<intro_line>(radio_image, RD5R_INTRO_LINE2));
 }
 
 }  // namespace

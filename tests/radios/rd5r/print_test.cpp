@@ -6,6 +6,7 @@
 #include "radios/rd5r/family.h"
 #include "radios/rd5r/rd5r.h"
 #include "tests/radios/rd5r/fixture.h"
+#include "tests/support/script_text.h"
 #include "tests/util/memstream.h"
 
 namespace {
@@ -266,6 +267,35 @@ TEST(Rd5rPrint, UnstampedImageHasNoDateLine) {
     memcpy(radio_image + RD5R_STAMP, stamp, sizeof stamp);
     EXPECT_EQ(printed([](FILE *out) { radio_rd5r.print_version(&radio_rd5r, out); }),
               "Last Programmed Date: 2018-06-21 14:05\n");
+}
+
+// A text the script would not read back as stored gets a warning line after its row; the
+// script itself holds what the radio has. A message keeps its "_" (its row is taken as it
+// stands); an ID of 0 is named too.
+TEST(Rd5rPrint, TextsTheScriptCannotCarryAreWarnedAbout) {
+    using namespace script_text_test;
+    blank_image(F);
+    channel(3, 0, "A#B", 0x14652000, 0x14652000);
+    rd5r_zone_bitmap_at()->set(1, true);
+    set_text(rd5r_zone_at(2)->name, "-");
+    contact(4, "Tab\there", 0, 91, 0);
+    rd5r_messages &m = *rd5r_messages_at();
+    set_text(m.text[0], "keep_this");
+    m.length[0] = 10;
+    set_text(m.text[1], "bell\a");
+    m.length[1] = 6;
+    m.count.set(2);
+    set_text(radio_image + RD5R_RADIO_NAME, RD5R_RADIO_NAME_SIZE, " edge");
+    std::string out;
+    std::string err = stderr_of([&] { out = print_script(&radio_rd5r, 0); });
+    EXPECT_EQ(err, warning("Analog 3", hash) + warning("Zone 2", dash) + warning("Contact 4", tab) +
+                       warning("Message 2", control) +
+                       "Warning: ID: 0 is no DMR ID (1 to 16777215): this script is refused until "
+                       "its ID line holds the radio's DMR ID.\n" +
+                       warning("Name", edge_blank));
+    expect_no_control_characters(out);
+    EXPECT_NE(out.find("    1   keep_this\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("    2   bell?\n"), std::string::npos) << out;
 }
 
 TEST(Rd5rPrint, ListColumns) {
