@@ -34,6 +34,14 @@ void contact(int n, const char *name, uint8_t type, uint32_t id, uint8_t tone) {
     c.receive_tone.set(tone);
 }
 
+// Message n with its length byte, counted among the present messages.
+void message(int n, const char *text) {
+    rd5r_messages &m = *rd5r_messages_at();
+    set_text(m.text[n - 1], text);
+    m.length[n - 1] = static_cast<uint8_t>(strlen(text) + 1);
+    m.count.set(static_cast<uint8_t>(m.count.get() + 1));
+}
+
 void set_slots(le16 *slots, std::initializer_list<int> values) {
     int i = 0;
     for (int v : values) slots[i++].set(static_cast<uint16_t>(v));
@@ -113,12 +121,8 @@ void small_image() {
     *rd5r_grouplist_at(F, 64).count = 1;
     set_text(*rd5r_grouplist_at(F, 64).name, "None yet");
 
-    rd5r_messages &m = *rd5r_messages_at();
-    set_text(m.text[31], "Hello there, world");
-    m.length[31] = 19;
-    set_text(m.text[0], "73");
-    m.length[0] = 3;
-    m.count.set(2);
+    message(32, "Hello there, world");
+    message(1, "73");
 
     record_at<bcd8>(radio_image, RD5R_RADIO_ID)->set(3100001);
     set_text(radio_image + RD5R_RADIO_NAME, RD5R_RADIO_NAME_SIZE, "My Radio");
@@ -279,12 +283,8 @@ TEST(Rd5rPrint, TextsTheScriptCannotCarryAreWarnedAbout) {
     rd5r_zone_bitmap_at()->set(1, true);
     set_text(rd5r_zone_at(2)->name, "-");
     contact(4, "Tab\there", 0, 91, 0);
-    rd5r_messages &m = *rd5r_messages_at();
-    set_text(m.text[0], "keep_this");
-    m.length[0] = 10;
-    set_text(m.text[1], "bell\a");
-    m.length[1] = 6;
-    m.count.set(2);
+    message(1, "keep_this");
+    message(2, "bell\a");
     set_text(radio_image + RD5R_RADIO_NAME, RD5R_RADIO_NAME_SIZE, " edge");
     std::string out;
     std::string err = stderr_of([&] { out = print_script(&radio_rd5r, 0); });
