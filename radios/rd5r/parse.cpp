@@ -467,7 +467,10 @@ void rd5r_parse_parameter(const char *name, const char *value) {
         store_ascii_name(radio_image + RD5R_RADIO_NAME, value, RD5R_RADIO_NAME_SIZE,
                          RD5R_TEXT_FILL);
     } else if (is_keyword(name, "ID")) {
-        record_at<bcd8>(radio_image, RD5R_RADIO_ID)->set(script_radio_id(value));
+        bcd8 *id = record_at<bcd8>(radio_image, RD5R_RADIO_ID);
+        uint32_t current = id->get();
+        uint32_t dmr_id = script_radio_id(value, current);
+        if (dmr_id != current) id->set(dmr_id);
     } else if (is_keyword(name, "Last Programmed Date") ||
                is_keyword(name, "CPS Software Version")) {
         // The stamp is rewritten after the script has been read.

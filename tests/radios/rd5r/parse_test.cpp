@@ -340,4 +340,17 @@ TEST(Rd5rParse, IdOutsideTheDmrRangeIsRefused) {
     }
 }
 
+// The ID line printed from a radio whose ID field was never written (erased bytes, no BCD)
+// reads back without touching the field; any other value replaces it.
+TEST(Rd5rParse, IdLinePrintedFromAnUnsetIdReadsBack) {
+    blank_image(F);
+    memset(radio_image + RD5R_RADIO_ID, 0xFF, 4);
+    std::string printed = std::to_string(record_at<bcd8>(radio_image, RD5R_RADIO_ID)->get());
+    EXPECT_EQ(parameter_error("ID", printed.c_str()), "");
+    EXPECT_EQ(hex_bytes({radio_image + 0xE8, radio_image + 0xEC}), "ff-ff-ff-ff");
+    EXPECT_NE(parameter_error("ID", "0"), "");
+    EXPECT_EQ(parameter_error("ID", "2621234"), "");
+    EXPECT_EQ(hex_bytes({radio_image + 0xE8, radio_image + 0xEC}), "02-62-12-34");
+}
+
 }  // namespace

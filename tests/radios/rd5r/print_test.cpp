@@ -290,8 +290,8 @@ TEST(Rd5rPrint, TextsTheScriptCannotCarryAreWarnedAbout) {
     std::string err = stderr_of([&] { out = print_script(&radio_rd5r, 0); });
     EXPECT_EQ(err, warning("Analog 3", hash) + warning("Zone 2", dash) + warning("Contact 4", tab) +
                        warning("Message 2", control) +
-                       "Warning: ID: 0 is no DMR ID (1 to 16777215): this script is refused until "
-                       "its ID line holds the radio's DMR ID.\n" +
+                       "Warning: ID: 0 is no DMR ID (1 to 16777215): the radio's own ID has not "
+                       "been set; the script keeps it only while this line is left as it is.\n" +
                        warning("Name", edge_blank));
     expect_no_control_characters(out);
     EXPECT_NE(out.find("    1   keep_this\n"), std::string::npos) << out;
