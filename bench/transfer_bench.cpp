@@ -14,10 +14,14 @@
 // rows (the program's baseline); rows in ascending ID order, as published, and in descending
 // order, which the program sorts.
 //
+// RD-5R and GD-77 codeplug read: the HID exchanges counted from the emulator's request log,
+// against the least the protocol needs.
+//
 // D878UV configure (-c) of a full radio with one channel renamed, with and without
 // --changes-only, at the paced line: exchanges, bytes of the upload on the line, line time.
 //
-//   ww_transfer_bench [--keep] [sparse] [full] [uv380] [uv380-db] [changes]   (default: all five)
+//   ww_transfer_bench [--keep] [sparse] [full] [uv380] [uv380-db] [hid] [changes]
+//                                                                          (default: all six)
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -360,6 +364,27 @@ bool uv380_counts(const std::string &emulator, const std::string &program) {
     return ok;
 }
 
+// The identification (three exchanges), four 32-byte reads per 128-byte block of the 957 and
+// one switch to the upper bank: nothing more is needed for a whole read.
+bool hid_counts(const std::string &emulator, const std::string &program) {
+    const int least = 3 + 957 * 4 + 1;
+    bool ok = true;
+    for (const char *radio : {"BF-5R", "MD-760P"}) {
+        std::string dir = make_dir();
+        Child c = run({emulator, "--radio", radio, "--log", dir + "/log", "--", program, "-r"}, dir,
+                      dir + "/output");
+        std::string log = read_all(dir + "/log");
+        int requests = static_cast<int>(std::count(log.begin(), log.end(), '\n'));
+        printf("%s -r: status %d, %.2f s, %d requests (the least possible: %d)\n", radio, c.status,
+               c.wall, requests, least);
+        print_kinds("requests", count_kinds(log, 0, log.size()));
+        printf("\n");
+        ok = ok && c.status == 0 && requests == least;
+        remove_dir(dir);
+    }
+    return ok;
+}
+
 // The MD-UV380 -u run of `csv` under the emulator: its status and the program's peak RSS (KiB).
 struct DbRun {
     int status;
@@ -444,7 +469,7 @@ int main(int argc, char **argv) {
         else
             cases.push_back(argv[i]);
     }
-    if (cases.empty()) cases = {"sparse", "full", "uv380", "uv380-db", "changes"};
+    if (cases.empty()) cases = {"sparse", "full", "uv380", "uv380-db", "hid", "changes"};
     bool ok = true;
     for (const std::string &c : cases) {
         if (c == "sparse")
@@ -455,10 +480,13 @@ int main(int argc, char **argv) {
             ok = uv380_counts(emulator, program) && ok;
         else if (c == "uv380-db")
             ok = uv380_database_memory(emulator, program) && ok;
+        else if (c == "hid")
+            ok = hid_counts(emulator, program) && ok;
         else if (c == "changes")
             ok = d878uv_changes(emulator, program) && ok;
         else {
-            fprintf(stderr, "usage: %s [--keep] [sparse] [full] [uv380] [uv380-db] [changes]\n",
+            fprintf(stderr,
+                    "usage: %s [--keep] [sparse] [full] [uv380] [uv380-db] [hid] [changes]\n",
                     argv[0]);
             return 2;
         }
