@@ -29,6 +29,9 @@ int rd5r_verify_config(const rd5r_family &f);
 // Transfer (transfer.cpp): the codeplug over HID, and the programming stamp.
 void rd5r_download(const rd5r_family &f);
 void rd5r_upload();
+// Only the transferred blocks that differ from the image as downloaded, then the end of the
+// write.
+ChangeCount rd5r_upload_changes(const uint8_t *baseline, int send);
 void rd5r_update_timestamp(RadioDriver *radio);
 
 // The RadioDriver operations of one family, bound to its parameters.
@@ -38,6 +41,9 @@ struct rd5r_ops {
     // Distinct per family: writing an image file to the radio refuses an image whose upload is
     // not the detected radio's. The continue flag makes no difference.
     static void upload(RadioDriver *, int) { rd5r_upload(); }
+    static ChangeCount upload_changes(RadioDriver *, const uint8_t *baseline, int send) {
+        return rd5r_upload_changes(baseline, send);
+    }
     static int is_compatible(RadioDriver *) { return rd5r_is_compatible(F); }
     static void read_image(RadioDriver *, FILE *img) { rd5r_read_image(img); }
     static void save_image(RadioDriver *, FILE *img) { rd5r_save_image(img); }
@@ -76,5 +82,6 @@ constexpr RadioDriver rd5r_record(const char *name) {
         .write_csv = nullptr,
         .channel_count = 0,
         .codeplug = nullptr,  // no codeplug adapter yet: --convert says so
+        .upload_changes = rd5r_ops<F>::upload_changes,
     };
 }

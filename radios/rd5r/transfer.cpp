@@ -1,9 +1,11 @@
 // Transfer of the codeplug over HID, and the programming stamp, for the families on the RD-5R
 // code.
 #include <cstring>
+#include <vector>
 
 #include "radios/rd5r/family.h"
 #include "transport/hid.h"
+#include "util/changes.h"
 #include "util/globals.h"
 #include "util/text.h"
 
@@ -17,6 +19,25 @@ constexpr long transfer_blocks() {
     return blocks;
 }
 static_assert(transfer_blocks() == 957);
+
+// The same blocks, in the order they move.
+std::vector<int> transfer_block_list() {
+    std::vector<int> blocks;
+    for (const rd5r_block_range &range : RD5R_TRANSFER_BLOCKS)
+        for (int b = range.first; b <= range.last; b++) blocks.push_back(b);
+    return blocks;
+}
+
+// Writes these blocks in the order given, then ends the write: the radio takes what it got
+// only after the end of the write.
+void write_blocks(const std::vector<int> &blocks) {
+    progress_expect(static_cast<long>(blocks.size()), RD5R_BLOCK_SIZE);
+    for (int b : blocks) {
+        hid_write_block(b, radio_image + b * RD5R_BLOCK_SIZE, RD5R_BLOCK_SIZE);
+        progress_step(RD5R_BLOCKS_PER_MARK);
+    }
+    hid_write_finish();
+}
 
 }  // namespace
 
@@ -44,14 +65,15 @@ void rd5r_download(const rd5r_family &f) {
 }
 
 void rd5r_upload() {
-    progress_expect(transfer_blocks(), RD5R_BLOCK_SIZE);
-    for (const rd5r_block_range &range : RD5R_TRANSFER_BLOCKS) {
-        for (int b = range.first; b <= range.last; b++) {
-            hid_write_block(b, radio_image + b * RD5R_BLOCK_SIZE, RD5R_BLOCK_SIZE);
-            progress_step(RD5R_BLOCKS_PER_MARK);
-        }
-    }
-    hid_write_finish();
+    write_blocks(transfer_block_list());
+}
+
+ChangeCount rd5r_upload_changes(const uint8_t *baseline, int send) {
+    std::vector<int> changed = changed_units(radio_image, baseline, RD5R_BLOCK_SIZE,
+                                             transfer_block_list(), {RD5R_STAMP, RD5R_STAMP_SIZE});
+    if (send && !changed.empty()) write_blocks(changed);
+    return {static_cast<int>(changed.size()), static_cast<int>(transfer_blocks()),
+            "blocks of 128 bytes"};
 }
 
 void rd5r_update_timestamp(RadioDriver *) {
