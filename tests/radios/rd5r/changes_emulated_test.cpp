@@ -104,7 +104,8 @@ TEST_P(HidChanges, OneChannelWritesItsBlocksAndTheStamps) {
     std::string before = primed(GetParam()), whole, changes;
     EmulatedRun w = configure(GetParam(), {"-c"}, one_changed(GetParam()), before, &whole);
     ASSERT_EQ(w.run.status, 0) << w.run.err;
-    EmulatedRun c = configure(GetParam(), {"--changes-only", "-c"}, one_changed(GetParam()), before, &changes);
+    EmulatedRun c =
+        configure(GetParam(), {"--changes-only", "-c"}, one_changed(GetParam()), before, &changes);
     ASSERT_EQ(c.run.status, 0) << c.run.err;
     ASSERT_EQ(changes.size(), RD5R_IMAGE_SIZE);
     EXPECT_TRUE(without_stamp(changes) == without_stamp(whole)) << "as -c leaves it";
@@ -132,11 +133,13 @@ TEST_P(HidChanges, OneChannelWritesItsBlocksAndTheStamps) {
 TEST_P(HidChanges, UnchangedScriptWritesNothingAndReleasesTheRadio) {
     REQUIRE_EMULATOR();
     std::string before = primed(GetParam()), after;
-    EmulatedRun e = configure(GetParam(), {"--changes-only", "-c"}, script(GetParam()), before, &after);
+    EmulatedRun e =
+        configure(GetParam(), {"--changes-only", "-c"}, script(GetParam()), before, &after);
     ASSERT_EQ(e.run.status, 0) << e.run.err;
     EXPECT_TRUE(after == before) << "not even the date is written";
-    EXPECT_TRUE(e.run.err.ends_with("Nothing changed: nothing written to the radio.\n"
-                                    "Close device.\n"))
+    EXPECT_TRUE(
+        e.run.err.ends_with("Nothing changed: nothing written to the radio.\n"
+                            "Close device.\n"))
         << e.run.err;
     EXPECT_EQ(log_lines(e.log, "HID WRITE").size(), 0u);
     EXPECT_EQ(log_lines(e.log, "HID ENDW").size(), 0u) << "the session ends as after a read";
