@@ -36,6 +36,7 @@ inline constexpr codeplug_features uv380_codeplug_features = {
     .contacts_without_gaps = false,
     .grouplists = {UV380_GROUPLIST_COUNT, 16, true},
     .grouplist_slots = UV380_GROUPLIST_SLOTS,
+    .grouplist_last_slots = 0,
     .grouplist_needs_member = false,
     .messages = UV380_MESSAGE_COUNT,
     .message_width = UV380_MESSAGE_UNITS,
