@@ -53,18 +53,10 @@ codeplug_channel fill_channel(const rd5r_family &f, int index, const rd5r_channe
     codeplug_channel c;
     c.number = index + 1;
     c.name = text_of(ch.name);
-    switch (ch.channel_mode.get()) {
-        case rd5r_channel::MODE_DIGITAL:
-            c.mode = codeplug_mode::digital;
-            break;
-        case rd5r_channel::MODE_ANALOG:
-            c.mode = codeplug_mode::analog;
-            break;
-        default:
-            // Present, yet in neither channel table: the conversion reports it as dropped.
-            c.mode = codeplug_mode::other;
-            return c;
-    }
+    c.mode = channel_mode_of(ch.channel_mode.get(), rd5r_channel::MODE_DIGITAL,
+                             rd5r_channel::MODE_ANALOG);
+    // In use, yet in neither channel table: the conversion reports it as dropped.
+    if (c.mode == codeplug_mode::other) return c;
     c.rx_hz = static_cast<uint32_t>(bcd_to_hz(ch.rx_freq.get()));
     c.tx_hz = static_cast<uint32_t>(bcd_to_hz(ch.tx_freq.get()));
     c.power = ch.power_high() ? codeplug_power::high : codeplug_power::low;
@@ -101,13 +93,9 @@ codeplug_channel fill_channel(const rd5r_family &f, int index, const rd5r_channe
 
 void store_channel(const rd5r_family &f, const codeplug_channel &c) {
     rd5r_channel_values v{};
-    v.digital = c.mode == codeplug_mode::digital;
-    v.rx_freq = bcd_of_hz(c.rx_hz);
-    v.tx_freq = bcd_of_hz(c.tx_hz);
+    set_channel_values(v, c, f.squelch == rd5r_squelch_field::byte55_level);
     v.power_high = c.power >= codeplug_power::high;
-    v.scan_list = c.scan_list.value_or(0);
     v.tot_steps = c.timeout.value_or(0) / 15;
-    v.rx_only = c.rx_only;
     switch (c.admit) {
         case codeplug_admit::channel_free:
             v.admit = 1;
@@ -118,17 +106,6 @@ void store_channel(const rd5r_family &f, const codeplug_channel &c) {
         default:
             v.admit = 0;
     }
-    v.color_code = c.color_code;
-    v.time_slot = c.time_slot;
-    v.group_list = c.group_list.value_or(0);
-    v.contact = c.contact.value_or(0);
-    codeplug_squelch squelch = c.squelch.value_or(codeplug_squelch{});
-    if (f.squelch == rd5r_squelch_field::byte55_level)
-        v.squelch = static_cast<unsigned>(squelch.value);
-    else
-        v.squelch = squelch.kind == codeplug_squelch::tight ? 0 : 1;
-    v.rx_tone = word_of_tone(c.rx_tone);
-    v.tx_tone = word_of_tone(c.tx_tone);
     v.bandwidth_25 = c.bandwidth_hz == 25000;
 
     rd5r_write_channel(f, c.number - 1, v);
@@ -254,9 +231,6 @@ void rd5r_blank_image(const rd5r_family &f) {
     radio_image[RD5R_STAMP] = RD5R_STAMP_NONE;
 }
 
-const codeplug_family rd5r_codeplug = {
-    .features = &rd5r_codeplug_features,
-    .fill = rd5r_codeplug_ops<rd5r_params>::fill,
-    .store = rd5r_codeplug_ops<rd5r_params>::store,
-    .blank = rd5r_codeplug_ops<rd5r_params>::blank,
-};
+const codeplug_family rd5r_codeplug =
+    codeplug_family_of<rd5r_params, rd5r_fill_codeplug, rd5r_store_codeplug, rd5r_blank_image>(
+        &rd5r_codeplug_features);

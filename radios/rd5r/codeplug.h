@@ -13,14 +13,6 @@ void rd5r_store_codeplug(const rd5r_family &f, const codeplug &in);
 // stamp.
 void rd5r_blank_image(const rd5r_family &f);
 
-// The adapter's operations bound to one family's parameters.
-template <const rd5r_family &F>
-struct rd5r_codeplug_ops {
-    static void fill(const RadioDriver *, codeplug &out) { rd5r_fill_codeplug(F, out); }
-    static void store(const RadioDriver *, const codeplug &in) { rd5r_store_codeplug(F, in); }
-    static void blank(const RadioDriver *) { rd5r_blank_image(F); }
-};
-
 // The counts that a family's parameters give: its scan lists and contacts, and of its group
 // lists those that reach the radio, with the contacts a script gives them (the transferred
 // memory may end inside the last one).

@@ -51,18 +51,10 @@ codeplug_channel fill_channel(const uv380_family &f, int n, const uv380_channel 
     codeplug_channel c;
     c.number = n;
     c.name = text_of(ch.name);
-    switch (ch.channel_mode()) {
-        case uv380_channel::MODE_DIGITAL:
-            c.mode = codeplug_mode::digital;
-            break;
-        case uv380_channel::MODE_ANALOG:
-            c.mode = codeplug_mode::analog;
-            break;
-        default:
-            // In use, yet in neither channel table: the conversion reports it as dropped.
-            c.mode = codeplug_mode::other;
-            return c;
-    }
+    c.mode =
+        channel_mode_of(ch.channel_mode(), uv380_channel::MODE_DIGITAL, uv380_channel::MODE_ANALOG);
+    // In use, yet in neither channel table: the conversion reports it as dropped.
+    if (c.mode == codeplug_mode::other) return c;
     c.rx_hz = static_cast<uint32_t>(bcd_to_hz(ch.rx_freq.get()));
     c.tx_hz = static_cast<uint32_t>(bcd_to_hz(ch.tx_freq.get()));
     if (f.power == uv380_power_field::byte30_low_mid_high)
@@ -96,9 +88,7 @@ codeplug_channel fill_channel(const uv380_family &f, int n, const uv380_channel 
 void store_channel(const uv380_family &f, const codeplug_channel &c) {
     bool three_levels = f.power == uv380_power_field::byte30_low_mid_high;
     uv380_channel_values v{};
-    v.digital = c.mode == codeplug_mode::digital;
-    v.rx_freq = bcd_of_hz(c.rx_hz);
-    v.tx_freq = bcd_of_hz(c.tx_hz);
+    set_channel_values(v, c, f.squelch == uv380_squelch_field::byte15_level);
     switch (c.power) {
         case codeplug_power::low:
             v.power = 0;
@@ -109,9 +99,7 @@ void store_channel(const uv380_family &f, const codeplug_channel &c) {
         default:
             v.power = three_levels ? 3 : 1;
     }
-    v.scan_list = c.scan_list.value_or(0);
     v.timeout = c.timeout.value_or(0);
-    v.rx_only = c.rx_only;
     switch (c.admit) {
         case codeplug_admit::channel_free:
             v.admit = 1;
@@ -125,17 +113,6 @@ void store_channel(const uv380_family &f, const codeplug_channel &c) {
         default:
             v.admit = 0;
     }
-    v.color_code = c.color_code;
-    v.time_slot = c.time_slot;
-    v.group_list = c.group_list.value_or(0);
-    v.contact = c.contact.value_or(0);
-    codeplug_squelch squelch = c.squelch.value_or(codeplug_squelch{});
-    if (f.squelch == uv380_squelch_field::byte15_level)
-        v.squelch = static_cast<unsigned>(squelch.value);
-    else
-        v.squelch = squelch.kind == codeplug_squelch::tight ? 0 : 1;
-    v.rx_tone = word_of_tone(c.rx_tone);
-    v.tx_tone = word_of_tone(c.tx_tone);
     v.width = c.bandwidth_hz == 25000 ? 2 : c.bandwidth_hz == 20000 ? 1 : 0;
 
     uv380_channel &ch = *uv380_channel_at(f, c.number);
@@ -273,9 +250,6 @@ void uv380_blank_image(const uv380_family &f) {
     radio_image[UV380_STAMP_DATE] = 0xFF;
 }
 
-const codeplug_family uv380_codeplug = {
-    .features = &uv380_codeplug_features,
-    .fill = uv380_codeplug_ops<uv380_params>::fill,
-    .store = uv380_codeplug_ops<uv380_params>::store,
-    .blank = uv380_codeplug_ops<uv380_params>::blank,
-};
+const codeplug_family uv380_codeplug =
+    codeplug_family_of<uv380_params, uv380_fill_codeplug, uv380_store_codeplug, uv380_blank_image>(
+        &uv380_codeplug_features);

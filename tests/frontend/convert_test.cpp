@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/frontend/capture.h"
+#include "tests/support/conversion.h"
 #include "tests/support/emulated.h"
 
 namespace {
@@ -116,21 +117,13 @@ void write_images() {
     write_file("gd77.img", "MD-760P" + std::string(131072 - 7, '\0'));
 }
 
-// The conversion's lines on standard error: from "Convert " to the summary.
-std::string report_of(const std::string &err) {
-    size_t from = err.find("Convert ");
-    size_t to = err.find("changes.\n", from);
-    if (from == std::string::npos || to == std::string::npos) return "(no report) " + err;
-    return err.substr(from, to + 9 - from);
-}
-
 TEST(ConvertImage, ReportsEveryChangeAndSavesTheResult) {
     ScratchDir dir;
     write_images();
     write_file("club.conf", uv380_script);
     CliResult r = run_cli({"--convert", "d868uv.img", "club.conf"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(report_of(r.err), uv380_to_d868uv_report);
+    EXPECT_EQ(conversion_report(r.err), uv380_to_d868uv_report);
     // The result passed the Anytone verifier, then was saved.
     EXPECT_TRUE(
         r.err.ends_with("Total 3 channels, 1 zones, 0 scanlists, 2 contacts, 1 grouplists.\n"
@@ -185,8 +178,8 @@ TEST_P(ConvertScriptOrImage, GiveTheSameResult) {
     ASSERT_EQ(from_image.status, 0) << from_image.err;
     std::string by_image = read_file("device.img");
 
-    EXPECT_EQ(report_of(from_script.err), *c.report);
-    EXPECT_EQ(report_of(from_image.err), *c.report);
+    EXPECT_EQ(conversion_report(from_script.err), *c.report);
+    EXPECT_EQ(conversion_report(from_image.err), *c.report);
     ASSERT_EQ(by_script.size(), by_image.size());
     auto [stamp, length] = stamp_of(by_script.size());
     by_script.replace(stamp, length, by_image, stamp, length);
@@ -211,7 +204,7 @@ TEST(ConvertImage, StrictRefusesAnyChangeAndWritesNothing) {
     write_file("device.img", "the previous result");
     CliResult r = run_cli({"--strict", "--convert", "d868uv.img", "club.conf"});
     EXPECT_EQ(r.status, 255);
-    EXPECT_EQ(report_of(r.err), uv380_to_d868uv_report);
+    EXPECT_EQ(conversion_report(r.err), uv380_to_d868uv_report);
     EXPECT_TRUE(r.err.ends_with("Conversion refused with --strict: 6 changes.\n")) << r.err;
     EXPECT_EQ(read_file("device.img"), "the previous result");
 
@@ -275,7 +268,7 @@ TEST(ConvertImage, ScriptFromAPipe) {
     CliResult r = run_cli({"--convert", "d868uv.img", "/dev/fd/" + std::to_string(fds[0])});
     close(fds[0]);
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(report_of(r.err), uv380_to_d868uv_report);
+    EXPECT_EQ(conversion_report(r.err), uv380_to_d868uv_report);
     EXPECT_TRUE(
         r.err.ends_with("Total 3 channels, 1 zones, 0 scanlists, 2 contacts, 1 grouplists.\n"
                         "Write codeplug to file 'device.img'.\n"))
@@ -362,7 +355,7 @@ TEST(ConvertRadio, WritesOnlyAfterTheBackupAndTheVerifier) {
     make_radio_files(dir);
     EmulatedRun e = convert_on_md380(dir, {"--convert", "source.img"});
     ASSERT_EQ(e.run.status, 0) << e.run.err;
-    EXPECT_EQ(report_of(e.run.err), d868uv_to_md380_report);
+    EXPECT_EQ(conversion_report(e.run.err), d868uv_to_md380_report);
 
     // The radio's memory as it was, then the converted image, checked, then written.
     EXPECT_EQ(read_file(dir.file("backup.img")), read_file(dir.file("radio.img")));
@@ -434,7 +427,7 @@ TEST(ConvertRadio, ScriptOntoAnAnytoneRadio) {
     radio.loads = {"0x2FA0010:" + dir.file("header.bin")};
     EmulatedRun e = run_emulated(radio, wavewright({"--convert", "club.conf"}), dir, 120);
     ASSERT_EQ(e.run.status, 0) << e.run.err;
-    EXPECT_EQ(report_of(e.run.err), uv380_to_d868uv_report);
+    EXPECT_EQ(conversion_report(e.run.err), uv380_to_d868uv_report);
     EXPECT_EQ(read_file(dir.file("backup.img")).size(), 1606528u);
     long first_write = first_line(e.log, {"SER WRITE"});
     ASSERT_GE(first_write, 0);

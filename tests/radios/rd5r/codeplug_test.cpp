@@ -83,8 +83,9 @@ TEST_P(HidCodeplug, ValuesTheScriptShowsItsOwnWay) {
 
     codeplug model = fill();
     ASSERT_EQ(model.channels.size(), 3u);
-    if (f().squelch == rd5r_squelch_field::byte55_level)
+    if (f().squelch == rd5r_squelch_field::byte55_level) {
         EXPECT_EQ(model.channels[0].squelch, (codeplug_squelch{codeplug_squelch::level, 5}));
+    }
     EXPECT_EQ(model.channels[1].admit, codeplug_admit::channel_free);
     EXPECT_EQ(model.channels[2].mode, codeplug_mode::other);
     ASSERT_EQ(model.scanlists.size(), 2u);

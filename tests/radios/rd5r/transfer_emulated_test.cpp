@@ -13,6 +13,7 @@
 #include "radios/gd77/layout.h"
 #include "radios/rd5r/family.h"
 #include "tests/radios/rd5r/fixture.h"
+#include "tests/support/conversion.h"
 #include "tests/support/emulated.h"
 
 namespace {
@@ -108,6 +109,19 @@ std::vector<std::string> transfer_requests(char kind) {
     return out;
 }
 
+// What the radio holds at the end (after.img in `dir`) of a run that wrote `result` onto it
+// while it held `memory`: the result over the transferred blocks, with a new date stamped, and
+// the memory elsewhere.
+void expect_written(const TempDir &dir, std::string result, const std::string &memory) {
+    std::string after = ww_test::read_file(dir.file("after.img"));
+    ASSERT_EQ(after.size(), RD5R_IMAGE_SIZE);
+    EXPECT_NE(after.substr(RD5R_STAMP, RD5R_STAMP_SIZE), memory.substr(RD5R_STAMP, RD5R_STAMP_SIZE))
+        << "a new date is stamped";
+    for (std::string *s : {&result, &after}) s->replace(RD5R_STAMP, RD5R_STAMP_SIZE, "stamp!");
+    EXPECT_TRUE(part(after, true) == part(result, true));
+    EXPECT_TRUE(part(after, false) == part(memory, false));
+}
+
 std::string marks() {
     return std::string(29, '#');
 }
@@ -201,15 +215,9 @@ TEST_P(HidTransfer, ConfigureKeepsABackupAndWritesTheResult) {
     memcpy(radio_image, backup.data(), backup.size());
     active_driver = record_of(f());
     ASSERT_EQ(apply_script(script), "");
-    std::string result = as_string(image_copy());
-    std::string after = ww_test::read_file(dir.file("after.img"));
-    ASSERT_EQ(after.size(), RD5R_IMAGE_SIZE);
-    EXPECT_NE(after.substr(RD5R_STAMP, RD5R_STAMP_SIZE), memory.substr(RD5R_STAMP, RD5R_STAMP_SIZE))
-        << "a new date is stamped";
-    for (std::string *s : {&result, &after}) s->replace(RD5R_STAMP, RD5R_STAMP_SIZE, "stamp!");
-    EXPECT_TRUE(part(after, true) == part(result, true));
-    EXPECT_TRUE(part(after, false) == part(memory, false));
-    EXPECT_EQ(after.substr(RD5R_INTRO_LINE2, 11), "Configured\xff");
+    expect_written(dir, as_string(image_copy()), memory);
+    EXPECT_EQ(ww_test::read_file(dir.file("after.img")).substr(RD5R_INTRO_LINE2, 11),
+              "Configured\xff");
 
     std::vector<std::string> banks = log_lines(e.log, "HID BANK");
     EXPECT_EQ(banks, (std::vector<std::string>{"HID BANK 1", "HID BANK 0", "HID BANK 1"}));
@@ -268,14 +276,6 @@ std::string uv380_report(const HidRadio &radio) {
            (gd77 ? "5" : "4") + " changes.\n";
 }
 
-// The conversion's lines on standard error: from "Convert " to the summary.
-std::string report_of(const std::string &err) {
-    size_t from = err.find("Convert ");
-    size_t to = err.find("changes.\n", from);
-    if (from == std::string::npos || to == std::string::npos) return "(no report) " + err;
-    return err.substr(from, to + 9 - from);
-}
-
 // --convert SOURCE: the report, then the radio read and its memory saved to backup.img, the
 // result checked by the radio's verifier, and only then written, in the same connection. The
 // radio then holds what converting the script into the backup image gives.
@@ -287,7 +287,7 @@ TEST_P(HidTransfer, ConvertWritesOnlyAfterTheBackupAndTheVerifier) {
     ww_test::write_file(dir.file("club.conf"), uv380_script);
     EmulatedRun e = run(dir, {"--convert", "club.conf"});
     ASSERT_EQ(e.run.status, 0) << e.run.err;
-    EXPECT_EQ(report_of(e.run.err), uv380_report(GetParam()));
+    EXPECT_EQ(conversion_report(e.run.err), uv380_report(GetParam()));
     EXPECT_TRUE(ww_test::read_file(dir.file("backup.img")) == downloaded(f(), memory));
     size_t backup = e.run.err.find("Write codeplug to file 'backup.img'.\n");
     // The source's own verifier has its line before the report: the target's comes after it.
@@ -314,15 +314,8 @@ TEST_P(HidTransfer, ConvertWritesOnlyAfterTheBackupAndTheVerifier) {
     ww_test::RunResult here = ww_test::run_command(
         {ww_test::program_path("wavewright"), "--convert", "backup.img", "club.conf"}, options);
     ASSERT_EQ(here.status, 0) << here.err;
-    EXPECT_EQ(report_of(here.err), uv380_report(GetParam()));
-    std::string result = ww_test::read_file(dir.file("device.img"));
-    std::string after = ww_test::read_file(dir.file("after.img"));
-    ASSERT_EQ(after.size(), RD5R_IMAGE_SIZE);
-    EXPECT_NE(after.substr(RD5R_STAMP, RD5R_STAMP_SIZE), memory.substr(RD5R_STAMP, RD5R_STAMP_SIZE))
-        << "a new date is stamped";
-    for (std::string *s : {&result, &after}) s->replace(RD5R_STAMP, RD5R_STAMP_SIZE, "stamp!");
-    EXPECT_TRUE(part(after, true) == part(result, true));
-    EXPECT_TRUE(part(after, false) == part(memory, false));
+    EXPECT_EQ(conversion_report(here.err), uv380_report(GetParam()));
+    expect_written(dir, ww_test::read_file(dir.file("device.img")), memory);
 }
 
 // --strict: a conversion that changes anything is refused once the radio is found, before it
@@ -335,7 +328,7 @@ TEST_P(HidTransfer, ConvertStrictRefusalWritesNothing) {
     ww_test::write_file(dir.file("club.conf"), uv380_script);
     EmulatedRun e = run(dir, {"--strict", "--convert", "club.conf"});
     EXPECT_EQ(e.run.status, 255);
-    EXPECT_EQ(report_of(e.run.err), uv380_report(GetParam()));
+    EXPECT_EQ(conversion_report(e.run.err), uv380_report(GetParam()));
     EXPECT_TRUE(e.run.err.ends_with(
         std::string("Close device.\nConversion refused with --strict: ") +
         (f().squelch == rd5r_squelch_field::byte55_level ? "4" : "5") + " changes.\n"))
