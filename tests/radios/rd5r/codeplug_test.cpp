@@ -15,9 +15,18 @@ namespace {
 
 using namespace rd5r_test;
 
-class HidCodeplug : public testing::TestWithParam<const rd5r_family *> {
+struct HidRadio {
+    const char *name;
+    const rd5r_family *family;
+};
+
+void PrintTo(const HidRadio &r, std::ostream *out) {
+    *out << r.name;
+}
+
+class HidCodeplug : public testing::TestWithParam<HidRadio> {
   protected:
-    const rd5r_family &f() const { return *GetParam(); }
+    const rd5r_family &f() const { return *GetParam().family; }
     RadioDriver *radio() const { return record_of(f()); }
     codeplug fill() const {
         codeplug model;
@@ -79,7 +88,7 @@ TEST_P(HidCodeplug, ValuesTheScriptShowsItsOwnWay) {
     set_text(rd5r_contact_at(f(), 3)->name, "All");
     rd5r_contact_at(f(), 3)->call_type.set(3);  // shown as "???"
     *rd5r_grouplist_at(f(), 2).count = RD5R_GROUPLIST_EMPTY;
-    rd5r_set_message(4, nullptr, 0);
+    rd5r_set_message(4, reinterpret_cast<const uint8_t *>(""), 0);
 
     codeplug model = fill();
     ASSERT_EQ(model.channels.size(), 3u);
@@ -119,9 +128,11 @@ TEST_P(HidCodeplug, ValuesTheScriptShowsItsOwnWay) {
     EXPECT_EQ(rd5r_messages_at()->count.get(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothRadios, HidCodeplug, testing::Values(&rd5r_params, &gd77_params),
-                         [](const testing::TestParamInfo<const rd5r_family *> &info) {
-                             return std::string(info.param == &rd5r_params ? "Rd5r" : "Gd77");
+INSTANTIATE_TEST_SUITE_P(BothRadios, HidCodeplug,
+                         testing::Values(HidRadio{"Rd5r", &rd5r_params},
+                                         HidRadio{"Gd77", &gd77_params}),
+                         [](const testing::TestParamInfo<HidRadio> &info) {
+                             return std::string(info.param.name);
                          });
 
 }  // namespace
