@@ -44,17 +44,62 @@ char *strip_quotes(char *text) {
     return text;
 }
 
-void put_utf8_char(uint16_t c, FILE *out) {
+namespace {
+
+// The UTF-8 bytes of one code unit; returns their count (1 to 3).
+int utf8_bytes(uint16_t c, char *to) {
     if (c < 0x80) {
-        putc(c, out);
-    } else if (c < 0x800) {
-        putc(0xc0 | c >> 6, out);
-        putc(0x80 | (c & 0x3f), out);
-    } else {
-        putc(0xe0 | c >> 12, out);
-        putc(0x80 | ((c >> 6) & 0x3f), out);
-        putc(0x80 | (c & 0x3f), out);
+        to[0] = static_cast<char>(c);
+        return 1;
     }
+    if (c < 0x800) {
+        to[0] = static_cast<char>(0xc0 | c >> 6);
+        to[1] = static_cast<char>(0x80 | (c & 0x3f));
+        return 2;
+    }
+    to[0] = static_cast<char>(0xe0 | c >> 12);
+    to[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3f));
+    to[2] = static_cast<char>(0x80 | (c & 0x3f));
+    return 3;
+}
+
+// The text of one field, collected and written in one piece (the stream's per-call cost is
+// what a script of many short fields pays for).
+class FieldText {
+  public:
+    explicit FieldText(FILE *out) : out_(out) {}
+    ~FieldText() { flush(); }
+    FieldText(const FieldText &) = delete;
+    FieldText &operator=(const FieldText &) = delete;
+
+    void put(char c) {
+        if (len_ == sizeof text_) flush();
+        text_[len_++] = c;
+    }
+    void put_utf8(uint16_t c) {
+        if (len_ + 3 > sizeof text_) flush();
+        len_ += static_cast<size_t>(utf8_bytes(c, text_ + len_));
+    }
+    void blanks(int n) {
+        for (; n > 0; n--) put(' ');
+    }
+
+  private:
+    void flush() {
+        if (len_) fwrite(text_, 1, len_, out_);
+        len_ = 0;
+    }
+
+    FILE *out_;
+    char text_[256];
+    size_t len_ = 0;
+};
+
+}  // namespace
+
+void put_utf8_char(uint16_t c, FILE *out) {
+    char bytes[3];
+    fwrite(bytes, 1, static_cast<size_t>(utf8_bytes(c, bytes)), out);
 }
 
 uint16_t next_utf8_char(const char **cursor) {
@@ -92,9 +137,9 @@ void set_unit(uint8_t *field, int i, uint16_t c) {
     field[2 * i + 1] = static_cast<uint8_t>(c >> 8);
 }
 
-void print_empty_column(FILE *out, int n) {
-    fputc('_', out);
-    for (int i = 1; i < n; i++) fputc(' ', out);
+void print_empty_column(FieldText &text, int n) {
+    text.put('_');
+    text.blanks(n - 1);
 }
 
 // Short names are single tokens in the script, so their spaces print as "_".
@@ -104,9 +149,10 @@ constexpr int longest_token_name = 16;
 
 void print_utf16_name(FILE *out, const uint8_t *field, int n, int padded) {
     if (n <= 0) return;
+    FieldText text(out);
     uint16_t first = unit_at(field, 0);
     if (padded && (first == 0 || first == 0x00ff)) {
-        print_empty_column(out, n);
+        print_empty_column(text, n);
         return;
     }
     int i = 0;
@@ -115,17 +161,16 @@ void print_utf16_name(FILE *out, const uint8_t *field, int n, int padded) {
         if (c == 0) break;
         if (c == '\t') c = ' ';
         if (c == ' ' && n <= longest_token_name) c = '_';
-        put_utf8_char(c, out);
+        text.put_utf8(c);
     }
-    if (padded) {
-        for (; i < n; i++) fputc(' ', out);
-    }
+    if (padded) text.blanks(n - i);
 }
 
 void print_ascii_name(FILE *out, const uint8_t *field, int n, int padded) {
     if (n <= 0) return;
+    FieldText text(out);
     if (field[0] == 0 || field[0] == 0xff) {
-        if (padded) print_empty_column(out, n);
+        if (padded) print_empty_column(text, n);
         return;
     }
     int i = 0;
@@ -134,11 +179,9 @@ void print_ascii_name(FILE *out, const uint8_t *field, int n, int padded) {
         if (c == 0 || c == 0xff) break;
         if (c == '\t') c = ' ';
         if (c == ' ' && padded) c = '_';
-        fputc(c, out);
+        text.put(static_cast<char>(c));
     }
-    if (padded) {
-        for (; i < n; i++) fputc(' ', out);
-    }
+    if (padded) text.blanks(n - i);
 }
 
 void store_utf16_name(uint8_t *field, const char *text, int n) {
@@ -228,14 +271,16 @@ void print_number_runs(FILE *out, const unsigned *values, int count) {
 }
 
 void print_row_number(FILE *out, int n, int width, int gap) {
-    char digits[16];
-    int len = snprintf(digits, sizeof digits, "%*d", width, n);
-    if (digits[0] != ' ') {
-        fputc(' ', out);
+    int len = 1;  // characters of "%d"
+    for (unsigned v = n < 0 ? 0u - static_cast<unsigned>(n) : static_cast<unsigned>(n); v >= 10;
+         v /= 10)
         len++;
+    if (n < 0) len++;
+    if (len < width) {
+        fprintf(out, "%*d%*s", width, n, gap > 0 ? gap : 0, "");
+        return;
     }
-    fputs(digits, out);
-    int blanks = width + gap - len;
+    int blanks = width + gap - (len + 1);
     if (gap > 0 && blanks < 1) blanks = 1;
-    for (; blanks > 0; blanks--) fputc(' ', out);
+    fprintf(out, " %d%*s", n, blanks > 0 ? blanks : 0, "");
 }

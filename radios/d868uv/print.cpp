@@ -3,7 +3,7 @@
 // Row numbers are printed right-aligned in five columns after one blank, so that a five-digit
 // number (contact 10000) still starts its row with a blank and is read back as a row. Every
 // column ends in at least one blank for the same reason.
-#include <cstdlib>
+#include <algorithm>
 #include <cstring>
 
 #include "radios/d868uv/d868uv.h"
@@ -27,16 +27,15 @@ void print_row_number(FILE *out, int number) {
 // Receive frequency, always nine characters: 446.00625, "446.0065 ", "446.000  ".
 void print_rx_frequency(FILE *out, const be32 &f) {
     const uint8_t *b = f.b;
-    fprintf(out, "%d%d%d.%d%d%d", b[0] >> 4, b[0] & 15, b[1] >> 4, b[1] & 15, b[2] >> 4, b[2] & 15);
-    if (b[3] == 0) {
-        fprintf(out, "  ");
-    } else {
-        fprintf(out, "%d", b[3] >> 4);
-        if (b[3] & 15)
-            fprintf(out, "%d", b[3] & 15);
-        else
-            fprintf(out, " ");
-    }
+    if (b[3] == 0)
+        fprintf(out, "%d%d%d.%d%d%d  ", b[0] >> 4, b[0] & 15, b[1] >> 4, b[1] & 15, b[2] >> 4,
+                b[2] & 15);
+    else if (b[3] & 15)
+        fprintf(out, "%d%d%d.%d%d%d%d%d", b[0] >> 4, b[0] & 15, b[1] >> 4, b[1] & 15, b[2] >> 4,
+                b[2] & 15, b[3] >> 4, b[3] & 15);
+    else
+        fprintf(out, "%d%d%d.%d%d%d%d ", b[0] >> 4, b[0] & 15, b[1] >> 4, b[1] & 15, b[2] >> 4,
+                b[2] & 15, b[3] >> 4);
 }
 
 void print_list_index(FILE *out, uint8_t index) {
@@ -55,10 +54,7 @@ uint8_t channel_scanlist(const RadioDriver *radio, const d868uv_channel *ch) {
 // and the row could not be read back.
 void print_tx_offset(FILE *out, char sign, uint32_t hz) {
     char text[32] = "";
-    if (FILE *f = fmemopen(text, sizeof text - 1, "w")) {
-        print_mhz(f, hz);
-        fclose(f);
-    }
+    mhz_text(text, sizeof text, hz);
     size_t len = strlen(text);
     fprintf(out, "%c%s%s", sign, text, len == 0 || text[len - 1] != ' ' ? " " : "");
 }
@@ -247,10 +243,11 @@ void print_runs(FILE *out, const T *sorted, int count, T empty) {
         if (i > 0 && value == previous + 1) {
             open_run = true;
         } else {
-            if (open_run) fprintf(out, "-%ld", previous + 1);
+            if (open_run)
+                fprintf(out, "-%ld,%ld", previous + 1, value + 1);
+            else
+                fprintf(out, i > 0 ? ",%ld" : "%ld", value + 1);
             open_run = false;
-            if (i > 0) fprintf(out, ",");
-            fprintf(out, "%ld", value + 1);
         }
         previous = value;
     }
@@ -260,7 +257,8 @@ void print_runs(FILE *out, const T *sorted, int count, T empty) {
 void print_grouplist_members(FILE *out, const d868uv_grouplist *gl) {
     uint32_t sorted[GLIST_SLOTS];
     for (int i = 0; i < GLIST_SLOTS; i++) sorted[i] = gl->contacts[i].get();
-    qsort(sorted, GLIST_SLOTS, sizeof sorted[0], compare_u32_ffffffff_last);
+    // Ascending puts the empty slots (0xFFFFFFFF) last, as compare_u32_ffffffff_last does.
+    std::sort(sorted, sorted + GLIST_SLOTS);
     print_runs(out, sorted, GLIST_SLOTS, NONE_32);
 }
 
@@ -270,7 +268,8 @@ void print_channel_list(FILE *out, const uint16_t *list, int count) {
     uint16_t sorted[ZONE_SLOTS];
     if (count > ZONE_SLOTS) count = ZONE_SLOTS;
     memcpy(sorted, list, sizeof(uint16_t) * count);
-    qsort(sorted, count, sizeof sorted[0], compare_u16_ffff_last);
+    // Ascending puts the empty slots (0xFFFF) last, as compare_u16_ffff_last does.
+    std::sort(sorted, sorted + count);
     print_runs(out, sorted, count, NONE_16);
 }
 

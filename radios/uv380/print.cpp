@@ -1,5 +1,5 @@
 // The configuration script printer of the families on the MD-UV380 code.
-#include <cstdlib>
+#include <algorithm>
 #include <cstring>
 
 #include "radios/uv380/family.h"
@@ -42,14 +42,9 @@ void print_channel_comment_head(const uv380_family &f, FILE *out, const char *wh
 // power column, or the row would not read back.
 void print_transmit(FILE *out, uint32_t rx, uint32_t tx) {
     char text[32] = "";
-    FILE *column = fmemopen(text, sizeof text - 1, "w");
-    if (column) {
-        print_freq_offset(column, rx, tx);
-        fclose(column);
-    }
-    fputs(text, out);
+    freq_offset_text(text, sizeof text, rx, tx);
     size_t len = strlen(text);
-    if (len == 0 || text[len - 1] != ' ') fputc(' ', out);
+    fprintf(out, "%s%s", text, len == 0 || text[len - 1] != ' ' ? " " : "");
 }
 
 // Number, name, frequencies, power, scan list, timeout, receive only and admit criteria.
@@ -363,7 +358,9 @@ void print_number_list(FILE *out, const le16 *slots, int count) {
     uint16_t sorted[UV380_ZONE_B_SLOTS];
     if (count <= 0 || count > UV380_ZONE_B_SLOTS) return;
     for (int i = 0; i < count; i++) sorted[i] = slots[i].get();
-    qsort(sorted, count, sizeof sorted[0], compare_u16_zero_last);
+    // Ascending with the empty slots (0) last, as compare_u16_zero_last orders them.
+    std::sort(sorted, sorted + count,
+              [](uint16_t a, uint16_t b) { return uint16_t(a - 1) < uint16_t(b - 1); });
     if (sorted[0] == 0) return;
 
     bool in_run = false;
@@ -373,9 +370,10 @@ void print_number_list(FILE *out, const le16 *slots, int count) {
         if (i > 0 && value == last + 1) {
             in_run = true;
         } else {
-            if (in_run) fprintf(out, "-%d", last);
-            if (i > 0) fprintf(out, ",");
-            fprintf(out, "%d", value);
+            if (in_run)
+                fprintf(out, "-%d,%d", last, value);
+            else
+                fprintf(out, i > 0 ? ",%d" : "%d", value);
             in_run = false;
         }
         last = value;
