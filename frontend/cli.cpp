@@ -157,7 +157,7 @@ int run(int argc, char **argv) {
     } else {
         if (nargs != 1) usage();
         radio_read_image(args[0]);
-        radio_print_config(stdout, !isatty(1));
+        radio_display_config(!isatty(1));
     }
     return 0;
 }

@@ -1,7 +1,8 @@
-// The configuration script reader, and the header of every generated script.
+// The configuration script reader, the header of every generated script, and its display.
 #include "frontend/script.h"
 
 #include <strings.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -16,6 +17,9 @@
 namespace {
 
 constexpr const char *VERSION = "1.1.217";
+
+// Standard output's buffer while a script is displayed: a few writes for the largest script.
+constexpr size_t DISPLAY_BUFFER_SIZE = 256 * 1024;
 
 struct TableKeyword {
     const char *word;
@@ -84,6 +88,37 @@ void print_generated_by(FILE *out) {
 void radio_print_config(FILE *out, int verbose) {
     if (verbose) print_generated_by(out);
     active_driver->print_config(active_driver, out, verbose);
+}
+
+void radio_display_config(int verbose) {
+    // A full script is a megabyte in ten thousand lines; line by line it would take as many
+    // writes. So while the printer runs, standard output is a stream of its own on the same
+    // file, fully buffered with a large buffer. glibc lets a program assign stdout (and allows
+    // setvbuf only before a stream's first output, which rules out switching the old stream):
+    // warn() flushes stdout before each line it puts on standard error, so where both streams
+    // go to one file they keep their order. The usual stdout, line-buffered, comes back after.
+    static char buffer[DISPLAY_BUFFER_SIZE];
+    fflush(stdout);
+    int fd = dup(fileno(stdout));
+    FILE *display = fd >= 0 ? fdopen(fd, "w") : nullptr;
+    if (!display || setvbuf(display, buffer, _IOFBF, sizeof buffer) != 0) {
+        if (display)
+            fclose(display);
+        else if (fd >= 0)
+            close(fd);
+        radio_print_config(stdout, verbose);
+        return;
+    }
+    struct Restore {
+        FILE *line_buffered;
+        ~Restore() {
+            FILE *display = stdout;
+            stdout = line_buffered;
+            fclose(display);
+        }
+    } restore{stdout};
+    stdout = display;
+    radio_print_config(display, verbose);
 }
 
 void radio_parse_config(const char *path) {
