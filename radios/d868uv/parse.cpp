@@ -276,7 +276,7 @@ int parse_scanlist(int first_row, const RowWords &w) {
         return reject("Bad transmit channel.\n");
     int s = static_cast<int>(number) - 1;
     setup_scanlist(s, w.word[1], p1, p2, designation);
-    ScanlistMembers members(s);
+    ScanlistMembers members = scanlist_members(s);
     return read_members(w.word[5], s + 1, NCHAN, "Scan list", "channel", "channels",
                         [&members](int n) { return members.add(n); });
 }
@@ -317,7 +317,7 @@ int parse_grouplist(int first_row, const RowWords &w) {
     if (first_row) erase_grouplists();
     int g = static_cast<int>(number) - 1;
     setup_grouplist(g, w.word[1]);
-    GrouplistMembers members(g);
+    GrouplistMembers members = grouplist_members(g);
     return read_members(w.word[2], g + 1, NCONTACTS, "Group list", "contact", "contacts",
                         [&members](int n) { return members.add(n); });
 }

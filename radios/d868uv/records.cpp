@@ -124,18 +124,12 @@ bool ZoneMembers::add(int n) {
     return true;
 }
 
-ScanlistMembers::ScanlistMembers(int s)
-    : list_({scanlist_record(s)->channels.slot, SCANLIST_SLOTS}, NCHAN) {}
-
-bool ScanlistMembers::add(int number) {
-    return list_.add(static_cast<uint16_t>(number - 1));
+ScanlistMembers scanlist_members(int s) {
+    return {scanlist_record(s)->channels.slot, SCANLIST_SLOTS, NCHAN};
 }
 
-GrouplistMembers::GrouplistMembers(int g)
-    : list_({grouplist_record(g)->contacts, GLIST_SLOTS}, NCONTACTS) {}
-
-bool GrouplistMembers::add(int number) {
-    return list_.add(static_cast<uint32_t>(number - 1));
+GrouplistMembers grouplist_members(int g) {
+    return {grouplist_record(g)->contacts, GLIST_SLOTS, NCONTACTS};
 }
 
 bool zone_add_channel(int z, int n) {
@@ -143,11 +137,11 @@ bool zone_add_channel(int z, int n) {
 }
 
 bool scanlist_add_channel(int s, int number) {
-    return ScanlistMembers(s).add(number);
+    return scanlist_members(s).add(number);
 }
 
 bool grouplist_add_contact(int g, int number) {
-    return GrouplistMembers(g).add(number);
+    return grouplist_members(g).add(number);
 }
 
 void erase_channels() {

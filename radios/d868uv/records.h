@@ -379,23 +379,21 @@ class ZoneMembers {
     MemberList<ListSlots<le16, NONE_16>> list_;
 };
 
-class ScanlistMembers {
+// Members counted from 1 of a list that stores number - 1: scan-list channels, group-list
+// contacts.
+template <typename Word, uint32_t Empty>
+class NumberedMembers {
   public:
-    explicit ScanlistMembers(int s);
-    bool add(int number);  // number counts from 1
+    NumberedMembers(Word *slots, int count, uint32_t limit) : list_({slots, count}, limit) {}
+    bool add(int number) { return list_.add(static_cast<decltype(Word{}.get())>(number - 1)); }
 
   private:
-    MemberList<ListSlots<le16, NONE_16>> list_;
+    MemberList<ListSlots<Word, Empty>> list_;
 };
-
-class GrouplistMembers {
-  public:
-    explicit GrouplistMembers(int g);
-    bool add(int number);  // number counts from 1
-
-  private:
-    MemberList<ListSlots<le32, NONE_32>> list_;
-};
+using ScanlistMembers = NumberedMembers<le16, NONE_16>;
+using GrouplistMembers = NumberedMembers<le32, NONE_32>;
+ScanlistMembers scanlist_members(int s);
+GrouplistMembers grouplist_members(int g);
 
 // Emptying a whole table before the script's table replaces it.
 void erase_channels();
