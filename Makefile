@@ -2,10 +2,19 @@
 #   make demo    install what is missing, build, and run the program on a bundled example
 #   make check   install what is missing, build, and run every test (normal and ASan+UBSan
 #                builds) and the formatting check
+#
+# Installing (a Release build of the program alone, needing only libusb-1.0 and libudev):
+#   make install [PREFIX=/usr/local] [DESTDIR=...]   cmake --install of build/release
+#   make package                                      build/release/wavewright_VERSION_ARCH.deb
+#   make package-check                                installs that package into a fresh Debian
+#                                                     12 tree (debootstrap, needs the Debian
+#                                                     mirror) and runs it there; not in check
 
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
 
-.PHONY: all deps build demo check test test-asan format format-check clean
+.PHONY: all deps build demo check test test-asan format format-check clean release install \
+        package package-check
 
 all: build
 
@@ -28,6 +37,22 @@ check: deps
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	    ctest --test-dir build/asan -j$(JOBS) --output-on-failure --timeout 900
 	$(MAKE) --no-print-directory format-check
+
+release:
+	@scripts/install-deps build
+	cmake --preset release >/dev/null
+	cmake --build build/release -j$(JOBS) -- --no-print-directory
+
+install: release
+	DESTDIR="$(DESTDIR)" cmake --install build/release --prefix "$(PREFIX)"
+
+package: release
+	@scripts/install-deps package
+	cd build/release && cpack -G DEB
+	@ls build/release/wavewright_*.deb
+
+package-check: package
+	scripts/package-check build/release/wavewright_*.deb
 
 format:
 	git ls-files '*.cpp' '*.h' '*.inl' | xargs clang-format -i

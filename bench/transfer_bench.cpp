@@ -10,7 +10,13 @@
 // MD-UV380 codeplug read and write: the DFU exchanges counted from the emulator's request log,
 // split into identification and transfer.
 //
-//   ww_transfer_bench [--keep] [--no-trace] [sparse] [full] [uv380]     (default: all three)
+// MD-UV380 contacts database (-u) of the most rows the radio holds (122 197, a 14 MiB database):
+// the peak resident memory of the wavewright process, against the same run with a file of no
+// rows (the program's baseline); rows in ascending ID order, as published, and in descending
+// order, which the program sorts.
+//
+//   ww_transfer_bench [--keep] [--no-trace] [sparse] [full] [uv380] [uv380-db]     (default: all
+//   four)
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -77,7 +83,8 @@ Child run(const std::vector<std::string> &argv, const std::string &cwd, const st
 }
 
 // Measuring mode, run by the emulator as its child: runs the program, then writes
-// "user system wall" seconds of that program alone to `out`; exits with its status.
+// "user system wall" seconds and the peak resident memory in KiB of that program alone to
+// `out`; exits with its status.
 int measure(const char *out, char **argv) {
     auto start = std::chrono::steady_clock::now();
     pid_t pid = fork();
@@ -92,8 +99,8 @@ int measure(const char *out, char **argv) {
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     FILE *f = fopen(out, "w");
     if (f) {
-        fprintf(f, "%.6f %.6f %.6f\n", usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6,
-                usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6, wall);
+        fprintf(f, "%.6f %.6f %.6f %ld\n", usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6,
+                usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6, wall, usage.ru_maxrss);
         fclose(f);
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -351,6 +358,68 @@ bool uv380_counts(const std::string &emulator, const std::string &program) {
     return ok;
 }
 
+// The MD-UV380 -u run of `csv` under the emulator: its status and the program's peak RSS (KiB).
+struct DbRun {
+    int status;
+    long peak_kib;
+};
+DbRun uv380_update(const std::string &csv, const std::string &emulator,
+                   const std::string &program) {
+    std::string dir = make_dir();
+    std::ofstream(dir + "/users.csv", std::ios::binary) << csv;
+    std::vector<std::string> argv = {emulator,       "--radio", "MD-UV380", "--timeout",
+                                     "600",          "--",      self_path,  "--measure",
+                                     dir + "/usage", program,   "-u",       "users.csv"};
+    Child c = run(argv, dir, dir + "/output");
+    double user = 0, sys = 0, wall = 0;
+    long peak = 0;
+    std::istringstream usage(read_all(dir + "/usage"));
+    usage >> user >> sys >> wall >> peak;
+    if (c.status != 0) fputs(read_all(dir + "/output").c_str(), stdout);
+    remove_dir(dir);
+    return {c.status, peak};
+}
+
+// The published layout, `rows` rows with non-ASCII names, IDs ascending or descending.
+std::string uv380_user_file(int rows, bool descending) {
+    static const char *const names[] = {"José", "Zoë", "Łukasz", "Björn", "Ana", "Jürgen"};
+    static const char *const cities[] = {"São Paulo", "Kraków", "Zürich", "Besançon", "Oslo"};
+    std::string csv = "RADIO_ID,CALLSIGN,FIRST_NAME,LAST_NAME,CITY,STATE,COUNTRY,REMARKS\r\n";
+    csv.reserve(static_cast<size_t>(rows) * 80 + csv.size());
+    char line[256];
+    for (int i = 0; i < rows; i++) {
+        int n = descending ? rows - 1 - i : i;
+        snprintf(line, sizeof line, "%d,XX%dABC,%s,Müller,%s,Région %d,Österreich,\r\n",
+                 1000000 + n * 97, n % 10, names[n % 6], cities[n % 5], n % 40);
+        csv += line;
+    }
+    return csv;
+}
+
+bool uv380_database_memory(const std::string &emulator, const std::string &program) {
+    constexpr int ROWS = 122197;
+    constexpr double DB_BYTES = 0xE00000;  // 0x4003 + 120 x 122197, rounded up to 1 KiB
+    DbRun baseline = uv380_update(uv380_user_file(0, false), emulator, program);
+    printf("MD-UV380 -u, %d rows (database %.0f bytes = %.1f MiB)\n", ROWS, DB_BYTES,
+           DB_BYTES / 1048576);
+    printf("  baseline (no rows)   status %d, peak RSS %.1f MiB\n", baseline.status,
+           baseline.peak_kib / 1024.0);
+    bool ok = baseline.status == 0;
+    for (bool descending : {false, true}) {
+        DbRun r = uv380_update(uv380_user_file(ROWS, descending), emulator, program);
+        double above = (r.peak_kib - baseline.peak_kib) * 1024.0;
+        printf(
+            "  %-20s status %d, peak RSS %.1f MiB = baseline + %.2f x the database "
+            "(target <= 1.3)\n",
+            descending ? "descending IDs" : "ascending IDs", r.status, r.peak_kib / 1024.0,
+            above / DB_BYTES);
+        ok = ok && r.status == 0;
+    }
+    printf("\n");
+    fflush(stdout);
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -375,7 +444,7 @@ int main(int argc, char **argv) {
         else
             cases.push_back(argv[i]);
     }
-    if (cases.empty()) cases = {"sparse", "full", "uv380"};
+    if (cases.empty()) cases = {"sparse", "full", "uv380", "uv380-db"};
     bool ok = true;
     for (const std::string &c : cases) {
         if (c == "sparse")
@@ -384,8 +453,11 @@ int main(int argc, char **argv) {
             ok = d878uv_read("full", make_full_radio, emulator, program) && ok;
         else if (c == "uv380")
             ok = uv380_counts(emulator, program) && ok;
+        else if (c == "uv380-db")
+            ok = uv380_database_memory(emulator, program) && ok;
         else {
-            fprintf(stderr, "usage: %s [--keep] [--no-trace] [sparse] [full] [uv380]\n", argv[0]);
+            fprintf(stderr, "usage: %s [--keep] [--no-trace] [sparse] [full] [uv380] [uv380-db]\n",
+                    argv[0]);
             return 2;
         }
     }

@@ -13,6 +13,7 @@
 #include <memory>
 #include <thread>
 
+#include "emulator/codeplug.h"
 #include "emulator/dfu_model.h"
 #include "emulator/event_log.h"
 #include "emulator/hid_model.h"
@@ -47,13 +48,20 @@ struct Radio {
     SerialModel *serial = nullptr;
 };
 
-bool load_memory(const LoadSpec &option_text, RadioModel &model) {
-    std::ifstream in(option_text.file, std::ios::binary);
+// Reads a whole file; reports a failure.
+bool read_file(const std::string &path, std::vector<uint8_t> &bytes) {
+    std::ifstream in(path, std::ios::binary);
     if (!in) {
-        std::fprintf(stderr, "ww-emulator: cannot open '%s'\n", option_text.file.c_str());
+        std::fprintf(stderr, "ww-emulator: cannot open '%s'\n", path.c_str());
         return false;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+    return true;
+}
+
+bool load_memory(const LoadSpec &option_text, RadioModel &model) {
+    std::vector<uint8_t> bytes;
+    if (!read_file(option_text.file, bytes)) return false;
     if (option_text.offset > bytes.size() ||
         (option_text.length && *option_text.length > bytes.size() - option_text.offset)) {
         std::fprintf(stderr, "ww-emulator: '%s' has only %zu bytes\n", option_text.file.c_str(),
@@ -71,6 +79,18 @@ bool load_memory(const LoadSpec &option_text, RadioModel &model) {
     return true;
 }
 
+// Writes a whole file; reports a failure.
+bool write_file(const std::string &path, const std::vector<uint8_t> &bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char *>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    if (!out) {
+        std::fprintf(stderr, "ww-emulator: cannot write '%s'\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
 bool save_memory(const SaveSpec &option_text, RadioModel &model) {
     if (!model.memory().contains(option_text.addr, option_text.length)) {
         std::fprintf(stderr, "ww-emulator: --save range is outside the radio's memory\n");
@@ -78,12 +98,31 @@ bool save_memory(const SaveSpec &option_text, RadioModel &model) {
     }
     std::vector<uint8_t> bytes(option_text.length);
     model.memory().read(option_text.addr, bytes);
-    std::ofstream out(option_text.file, std::ios::binary);
-    out.write(reinterpret_cast<const char *>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    if (!out) {
-        std::fprintf(stderr, "ww-emulator: cannot write '%s'\n", option_text.file.c_str());
+    return write_file(option_text.file, bytes);
+}
+
+bool save_image(const Options &options, RadioModel &model) {
+    return write_file(options.save_image_path,
+                      codeplug_image(*options.family, options.radio_id, model.memory()));
+}
+
+// The image file goes back into the windows of memory it came from (before any --load).
+bool load_image(const Options &options, RadioModel &model) {
+    std::vector<uint8_t> image;
+    if (!read_file(options.load_image_path, image)) return false;
+    std::vector<MemoryWindow> windows = image_windows(*options.family);
+    size_t size = 0;
+    for (const MemoryWindow &w : windows) size += w.length;
+    if (image.size() != size) {
+        std::fprintf(stderr, "ww-emulator: '%s' has %zu bytes; an image of this radio has %zu\n",
+                     options.load_image_path.c_str(), image.size(), size);
         return false;
+    }
+    size_t at = 0;
+    for (const MemoryWindow &w : windows) {
+        model.memory().write(w.addr, std::span(image).subspan(at, w.length));
+        model.note_loaded(w.addr, w.length);
+        at += w.length;
     }
     return true;
 }
@@ -118,6 +157,9 @@ bool attach_radio(const Options &options, Testbed &testbed, EventLog &log, Radio
         devnode = testbed.add_usb_device({usb.vendor_id(), usb.product_id(), usb.descriptors()});
         if (devnode.empty() || !radio.usbfs->attach(testbed.get(), devnode.c_str())) return false;
     }
+    if (starts_empty(options))
+        make_empty_radio(*options.family, options.radio_id, radio.model->memory());
+    if (!options.load_image_path.empty() && !load_image(options, *radio.model)) return false;
     for (const auto &load : options.loads)
         if (!load_memory(load, *radio.model)) return false;
     // "deny": the node exists but only root may open it; a child run as another user gets
@@ -211,6 +253,8 @@ int main(int argc, char **argv) {
         if (radio.usbfs) lock = std::unique_lock(radio.usbfs->mutex());
         for (const auto &save : options->saves)
             if (!save_memory(save, *radio.model)) status = exit_setup_failed;
+        if (!options->save_image_path.empty() && !save_image(*options, *radio.model))
+            status = exit_setup_failed;
     }
     log.close();
     return status;

@@ -16,6 +16,8 @@ constexpr const char *usage_text =
     "  --none                     attach no radio at all\n"
     "  --load ADDR:FILE[:OFFSET[:LEN]]  load file data into device memory at ADDR\n"
     "  --save ADDR:LEN:FILE       save device memory at exit\n"
+    "  --load-image FILE          load an image file of the program into the memory\n"
+    "  --save-image FILE          save the memory at exit as the program's image file\n"
     "  --fill BYTE                value of memory never loaded or written (default 0xff)\n"
     "  --log FILE                 one line per request received\n"
     "  --fault FAULT              inject a fault (repeatable)\n"
@@ -28,6 +30,8 @@ enum OptionId {
     opt_none,
     opt_load,
     opt_save,
+    opt_save_image,
+    opt_load_image,
     opt_fill,
     opt_log,
     opt_fault,
@@ -42,6 +46,8 @@ const option long_options[] = {
     {"none", no_argument, nullptr, opt_none},
     {"load", required_argument, nullptr, opt_load},
     {"save", required_argument, nullptr, opt_save},
+    {"save-image", required_argument, nullptr, opt_save_image},
+    {"load-image", required_argument, nullptr, opt_load_image},
     {"fill", required_argument, nullptr, opt_fill},
     {"log", required_argument, nullptr, opt_log},
     {"fault", required_argument, nullptr, opt_fault},
@@ -128,10 +134,19 @@ std::optional<Options> parse_options(int argc, char **argv) {
             case opt_save:
                 ok = parse_save(arg, options.saves.emplace_back());
                 break;
+            case opt_save_image:
+                if (arg.empty()) ok = fail("--save-image needs a file name");
+                options.save_image_path = arg;
+                break;
+            case opt_load_image:
+                if (arg.empty()) ok = fail("--load-image needs a file name");
+                options.load_image_path = arg;
+                break;
             case opt_fill:
                 if (!parse_number(arg, value) || value > 0xff)
                     ok = fail("bad --fill '" + arg + "'");
                 options.fill = static_cast<uint8_t>(value);
+                options.fill_given = true;
                 break;
             case opt_log:
                 options.log_path = arg;
@@ -172,7 +187,11 @@ std::optional<Options> parse_options(int argc, char **argv) {
             options.transport = transport_of_radio(options.radio_id);
         if (ok && !options.transport)
             ok = fail("unknown radio '" + options.radio_id + "': give --transport");
+        options.family = family_of_radio(options.radio_id);
     }
+    if (ok && (!options.save_image_path.empty() || !options.load_image_path.empty()) &&
+        !options.family)
+        ok = fail("--save-image and --load-image need a radio of a known model (--radio ID)");
     if (ok && options.pace_baud && options.transport != Transport::serial && !options.no_radio)
         ok = fail("--pace applies to the serial transport only");
     if (!ok) {

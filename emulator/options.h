@@ -27,16 +27,26 @@ struct SaveSpec {
 struct Options {
     std::string radio_id;
     std::optional<Transport> transport;  // resolved from the identifier when not forced
+    std::optional<Family> family;        // of a known identifier
     bool no_radio = false;
     std::vector<LoadSpec> loads;
     std::vector<SaveSpec> saves;
     uint8_t fill = 0xff;
+    bool fill_given = false;
+    std::string save_image_path;  // --save-image: the memory as the program's image file
+    std::string load_image_path;  // --load-image: such a file put back into the memory
     std::string log_path;
     Faults faults;
     unsigned pace_baud = 0;
     double timeout_seconds = 60;
     std::vector<std::string> command;
 };
+
+// A radio given without --load, --load-image and --fill starts as an empty radio of its model.
+inline bool starts_empty(const Options &options) {
+    return options.family && options.loads.empty() && options.load_image_path.empty() &&
+           !options.fill_given;
+}
 
 // Parses the command line; on error prints a message and returns none.
 std::optional<Options> parse_options(int argc, char **argv);

@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <iterator>
 #include <new>
+#include <string>
 
 #include "frontend/atomic_file.h"
 #include "frontend/driver.h"
@@ -13,13 +15,13 @@
 
 namespace {
 
-constexpr const char *VERSION = "1.1.217";
 const char *copyright;
 
-[[noreturn]] void usage() {
+// The usage text: the banner line, the modes and the option letters.
+std::string usage_text() {
     std::string text;
     char banner[256];
-    snprintf(banner, sizeof banner, "Wavewright, Version %s, %s\n", VERSION, copyright);
+    snprintf(banner, sizeof banner, "Wavewright, Version %s, %s\n", WAVEWRIGHT_VERSION, copyright);
     text += banner;
     text +=
         "Usage:\n"
@@ -44,7 +46,11 @@ const char *copyright;
         "    -u           Update contacts database.\n"
         "    -l           List all supported radios.\n"
         "    -t           Trace USB protocol.\n";
-    throw Fatal(text);
+    return text;
+}
+
+[[noreturn]] void usage() {
+    throw Fatal(usage_text());
 }
 
 void read_radio() {
@@ -63,11 +69,46 @@ void read_radio() {
 // Long options: codes above any option letter. The short options are the letters of
 // "tcwrul"; a wrong option of either kind prints the usage text.
 enum LongOption : int {
-    OPT_FIRST_LONG = 256,
+    OPT_HELP = 256,
+    OPT_VERSION,
 };
-const option long_options[] = {
-    {nullptr, 0, nullptr, 0},
+
+// Every long option, once: getopt_long's table and the --help text are made from this list.
+struct LongOptionEntry {
+    const char *name;
+    int has_arg;        // no_argument, required_argument
+    int code;           // a LongOption
+    const char *usage;  // as --help shows it, e.g. "--convert=MODEL"
+    const char *help;   // one line
 };
+constexpr LongOptionEntry long_option_entries[] = {
+    {"help", no_argument, OPT_HELP, "--help", "Print this text and exit."},
+    {"version", no_argument, OPT_VERSION, "--version", "Print the version and licence and exit."},
+};
+
+const option *long_options() {
+    static option table[std::size(long_option_entries) + 1] = {};
+    for (size_t i = 0; i < std::size(long_option_entries); i++) {
+        const LongOptionEntry &e = long_option_entries[i];
+        table[i] = {e.name, e.has_arg, nullptr, e.code};
+    }
+    return table;
+}
+
+// --help: the usage text and the long options, on standard output.
+void print_help() {
+    fputs(usage_text().c_str(), stdout);
+    printf("Long options:\n");
+    for (const LongOptionEntry &e : long_option_entries) printf("    %-20s %s\n", e.usage, e.help);
+}
+
+void print_version() {
+    printf("wavewright %s\n", WAVEWRIGHT_VERSION);
+    printf("%s\n", copyright);
+    printf("License: %s\n", WAVEWRIGHT_LICENSE);
+    printf("This is free software: you are free to change and redistribute it.\n");
+    printf("There is NO WARRANTY, to the extent permitted by law.\n");
+}
 
 int run(int argc, char **argv) {
     copyright = "Copyright (C) 2026 The wavewright developers";
@@ -75,7 +116,7 @@ int run(int argc, char **argv) {
     int read_flag = 0, write_flag = 0, config_flag = 0, csv_flag = 0, list_flag = 0;
 
     for (;;) {
-        int c = getopt_long(argc, argv, "tcwrul", long_options, nullptr);
+        int c = getopt_long(argc, argv, "tcwrul", long_options(), nullptr);
         if (c < 0) break;
         switch (c) {
             case 't':
@@ -96,6 +137,12 @@ int run(int argc, char **argv) {
             case 'l':
                 ++list_flag;
                 break;
+            case OPT_HELP:
+                print_help();
+                return 0;
+            case OPT_VERSION:
+                print_version();
+                return 0;
             default:
                 usage();
         }
@@ -152,7 +199,19 @@ int run(int argc, char **argv) {
     } else if (csv_flag) {
         if (nargs != 1) usage();
         radio_connect();
-        radio_write_csv(args[0]);
+        try {
+            radio_write_csv(args[0]);
+        } catch (const Fatal &) {
+            // A refused file or a failed update: the radio is let go all the same, and the
+            // first failure is the one reported.
+            progress_cancel();
+            try {
+                radio_disconnect();
+            } catch (const Fatal &release) {
+                warn("%s", release.what());
+            }
+            throw;
+        }
         radio_disconnect();
     } else {
         if (nargs != 1) usage();
@@ -168,9 +227,11 @@ int wavewright_main(int argc, char **argv) {
     try {
         return run(argc, argv);
     } catch (const Fatal &failure) {
+        progress_cancel();
         fflush(stdout);
         fputs(failure.what(), stderr);
     } catch (const std::bad_alloc &) {
+        progress_cancel();
         fflush(stdout);
         fputs("Out of memory!\n", stderr);
     }

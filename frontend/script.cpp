@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr const char *VERSION = "1.1.217";
-
 // Standard output's buffer while a script is displayed: a few writes for the largest script.
 constexpr size_t DISPLAY_BUFFER_SIZE = 256 * 1024;
 
@@ -81,7 +79,8 @@ void print_generated_by(FILE *out) {
         strftime(date, sizeof date, "%Y/%m/%d ", &local) == 0)
         date[0] = 0;
     fprintf(out, "#\n");
-    fprintf(out, "# Configuration generated %sby wavewright, version %s\n", date, VERSION);
+    fprintf(out, "# Configuration generated %sby wavewright, version %s\n", date,
+            WAVEWRIGHT_VERSION);
     fprintf(out, "#\n");
 }
 

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "frontend/driver.h"
 #include "util/error.h"
@@ -14,25 +15,17 @@ void radio_list() {
 }
 
 void radio_download() {
-    progress_counter = 0;
-    if (!trace_flag) {
-        fprintf(stderr, "Read device: ");
-        fflush(stderr);
-    }
+    progress_begin("Read device: ");
     active_driver->download(active_driver);
-    if (!trace_flag) fprintf(stderr, " done.\n");
+    progress_end(" done.\n");
 }
 
 void radio_upload(int cont) {
     if (!active_driver->is_compatible(active_driver))
         fatal("Incompatible image - cannot upload.\n");
-    progress_counter = 0;
-    if (!trace_flag) {
-        fprintf(stderr, "Write device: ");
-        fflush(stderr);
-    }
+    progress_begin("Write device: ");
     active_driver->upload(active_driver, cont);
-    if (!trace_flag) fprintf(stderr, " done.\n");
+    progress_end(" done.\n");
 }
 
 void radio_print_version(FILE *out) {
@@ -44,21 +37,12 @@ void radio_verify_config() {
 }
 
 void radio_write_csv(const char *path) {
-    if (!active_driver->write_csv) {
-        fprintf(stderr, "%s does not support CSV database.\n", active_driver->name);
-        return;
-    }
-    FILE *csv = fopen(path, "r");
-    if (!csv) {
-        perror(path);
-        return;
-    }
+    // Refusals end the run with 255 (the front end still releases the radio), having written
+    // nothing to it.
+    if (!active_driver->write_csv)
+        fatal("%s does not support CSV database.\n", active_driver->name);
+    std::unique_ptr<FILE, int (*)(FILE *)> csv(fopen(path, "r"), fclose);
+    if (!csv) fatal_errno(path);
     fprintf(stderr, "Read file '%s'.\n", path);
-    try {
-        active_driver->write_csv(active_driver, csv);
-    } catch (...) {
-        fclose(csv);
-        throw;
-    }
-    fclose(csv);
+    active_driver->write_csv(active_driver, csv.get());
 }

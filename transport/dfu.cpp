@@ -181,10 +181,8 @@ void set_address(unsigned addr) {
 
 void erase_block(unsigned addr, bool show) {
     address_command("erase_block", CMD_ERASE, addr);
-    if (show) {
-        fputc('#', stderr);
-        fflush(stderr);
-    }
+    progress_add(ERASE_BLOCK);
+    if (show) progress_mark();
 }
 
 int device_block(int bno) {
@@ -275,9 +273,13 @@ void dfu_erase(unsigned start, unsigned end) {
     usleep(BUSY_POLL_US);
 
     if (start != 0) {
+        progress_expect((end - start + ERASE_BLOCK - 1) / ERASE_BLOCK, ERASE_BLOCK);
         for (unsigned addr = start; addr < end; addr += ERASE_BLOCK)
             erase_block(addr, (addr & ERASE_MARK_MASK) == ERASE_MARK_MASK);
     } else {
+        unsigned blocks = LOW_AREA_END / ERASE_BLOCK;
+        if (end > LOW_AREA_END) blocks += (HIGH_AREA_END - HIGH_AREA_START) / ERASE_BLOCK;
+        progress_expect(blocks, ERASE_BLOCK);
         for (unsigned addr = 0; addr < LOW_AREA_END; addr += ERASE_BLOCK) erase_block(addr, true);
         if (end > LOW_AREA_END)
             for (unsigned addr = HIGH_AREA_START; addr < HIGH_AREA_END; addr += ERASE_BLOCK)

@@ -1,24 +1,60 @@
 // Reader of the contacts CSV file (the DMR user database).
+//
+// The first line names the columns; three layouts are known (csv_layout). After it, every line
+// must be a user row, an empty line or a repeated header line: any other line refuses the whole
+// file (Fatal, with its line number), so that nothing is lost without a word. Fields are quoted
+// the CSV way: a field that starts with a double quote runs to the next lone double quote, and
+// may hold commas and doubled quotes ("" for one "). Text is folded to ASCII (util/fold.h).
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 
-// Layout of the file found by csv_read_header: 0 = "Radio ID,Callsign,..." ,
-// 1 = "<anything>,Radio ID,Callsign,...". Header names compare ignoring case, with "_" read as a
-// space, so "RADIO_ID,CALLSIGN,..." is layout 0.
+// The layouts of the header line. Header names compare ignoring case, with "_" read as a space.
+enum CsvLayout : int {
+    // "Radio ID,Callsign,..." with at least four columns: columns 1-7 are the seven fields.
+    CSV_LAYOUT_ID_FIRST = 0,
+    // "<anything>,Radio ID,Callsign,..." with at least four columns: columns 2-8.
+    CSV_LAYOUT_ID_SECOND = 1,
+    // The published DMR user file:
+    // "RADIO_ID,CALLSIGN,FIRST_NAME,LAST_NAME,CITY,STATE,COUNTRY,REMARKS". The name field is the
+    // first and the last name joined by one space. A header that stops early (after LAST_NAME
+    // at the least) leaves the fields of the missing columns empty; the columns it has after
+    // LAST_NAME must be the published ones in their order.
+    CSV_LAYOUT_PUBLISHED = 2,
+};
 extern int csv_layout;
 
-// Reads the header line (at least three commas are needed). 0 when it is recognised
-// (csv_layout set), -1 otherwise, also at the end of the file.
+// The seven fields of a user row, as csv_read_row hands them out.
+enum CsvField : int {
+    CSV_ID,
+    CSV_CALLSIGN,
+    CSV_NAME,
+    CSV_CITY,
+    CSV_STATE,
+    CSV_COUNTRY,
+    CSV_REMARKS,
+    CSV_FIELDS
+};
+
+// A longer line refuses the file: a file without line ends (or /dev/zero) cannot make the
+// reader grow without bound.
+constexpr size_t CSV_MAX_LINE = 1024 * 1024;
+
+// Reads the header line (the first line of the file; a UTF-8 byte-order mark before it is
+// passed over). 0 when it is recognised (csv_layout set), -1 otherwise, also for an empty file.
 int csv_read_header(FILE *csv);
 
-// Column i (0, 1 or 2) of the last header line read, without its quotes, for a diagnostic when
-// it was refused; "" for a column the line does not have.
-const char *csv_header_field(int i);
+// Refuses the file for the header line that csv_read_header did not recognise:
+// "unrecognised header: '<its first eight columns>'".
+[[noreturn]] void csv_refuse_header();
 
-// Reads the next user row into seven fields (radio ID, callsign, name, city, state, country,
-// remarks). Lines of any length are read whole; every byte above 0x7e reads as "?"; each field
-// loses one pair of quotes and its surrounding blanks and is cut to 100 characters. Lines whose
-// radio ID does not begin with a digit 1-9 are skipped. 1 when a row was read, 0 at the end of
-// the file or at a line with too few fields. The fields stay valid until the next call.
-int csv_read_row(FILE *csv, char *field[7]);
+// Reads the next user row into the seven fields (see CsvField): 1 when a row was read, 0 at the
+// end of the file. Empty lines (nothing but blanks and empty columns) and repeated header lines
+// are passed over. A line with too few columns for the layout, a radio ID that is not a
+// decimal number or a quote left open refuses the file. Each field loses its quotes and its
+// surrounding blanks and is cut to 100 characters. The fields stay valid until the next call.
+int csv_read_row(FILE *csv, char *field[CSV_FIELDS]);
+
+// Line number (from 1, the header) of the line read last.
+int csv_line_number();

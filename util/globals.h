@@ -1,12 +1,11 @@
 // Run-wide settings and counters shared by the front end, the transports and the families.
 #pragma once
 
+#include "util/progress.h"
+
 // Number of -t options: 0 = quiet; 1 = trace every USB or serial exchange and leave out the
 // "Read device: " / "Write device: " labels; 2 or more = also dump the data of DFU blocks.
 extern int trace_flag;
 
-// Blocks moved in the current transfer; reset by the transfer wrappers.
+// Blocks moved in the current transfer; reset when a step begins (progress.h).
 extern int progress_counter;
-
-// Counts one block moved; every `every` blocks writes one "#" to standard error and flushes it.
-void progress_step(int every = 32);

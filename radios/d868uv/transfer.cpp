@@ -7,32 +7,23 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "frontend/driver.h"
 #include "radios/d868uv/d868uv.h"
 #include "radios/d868uv/records.h"
 #include "transport/serial.h"
 #include "util/csv.h"
+#include "util/error.h"
 #include "util/globals.h"
 #include "util/text.h"
 
 namespace {
 
 constexpr int CHUNK = 64;
-constexpr uint32_t PROGRESS_BYTES = 32768;
-
-// One "#" each time the bytes moved cross a 32 KiB boundary.
-struct Progress {
-    uint32_t moved = 0;
-    void add(uint32_t bytes) {
-        uint32_t before = moved / PROGRESS_BYTES;
-        moved += bytes;
-        if (moved / PROGRESS_BYTES != before) {
-            fputc('#', stderr);
-            fflush(stderr);
-        }
-    }
-};
+// One "#" each time the bytes moved cross a 32 KiB boundary: every chunk is 64 bytes (every
+// region length is a multiple of 64), so that is every 512th chunk.
+constexpr int CHUNKS_PER_MARK = 32768 / CHUNK;
 
 bool contact_unused(int c) {
     return c >= NCONTACTS || contact_bitmap()->test(c);
@@ -81,6 +72,22 @@ uint32_t walk_chunks(const memory_region *map, Visit visit) {
     return offset;
 }
 
+// The chunks of the map that a transfer moves (those not made only of unused records), counted
+// over the radio addresses [from, to).
+long chunks_to_move(const memory_region *map, uint32_t from, uint32_t to) {
+    long chunks = 0;
+    walk_chunks(map, [&](const memory_region &, uint32_t address, uint32_t offset, int length) {
+        if (address >= from && address < to && offset + length <= MEMSZ &&
+            !chunk_unused(address, offset, length))
+            ++chunks;
+    });
+    return chunks;
+}
+
+long contact_chunks_to_move(const memory_region *map) {
+    return chunks_to_move(map, ADDR_CONTACTS, ADDR_CONTACTS_END);
+}
+
 }  // namespace
 
 bool is_unused_chunk(uint32_t address, uint32_t offset, uint8_t *buffer, int length) {
@@ -98,27 +105,30 @@ void download_regions(const memory_region *map, region_reader read) {
             read(r->address, radio_image + r->prefetch_offset, static_cast<int>(r->length));
     }
 
-    Progress progress;
+    // The prefetched bitmaps tell which chunks will cross the line, except for the contacts:
+    // their bitmap arrives in map order, just before them, and adds their chunks then.
+    progress_expect(chunks_to_move(map, 0, UINT32_MAX) - contact_chunks_to_move(map), CHUNK);
     uint32_t total = walk_chunks(
         map, [&](const memory_region &r, uint32_t address, uint32_t offset, int length) {
             if (offset + length > MEMSZ) return;  // the map check below reports it
+            if (address == ADDR_CONTACTS) progress_more(contact_chunks_to_move(map));
             uint8_t *place = radio_image + offset;
             if (is_unused_chunk(address, offset, place, length)) return;
             if (r.prefetch_offset == 0) read(address, place, length);
-            progress.add(static_cast<uint32_t>(length));
+            progress_step(CHUNKS_PER_MARK);
         });
     check_region_total(total);
 }
 
 void upload_regions(const memory_region *map, region_writer write) {
     if (map->length == 0) check_region_total(0);
-    Progress progress;
+    progress_expect(chunks_to_move(map, 0, UINT32_MAX), CHUNK);
     uint32_t total =
         walk_chunks(map, [&](const memory_region &, uint32_t address, uint32_t offset, int length) {
             if (offset + length > MEMSZ) return;
             if (is_unused_chunk(address, offset, nullptr, length)) return;
             write(address, radio_image + offset, length);
-            progress.add(static_cast<uint32_t>(length));
+            progress_step(CHUNKS_PER_MARK);
         });
     check_region_total(total);
 }
@@ -202,14 +212,16 @@ uint32_t padded_length(uint32_t length) {
     return std::max<uint32_t>((length + 63) / 16 * 16, DB_MIN_WRITTEN_BYTES);
 }
 
-}  // namespace
+// The record holds these fields in this order, each followed by a zero byte.
+constexpr CsvField record_texts[] = {CSV_NAME,  CSV_CITY,    CSV_CALLSIGN,
+                                     CSV_STATE, CSV_COUNTRY, CSV_REMARKS};
+// Longest text of a field in the record; the city is one shorter.
+constexpr int DB_TEXT_MAX = 16;
+constexpr int DB_CITY_MAX = 15;
 
-DbResult assemble_contacts_db(FILE *csv, ContactsDb &db) {
+DbResult assemble(FILE *csv, ContactsDb &db) {
     db.data.reset(static_cast<uint8_t *>(calloc(DB_BUFFER_BYTES, 1)));
-    if (!db.data) {
-        fprintf(stderr, "Out of memory!\n");
-        return DbResult::no_memory;
-    }
+    if (!db.data) fatal("Out of memory!\n");
     db_map_entry empty;
     memset(&empty, 0xFF, sizeof empty);
     // One spare entry: a bank of an odd entry count is sent in whole 16-byte blocks.
@@ -217,36 +229,29 @@ DbResult assemble_contacts_db(FILE *csv, ContactsDb &db) {
     db.count = 0;
     db.data_length = 0;
 
-    if (csv_read_header(csv) < 0) return DbResult::no_header;
+    if (csv_read_header(csv) < 0) csv_refuse_header();
 
-    char *field[7];
+    char *field[CSV_FIELDS];
     while (csv_read_row(csv, field)) {
-        for (int i = 0; i < 7; i++) field[i] = trim_whitespace(field[i], i == 3 ? 15 : 16);
-        long id = decimal_of(field[0]);
-        if (id < 1 || id > 0xFFFFFF) {
-            fprintf(stderr, "Bad id: %d\n", static_cast<int>(id));
-            fprintf(stderr, "Line: '%s,%s,%s,%s,%s,%s,%s'\n", field[0], field[1], field[2],
-                    field[3], field[4], field[5], field[6]);
-            return DbResult::bad_id;
-        }
-        if (id == 1 && strcmp(field[1], "dump") == 0) return DbResult::dump;
-        if (db.count >= DB_MAX_ENTRIES) {
-            fprintf(stderr, "Too many contacts!\n");
-            fprintf(stderr, "This radio takes at most %d contacts.\n", DB_MAX_ENTRIES);
-            return DbResult::too_many;
-        }
+        for (int i = 0; i < CSV_FIELDS; i++)
+            field[i] = trim_whitespace(field[i], i == CSV_CITY ? DB_CITY_MAX : DB_TEXT_MAX);
+        long id = decimal_of(field[CSV_ID]);
+        if (id < 1 || id > 0xFFFFFF)
+            fatal("Bad id: %d\nLine: '%s,%s,%s,%s,%s,%s,%s'\n", static_cast<int>(id), field[CSV_ID],
+                  field[CSV_CALLSIGN], field[CSV_NAME], field[CSV_CITY], field[CSV_STATE],
+                  field[CSV_COUNTRY], field[CSV_REMARKS]);
+        if (id == 1 && strcmp(field[CSV_CALLSIGN], "dump") == 0) return DbResult::dump;
+        if (db.count >= DB_MAX_ENTRIES)
+            fatal("Too many contacts!\nThis radio holds at most %d contacts.\n", DB_MAX_ENTRIES);
 
-        // Record: fields 3, 4, the callsign, then 5, 6 and 7.
-        static constexpr int order[6] = {2, 3, 1, 4, 5, 6};
+        // Record: 0, the BCD ID, 0, then the texts.
         uint32_t size = 6;
-        for (int i : order) size += static_cast<uint32_t>(strlen(field[i])) + 1;
-        if (padded_length(db.data_length + size) > static_cast<uint32_t>(DB_DATA_AREA_BYTES)) {
-            fprintf(stderr, "Too much contact data!\n");
-            fprintf(stderr,
-                    "This radio holds at most %d bytes of contact data; row %d does not fit.\n",
-                    DB_DATA_AREA_BYTES, db.count + 1);
-            return DbResult::too_much_data;
-        }
+        for (CsvField f : record_texts) size += static_cast<uint32_t>(strlen(field[f])) + 1;
+        if (padded_length(db.data_length + size) > static_cast<uint32_t>(DB_DATA_AREA_BYTES))
+            fatal(
+                "Too much contact data!\n"
+                "This radio holds at most %d bytes of contact data; row %d does not fit.\n",
+                DB_DATA_AREA_BYTES, db.count + 1);
 
         uint32_t bcd = id_to_bcd(static_cast<uint32_t>(id));
         put_le32(db.map[db.count].key, contact_key(bcd, false));
@@ -258,9 +263,9 @@ DbResult assemble_contacts_db(FILE *csv, ContactsDb &db) {
         for (int i = 0; i < 4; i++) rec[1 + i] = static_cast<uint8_t>(bcd >> (24 - 8 * i));
         rec[5] = 0;
         uint8_t *p = rec + 6;
-        for (int i : order) {
-            size_t n = strlen(field[i]);
-            memcpy(p, field[i], n);
+        for (CsvField f : record_texts) {
+            size_t n = strlen(field[f]);
+            memcpy(p, field[f], n);
             p[n] = 0;
             p += n + 1;
         }
@@ -280,6 +285,16 @@ DbResult assemble_contacts_db(FILE *csv, ContactsDb &db) {
                   return get_le32(a.key) < get_le32(b.key);
               });
     return DbResult::ok;
+}
+
+}  // namespace
+
+DbResult assemble_contacts_db(FILE *csv, ContactsDb &db) {
+    try {
+        return assemble(csv, db);
+    } catch (const std::bad_alloc &) {
+        fatal("Out of memory!\n");
+    }
 }
 
 std::vector<RegionWrite> contacts_db_writes(const ContactsDb &db) {
@@ -333,23 +348,20 @@ void dump_contacts_db(region_reader read) {
 
 void d868uv_write_csv(RadioDriver *, FILE *csv) {
     ContactsDb db;
-    DbResult result = assemble_contacts_db(csv, db);
-    if (result == DbResult::dump) {
+    if (assemble_contacts_db(csv, db) == DbResult::dump) {
         dump_contacts_db(serial_read_region);
         return;
     }
-    if (result != DbResult::ok) return;
 
-    if (!trace_flag) {
-        fprintf(stderr, "Write: ");
-        fflush(stderr);
-    }
-    for (const RegionWrite &w : contacts_db_writes(db)) {
+    std::vector<RegionWrite> writes = contacts_db_writes(db);
+    long bytes = 0;
+    for (const RegionWrite &w : writes) bytes += w.length;
+    progress_begin("Write: ");
+    progress_expect(bytes, 1);
+    for (const RegionWrite &w : writes) {
         serial_write_region(w.address, w.data, w.length);
-        if (w.progress_mark) {
-            fputc('#', stderr);
-            fflush(stderr);
-        }
+        progress_add(w.length);
+        if (w.progress_mark) progress_mark();
     }
-    if (!trace_flag) fprintf(stderr, "# done.\n");
+    progress_end("# done.\n");
 }

@@ -66,16 +66,13 @@ struct ContactsDb {
 
 enum class DbResult {
     ok,
-    no_memory,     // "Out of memory!"
-    no_header,     // unrecognised header, nothing said
-    bad_id,        // "Bad id: %d" and the line
-    dump,          // the diagnostic row: list the radio's database instead
-    too_many,      // more rows than the radio takes
-    too_much_data  // records that would not fit the radio's data area
+    dump  // the diagnostic row: list the radio's database instead
 };
 
-// Reads the CSV file and assembles map, header and data; prints the messages of a refused file
-// and the total on standard error. Nothing is sent to the radio.
+// Reads the CSV file and assembles map, header and data; prints the total on standard error.
+// A file the radio cannot take is refused with Fatal: a bad line or ID, an unrecognised header,
+// too many rows ("Too many contacts!"), records that pass the radio's data area ("Too much
+// contact data!") or no memory. Nothing is sent to the radio.
 DbResult assemble_contacts_db(FILE *csv, ContactsDb &db);
 
 struct RegionWrite {

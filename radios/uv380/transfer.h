@@ -85,17 +85,18 @@ constexpr int UV380_DB_MAX_RECORDS =
 static_assert(UV380_DB_MAX_RECORDS == 122197);
 
 // The database as it goes to the radio: the count, the index, the records, then 0xFF up to
-// the next 1 KiB boundary. Empty when the file was refused.
+// the next 1 KiB boundary.
 struct uv380_database {
-    bool ok = false;
-    int count = 0;  // rows read (also when there were too many)
+    int count = 0;  // records
     std::vector<uint8_t> bytes;
 };
 
-// Builds the database from a CSV file, writing the messages of the update ("Total %d
-// contacts.\n" and the reasons for a refusal) to `messages`. Rows out of ascending ID order
-// are sorted by ID first (keeping the order of equal IDs), so the index holds one entry per ID
-// group and never spills into the records.
+// Builds the database from a CSV file, writing "Total %d contacts.\n" to `messages`. A file
+// the radio cannot take is refused with Fatal (a bad line or ID, too many rows, an unrecognised
+// header, no memory). The records are laid out in their final place as the rows are read, in
+// one buffer of at most the database's size; rows out of ascending ID order are then sorted by
+// ID in place (keeping the order of equal IDs), so the index holds one entry per ID group and
+// never spills into the records.
 uv380_database uv380_build_database(FILE *csv, FILE *messages);
 
 // Replaces the radio's contacts database from the CSV file. A refused file leaves the radio

@@ -81,6 +81,9 @@ INSTANTIATE_TEST_SUITE_P(
                     UsageCase{{"-u"}, ""},                 // update needs the CSV
                     UsageCase{{"a.img", "b.img"}, ""},     // display takes one
                     UsageCase{{"-x"}, "wavewright: invalid option -- 'x'\n"},
+                    UsageCase{{"--bogus"}, "wavewright: unrecognized option '--bogus'\n"},
+                    UsageCase{{"--help=x"},
+                              "wavewright: option '--help' doesn't allow an argument\n"},
                     UsageCase{{"-r", "-r"}, only_one},  // a repeated letter counts
                     UsageCase{{"-rw"}, only_one}, UsageCase{{"-c", "-u", "x"}, only_one}));
 
@@ -92,6 +95,30 @@ TEST(Cli, ListOnlyListsWhateverElseIsGiven) {
         EXPECT_EQ(r.out, radio_list_text);
         EXPECT_EQ(r.err, "");
     }
+}
+
+TEST(Cli, HelpPrintsTheUsageAndTheLongOptions) {
+    for (auto args : std::vector<std::vector<std::string>>{{"--help"}, {"-r", "--help", "x"}}) {
+        CliResult r = run_cli(args);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.out, std::string(usage_text) +
+                             "Long options:\n"
+                             "    --help               Print this text and exit.\n"
+                             "    --version            Print the version and licence and exit.\n");
+    }
+}
+
+TEST(Cli, VersionNamesTheVersionAndTheLicence) {
+    CliResult r = run_cli({"--version"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out,
+              "wavewright 1.1.217\n"
+              "Copyright (C) 2026 The wavewright developers\n"
+              "License: MIT\n"
+              "This is free software: you are free to change and redistribute it.\n"
+              "There is NO WARRANTY, to the extent permitted by law.\n");
 }
 
 TEST(Cli, DisplayOfMissingFileReportsSystemError) {

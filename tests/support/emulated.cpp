@@ -18,6 +18,7 @@ EmulatedRun run_emulated(const EmulatedRadio &radio, const std::vector<std::stri
     ww_test::RunOptions options;
     options.cwd = dir.path();
     options.timeout_seconds = timeout_seconds;
+    options.stderr_terminal = radio.stderr_terminal;
     EmulatedRun result;
     result.run = ww_test::run_command(ww_test::emulator_command(args, program), options);
     FILE *log = fopen(log_path.c_str(), "r");

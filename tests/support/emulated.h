@@ -14,6 +14,7 @@ struct EmulatedRadio {
     std::vector<std::string> loads;   // --load ADDR:FILE[:OFF[:LEN]]
     std::vector<std::string> extra;   // further emulator options
     bool none = false;                // no radio attached at all
+    bool stderr_terminal = false;     // the program's standard error is a terminal
 };
 
 struct EmulatedRun {

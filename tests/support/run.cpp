@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -36,6 +38,24 @@ bool drain(int fd, std::string &text) {
     return n < 0 && (errno == EINTR || errno == EAGAIN);
 }
 
+// A pseudo-terminal whose bytes pass unchanged (no line-end translation), 80 columns wide.
+// Returns false when none can be had.
+bool open_terminal(int &master, int &slave) {
+    master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master < 0 || grantpt(master) < 0 || unlockpt(master) < 0) return false;
+    slave = open(ptsname(master), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (slave < 0) return false;
+    termios mode{};
+    tcgetattr(slave, &mode);
+    cfmakeraw(&mode);
+    tcsetattr(slave, TCSANOW, &mode);
+    winsize size{};
+    size.ws_row = 24;
+    size.ws_col = 80;
+    ioctl(slave, TIOCSWINSZ, &size);
+    return true;
+}
+
 }  // namespace
 
 RunResult run_command(const std::vector<std::string> &argv, const RunOptions &options) {
@@ -49,6 +69,19 @@ RunResult run_command(const std::vector<std::string> &argv, const RunOptions &op
         pipe2(err_pipe, O_CLOEXEC) < 0) {
         ADD_FAILURE() << "run_command: pipe: " << strerror(errno);
         return result;
+    }
+    // Standard error on a terminal: the child writes to the slave side, we read the master
+    // side in place of the pipe (it reports EIO, the end, once the child's side is closed).
+    if (options.stderr_terminal) {
+        int master = -1, slave = -1;
+        if (!open_terminal(master, slave)) {
+            ADD_FAILURE() << "run_command: no pseudo-terminal: " << strerror(errno);
+            return result;
+        }
+        close(err_pipe[0]);
+        close(err_pipe[1]);
+        err_pipe[0] = master;
+        err_pipe[1] = slave;
     }
 
     auto start = std::chrono::steady_clock::now();

@@ -1,5 +1,5 @@
 // Detection and release of the radio, through the real program: "wavewright -u FILE" detects
-// the radio, tries the contacts file (missing here, which is not an error) and releases it.
+// the radio, tries the contacts file (missing here, so the update is refused) and releases it.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -14,6 +14,9 @@ namespace {
 using ww_test::TempDir;
 
 const std::vector<std::string> DETECT_ONLY = {"-u", "missing.csv"};
+// Its exit status once a radio was found: the missing file, or a model without a contacts
+// database, refuses the update.
+constexpr int REFUSED = 255;
 
 class DetectTest : public ::testing::Test {
   protected:
@@ -46,10 +49,14 @@ TEST_P(DetectModel, ConnectsToTheModelAndReleasesIt) {
     EmulatedRadio radio;
     radio.radio = GetParam().ident;
     EmulatedRun r = run(radio, DETECT_ONLY);
-    EXPECT_EQ(r.run.status, 0) << r.run.err;
+    EXPECT_EQ(r.run.status, REFUSED) << r.run.err;
     EXPECT_EQ(first_line(r.run.err), std::string("Connect to ") + GetParam().name + ".\n");
-    EXPECT_EQ(r.run.err.substr(r.run.err.size() - 14), "Close device.\n");
     EXPECT_EQ(ww_test::count_lines(r.run.err, "Close device."), 1);
+    // The refusal comes last, after the release.
+    std::string after = r.run.err.substr(r.run.err.find("Close device.\n") + 14);
+    EXPECT_TRUE(after == "missing.csv: No such file or directory\n" ||
+                after == std::string(GetParam().name) + " does not support CSV database.\n")
+        << r.run.err;
 }
 
 TEST_P(DetectModel, RecognisesTheIdentifierInLowerCase) {
@@ -59,7 +66,7 @@ TEST_P(DetectModel, RecognisesTheIdentifierInLowerCase) {
     radio.radio = lower;
     radio.transport = GetParam().transport;
     EmulatedRun r = run(radio, DETECT_ONLY);
-    EXPECT_EQ(r.run.status, 0) << r.run.err;
+    EXPECT_EQ(r.run.status, REFUSED) << r.run.err;
     EXPECT_EQ(first_line(r.run.err), std::string("Connect to ") + GetParam().name + ".\n");
 }
 
@@ -115,7 +122,7 @@ TEST_F(DetectTest, HidIsProbedAfterDfu) {
     EmulatedRadio radio;
     radio.radio = "MD-760P";
     EmulatedRun r = run(radio, {"-t", "-u", "missing.csv"});
-    EXPECT_EQ(r.run.status, 0) << r.run.err;
+    EXPECT_EQ(r.run.status, REFUSED) << r.run.err;
     std::string expected = "Cannot find USB device 0483:df11\n---Send ";
     EXPECT_EQ(r.run.err.substr(0, expected.size()), expected);
 }
@@ -124,7 +131,7 @@ TEST_F(DetectTest, SerialIsProbedLast) {
     EmulatedRadio radio;
     radio.radio = "D6X2UV";
     EmulatedRun r = run(radio, {"-t", "-u", "missing.csv"});
-    EXPECT_EQ(r.run.status, 0) << r.run.err;
+    EXPECT_EQ(r.run.status, REFUSED) << r.run.err;
     std::string probes = "Cannot find USB device 0483:df11\nCannot find USB device 15a2:0073\n";
     EXPECT_EQ(r.run.err.substr(0, probes.size() + 13), probes + "----Send [7] ");
     EXPECT_EQ(first_line(r.run.out), "Serial port: /dev/ttyACM0\n");
@@ -136,7 +143,7 @@ TEST_F(DetectTest, ReleaseOfADfuRadioRestartsIt) {
     EmulatedRadio radio;
     radio.radio = "MD-UV380";
     EmulatedRun r = run(radio, DETECT_ONLY);
-    ASSERT_EQ(r.run.status, 0) << r.run.err;
+    ASSERT_EQ(r.run.status, REFUSED) << r.run.err;
     EXPECT_EQ(r.log.substr(r.log.rfind("DFU UPLOAD block=0")),
               "DFU UPLOAD block=0 len=64\nDFU GETSTATUS\nDFU SETADDR addr=0x000000\n"
               "DFU GETSTATUS\nDFU GETSTATE\nDFU ABORT\nDFU GETSTATE\n"
@@ -147,7 +154,7 @@ TEST_F(DetectTest, ReleaseOfAHidRadioSendsNothing) {
     EmulatedRadio radio;
     radio.radio = "BF-5R";
     EmulatedRun r = run(radio, DETECT_ONLY);
-    ASSERT_EQ(r.run.status, 0) << r.run.err;
+    ASSERT_EQ(r.run.status, REFUSED) << r.run.err;
     EXPECT_EQ(r.log, "HID PRG1\nHID PRG2\nHID PRG3\n");
 }
 
@@ -155,7 +162,7 @@ TEST_F(DetectTest, ReleaseOfASerialRadioEndsProgramming) {
     EmulatedRadio radio;
     radio.radio = "D868UVE";
     EmulatedRun r = run(radio, DETECT_ONLY);
-    ASSERT_EQ(r.run.status, 0) << r.run.err;
+    ASSERT_EQ(r.run.status, REFUSED) << r.run.err;
     EXPECT_EQ(r.log, "SER PROGRAM\nSER IDENT\nSER END\n");
 }
 
@@ -234,7 +241,7 @@ TEST_P(DetectPermission, SameUserIsServedWhenTheDeviceIsOpen) {
     EmulatedRadio radio;
     radio.radio = GetParam().ident;
     EmulatedRun r = run_emulated(radio, as_nobody(DETECT_ONLY), dir);
-    EXPECT_EQ(r.run.status, 0) << r.run.err;
+    EXPECT_EQ(r.run.status, REFUSED) << r.run.err;
     EXPECT_EQ(first_line(r.run.err), std::string("Connect to ") + GetParam().name + ".\n");
 }
 

@@ -3,11 +3,14 @@
 // what a radio holds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "radios/d868uv/transfer.h"
+#include "tests/support/contacts_files.h"
 #include "tests/support/emulated.h"
 
 namespace {
@@ -94,7 +97,7 @@ TEST_P(D868uvContactsUpdate, RowsLandInTheMapHeaderAndDataBanks) {
     TempDir dir;
     EmulatedRun e = update(d868uv_radio(GetParam(), dir), dir, small_csv);
     ASSERT_EQ(e.run.status, 0) << e.run.err;
-    EXPECT_NE(e.run.err.find("Total 3 contacts, 99 bytes.\nWrite: ### done.\n"), std::string::npos)
+    EXPECT_NE(e.run.err.find("Total 3 contacts, 96 bytes.\nWrite: ### done.\n"), std::string::npos)
         << e.run.err;
     std::string span = ww_test::read_file(dir.file("span.bin"));
     ASSERT_EQ(span.size(), SPAN_LENGTH);
@@ -102,34 +105,87 @@ TEST_P(D868uvContactsUpdate, RowsLandInTheMapHeaderAndDataBanks) {
     // Map: keys ascending (BCD ID shifted left), offsets of the records in CSV order; the
     // spare entry after the third one fills the last 16-byte block.
     const char map[] =
-        "\x02\x00\x00\x00\x24\x00\x00\x00"   // 1 at 36
-        "\x02\x00\x20\x06\x34\x00\x00\x00"   // 3100001 at 52
+        "\x02\x00\x00\x00\x22\x00\x00\x00"   // 1 at 34
+        "\x02\x00\x20\x06\x32\x00\x00\x00"   // 3100001 at 50
         "\x04\x00\x20\x06\x00\x00\x00\x00";  // 3100002 at 0
     EXPECT_EQ(span.substr(0, 24), std::string(map, 24));
     EXPECT_EQ(span.substr(24, 8), std::string(8, '\xff'));
-    // Header: 3 entries, data end 0x4500000 + 99, then zeros.
+    // Header: 3 entries, data end 0x4500000 + 96, then zeros.
     EXPECT_EQ(span.substr(ADDR_DB_HEADER - SPAN_START, 16),
-              std::string("\x03\x00\x00\x00\x63\x00\x50\x04", 8) + std::string(8, '\0'));
+              std::string("\x03\x00\x00\x00\x60\x00\x50\x04", 8) + std::string(8, '\0'));
     // Data: 0, BCD ID, 0, then name, city (15 characters at most), callsign, state, country,
-    // remarks; one "?" per byte of a non-ASCII letter.
+    // remarks; accented letters folded to their base letters.
     std::string data = span.substr(ADDR_DB_DATA - SPAN_START, 176);
-    std::string first = std::string("\x00\x03\x10\x00\x02\x00", 6) + "Zo??" + '\0' + "Krak??w" +
+    std::string first = std::string("\x00\x03\x10\x00\x02\x00", 6) + "Zoe" + '\0' + "Krakow" +
                         '\0' + "EF2GH" + '\0' + "MA" + '\0' + "Poland" + '\0' + '\0';
     std::string second =
         std::string("\x00\x00\x00\x00\x01\x00", 6) + '\0' + '\0' + "DUMP" + std::string(4, '\0');
-    std::string third = std::string("\x00\x03\x10\x00\x01\x00", 6) + "Jos??" + '\0' +
-                        "S??o Paulo de O" + '\0' + "AB1CD" + '\0' + "SP" + '\0' + "Brazil" + '\0' +
+    std::string third = std::string("\x00\x03\x10\x00\x01\x00", 6) + "Jose" + '\0' +
+                        "Sao Paulo de Ol" + '\0' + "AB1CD" + '\0' + "SP" + '\0' + "Brazil" + '\0' +
                         "hi" + '\0';
-    ASSERT_EQ(first.size() + second.size() + third.size(), 99u);
-    EXPECT_EQ(data.substr(0, 99), first + second + third);
-    // Written up to (99 + 63) rounded down to 16 = 160 bytes, zero padded; nothing after.
-    EXPECT_EQ(data.substr(99, 61), std::string(61, '\0'));
-    EXPECT_EQ(data.substr(160), std::string(16, '\xff'));
+    ASSERT_EQ(first.size() + second.size() + third.size(), 96u);
+    EXPECT_EQ(data.substr(0, 96), first + second + third);
+    // Written up to (96 + 63) rounded down to 16 = 144 bytes, zero padded; nothing after.
+    EXPECT_EQ(data.substr(96, 48), std::string(48, '\0'));
+    EXPECT_EQ(data.substr(144), std::string(32, '\xff'));
 
     Assembled a;
     assemble(small_csv, a);
     ASSERT_EQ(a.result, DbResult::ok);
     expect_database_in_memory(a.db, e, span);
+}
+
+// The published user file on an AT-D878UV: every field of every record, read from the radio's
+// memory (data records in file order, the map pointing at each of them in key order).
+TEST(D868uvContactsUpdatePublished, UserFileLandsFieldByField) {
+    REQUIRE_EMULATOR();
+    TempDir dir;
+    EmulatedRun e = update(d868uv_radio("D878UV", dir), dir, ww_test::published_users_csv);
+    ASSERT_EQ(e.run.status, 0) << e.run.err;
+    std::string span = ww_test::read_file(dir.file("span.bin"));
+    ASSERT_EQ(span.size(), SPAN_LENGTH);
+    auto le32 = [&](size_t at) {
+        uint32_t v = 0;
+        for (int i = 3; i >= 0; i--) v = v << 8 | static_cast<uint8_t>(span[at + i]);
+        return v;
+    };
+    const std::vector<ww_test::ContactRow> &rows = ww_test::published_users;
+    ASSERT_EQ(le32(ADDR_DB_HEADER - SPAN_START), rows.size());
+
+    // A text as the record keeps it: at most `max` characters, no blanks at its end.
+    auto kept = [](std::string text, size_t max) {
+        text = text.substr(0, max);
+        return text.substr(0, text.find_last_not_of(' ') + 1);
+    };
+    // Decimal digits of the ID as BCD, most significant first.
+    auto bcd = [](uint32_t id) {
+        std::string b(4, '\0');
+        for (int i = 3; i >= 0; i--, id /= 100)
+            b[i] = static_cast<char>(id % 10 | (id / 10 % 10) << 4);
+        return b;
+    };
+    const size_t data = ADDR_DB_DATA - SPAN_START;
+    std::vector<std::pair<uint32_t, uint32_t>> expected_map;  // key, offset
+    uint32_t offset = 0;
+    for (const ww_test::ContactRow &row : rows) {
+        SCOPED_TRACE(row.callsign);
+        std::string record = std::string(1, '\0') + bcd(row.id) + std::string(1, '\0');
+        for (const std::string &text :
+             {kept(row.name, 16), kept(row.city, 15), kept(row.callsign, 16), kept(row.state, 16),
+              kept(row.country, 16), kept(row.remarks, 16)})
+            record += text + '\0';
+        EXPECT_EQ(span.substr(data + offset, record.size()), record);
+        uint32_t key = 0;
+        for (char c : bcd(row.id)) key = key << 8 | static_cast<uint8_t>(c);
+        expected_map.push_back({key << 1, offset});
+        offset += static_cast<uint32_t>(record.size());
+    }
+    EXPECT_EQ(le32(ADDR_DB_HEADER - SPAN_START + 4), ADDR_DB_DATA + offset);
+    std::sort(expected_map.begin(), expected_map.end());
+    for (size_t i = 0; i < expected_map.size(); i++) {
+        EXPECT_EQ(le32(8 * i), expected_map[i].first) << i;
+        EXPECT_EQ(le32(8 * i + 4), expected_map[i].second) << i;
+    }
 }
 
 TEST_P(D868uvContactsUpdate, HeaderOnlyWritesAnEmptyDatabase) {
@@ -204,39 +260,37 @@ std::string too_much_data() {
     return text;
 }
 
-struct RefusedCase {
-    const char *name;
-    std::string csv;
-    const char *message;  // on standard error; "" for a file refused without a word
-};
-void PrintTo(const RefusedCase &c, std::ostream *out) {
-    *out << c.name;
-}
+class D868uvContactsRefused : public testing::TestWithParam<ww_test::RefusedFile> {};
 
-class D868uvContactsRefused : public testing::TestWithParam<RefusedCase> {};
-
+// A refused file ends the run with 255 and its message, after the radio left programming mode,
+// with nothing written.
 TEST_P(D868uvContactsRefused, NothingIsWritten) {
     REQUIRE_EMULATOR();
     TempDir dir;
-    EmulatedRun e = update(d868uv_radio("D878UV", dir), dir, GetParam().csv);
-    EXPECT_EQ(e.run.status, 0) << e.run.err;
-    EXPECT_NE(e.run.err.find(GetParam().message), std::string::npos) << e.run.err;
+    ww_test::write_file(dir.file("users.csv"), GetParam().csv);
+    EmulatedRun e =
+        run_emulated(d868uv_radio("D878UV", dir), wavewright({"-u", GetParam().path}), dir, 120);
+    EXPECT_EQ(e.run.status, 255) << e.run.err;
+    EXPECT_TRUE(e.run.err.ends_with("Close device.\n" + GetParam().message)) << e.run.err;
     EXPECT_EQ(log_lines(e.log, "SER WRITE"), std::vector<std::string>{}) << e.log;
     EXPECT_EQ(e.run.err.find("Write: "), std::string::npos) << e.run.err;
-    EXPECT_NE(e.log.find("SER END"), std::string::npos) << e.log;
+    EXPECT_TRUE(e.log.ends_with("SER END\n")) << e.log;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, D868uvContactsRefused,
-    testing::Values(RefusedCase{"IdTooLarge", header + "1,A,,,,,\n16777216,AB1CD,x,y,,,\n",
-                                "Bad id: 16777216\nLine: '16777216,AB1CD,x,y,,,'\n"},
-                    RefusedCase{"IdPastThirtyOneBits", header + "99999999999,AB1CD,,,,,\n",
-                                "Bad id: 2147483647\nLine: '99999999999,AB1CD,,,,,'\n"},
-                    RefusedCase{"Row160001", many_rows(160001),
-                                "Too many contacts!\nThis radio takes at most 160000 contacts.\n"},
-                    RefusedCase{"TooMuchData", too_much_data(), "Too much contact data!\n"},
-                    RefusedCase{"UnrecognisedHeader", "Id,Call,Name,City\n1,A,,,,,\n", ""}),
-    [](const testing::TestParamInfo<RefusedCase> &info) { return info.param.name; });
+std::vector<ww_test::RefusedFile> refused_files() {
+    std::vector<ww_test::RefusedFile> cases = ww_test::refused_contacts_files();
+    cases.push_back({"IdPastThirtyOneBits", header + "99999999999,AB1CD,,,,,\n",
+                     "Bad id: 2147483647\nLine: '99999999999,AB1CD,,,,,'\n"});
+    cases.push_back({"Row160001", many_rows(160001),
+                     "Too many contacts!\nThis radio holds at most 160000 contacts.\n"});
+    cases.push_back({"TooMuchData", too_much_data(),
+                     "Too much contact data!\nThis radio holds at most 10000000 bytes of contact "
+                     "data; row 93458 does not fit.\n"});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, D868uvContactsRefused, testing::ValuesIn(refused_files()),
+                         ww_test::refused_file_name);
 
 // "%08x: " and the bytes of each 16-byte line, as the listing shows them.
 std::string hex_dump(uint32_t address, const std::string &bytes) {
@@ -281,7 +335,7 @@ TEST(D868uvContactsDump, ListsWhatTheRadioHoldsAndWritesNothing) {
     std::string expected = "Sizes:\n" +
                            hex_dump(ADDR_DB_HEADER, span.substr(ADDR_DB_HEADER - SPAN_START, 16)) +
                            "\nMap:\n" + hex_dump(ADDR_DB_MAP, span.substr(0, 24)) + "\nData:\n" +
-                           hex_dump(ADDR_DB_DATA, span.substr(ADDR_DB_DATA - SPAN_START, 112));
+                           hex_dump(ADDR_DB_DATA, span.substr(ADDR_DB_DATA - SPAN_START, 96));
     // After the transport's "Serial port: ..." line.
     size_t listing = e.run.out.find("Sizes:\n");
     ASSERT_NE(listing, std::string::npos) << e.run.out;

@@ -226,15 +226,20 @@ TEST(D868uvTransfer, ContactIdTableSortedByKey) {
 
 // The contacts database from CSV text.
 struct Assembled {
-    DbResult result;
-    std::string messages;
+    DbResult result = DbResult::ok;
+    std::string messages;  // on standard error
+    std::string refusal;   // the message of a refused file, "" when it was taken
     ContactsDb db;
 };
 
 void assemble(const std::string &csv_text, Assembled &a) {
     FILE *csv = fmemopen(const_cast<char *>(csv_text.data()), csv_text.size(), "r");
     testing::internal::CaptureStderr();
-    a.result = assemble_contacts_db(csv, a.db);
+    try {
+        a.result = assemble_contacts_db(csv, a.db);
+    } catch (const Fatal &failure) {
+        a.refusal = failure.what();
+    }
     a.messages = testing::internal::GetCapturedStderr();
     fclose(csv);
 }
@@ -299,18 +304,21 @@ TEST(D868uvDatabase, BadIdsStopTheImport) {
         {"16777216,AB1CD,John,Town,ST,Land,ok\n",
          "Bad id: 16777216\nLine: '16777216,AB1CD,John,Town,ST,Land,ok'\n"},
         {"99999999999,X,,,,,\n", "Bad id: 2147483647\nLine: '99999999999,X,,,,,'\n"},
+        {"0,ZERO,,,,,\n", "Bad id: 0\nLine: '0,ZERO,,,,,'\n"},
+        {"x1,X,,,,,\n", "CSV line 3: the radio ID 'x1' is not a decimal number.\n"},
+        {"300,C,,,,\n", "CSV line 3: too few columns (6 of 7).\n"},
     };
     for (const Case &c : cases) {
         Assembled a;
         assemble(header + "100,A,,,,,\n" + c.row + "200,B,,,,,\n", a);
-        EXPECT_EQ(a.result, DbResult::bad_id);
-        EXPECT_EQ(a.messages, c.message);
+        EXPECT_EQ(a.refusal, c.message);
+        EXPECT_EQ(a.messages, "");
     }
-    // An ID of 0 is no user row for the reader: it is passed over, not refused.
-    Assembled zero;
-    assemble(header + "100,A,,,,,\n0,ZERO,,,,,\n16777215,TOP,,,,,\n", zero);
-    EXPECT_EQ(zero.result, DbResult::ok);
-    EXPECT_EQ(zero.db.count, 2);
+    Assembled bounds;
+    assemble(header + "100,A,,,,,\n0123,B,,,,,\n16777215,TOP,,,,,\n", bounds);
+    ASSERT_EQ(bounds.refusal, "");
+    EXPECT_EQ(bounds.db.count, 3);
+    EXPECT_EQ(le32_at(bounds.db.map[1].key), 0x123u << 1);
 }
 
 TEST(D868uvDatabase, DumpRowListsInsteadOfImporting) {
@@ -330,13 +338,12 @@ TEST(D868uvDatabase, RowsBeyondTheRadiosCapacity) {
         csv += std::to_string(i) + ",C" + std::to_string(i) + ",,,,,\n";
     Assembled a;
     assemble(csv, a);
-    EXPECT_EQ(a.result, DbResult::too_many);
-    EXPECT_EQ(a.messages, "Too many contacts!\nThis radio takes at most 160000 contacts.\n");
+    EXPECT_EQ(a.refusal, "Too many contacts!\nThis radio holds at most 160000 contacts.\n");
 
-    csv.resize(csv.rfind("160001,"));
+    csv.resize(csv.rfind("\n160001,") + 1);
     Assembled b;
     assemble(csv, b);
-    ASSERT_EQ(b.result, DbResult::ok);
+    ASSERT_EQ(b.refusal, "");
     std::vector<RegionWrite> w = contacts_db_writes(b.db);
     int map_banks = 0;
     for (const RegionWrite &r : w) map_banks += r.address < 0x44C0000;
@@ -354,9 +361,9 @@ TEST(D868uvDatabase, DataBeyondTheRadiosDataAreaIsRefused) {
     for (int i = 1; i <= 93500; i++) csv += std::to_string(1000000 + i) + texts;
     Assembled a;
     assemble(csv, a);
-    EXPECT_EQ(a.result, DbResult::too_much_data);
-    EXPECT_NE(a.messages.find("Too much contact data!\n"), std::string::npos);
-    EXPECT_NE(a.messages.find("row 93458 does not fit"), std::string::npos) << a.messages;
+    EXPECT_EQ(a.refusal,
+              "Too much contact data!\n"
+              "This radio holds at most 10000000 bytes of contact data; row 93458 does not fit.\n");
 }
 
 }  // namespace

@@ -95,12 +95,13 @@ TEST(Md380Transfer, NoContactsDatabase) {
     ww_test::write_file(dir.file("users.csv"), "Radio ID,Callsign,Name,City,State,Country,R\n");
     EmulatedRun e = run_emulated(md380_radio(dir, sample_image(), "ZN><:"),
                                  wavewright({"-u", "users.csv"}), dir);
-    EXPECT_EQ(e.run.status, 0);
+    EXPECT_EQ(e.run.status, 255);
     EXPECT_EQ(e.run.err,
-              "Connect to Radtel RT-27D.\nRadtel RT-27D does not support CSV database.\n"
-              "Close device.\n");
+              "Connect to Radtel RT-27D.\nClose device.\n"
+              "Radtel RT-27D does not support CSV database.\n");
     EXPECT_EQ(log_lines(e.log, "DFU ERASE").size(), 0u);
     EXPECT_EQ(log_lines(e.log, "DFU DNLOAD block").size(), 0u);
+    EXPECT_EQ(log_lines(e.log, "DFU DNLOAD cmd=91-05").size(), 1u) << "the radio restarts";
 }
 
 }  // namespace

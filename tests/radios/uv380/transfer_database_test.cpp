@@ -1,12 +1,14 @@
 // The MD-UV380 contacts database as built from CSV text, before anything goes to the radio.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "radios/uv380/transfer.h"
+#include "util/error.h"
 
 namespace {
 
@@ -16,7 +18,8 @@ const char *const header = "Radio ID,Callsign,Name,City,State,Country,Remarks\n"
 
 struct Built {
     uv380_database db;
-    std::string messages;
+    std::string messages;  // written by the builder
+    std::string refusal;   // the message of a refused file, "" when it was taken
 };
 
 Built build(const std::string &csv_text) {
@@ -25,7 +28,12 @@ Built build(const std::string &csv_text) {
     char *data = nullptr;
     size_t size = 0;
     FILE *messages = open_memstream(&data, &size);
-    Built result{uv380_build_database(csv, messages), ""};
+    Built result;
+    try {
+        result.db = uv380_build_database(csv, messages);
+    } catch (const Fatal &failure) {
+        result.refusal = failure.what();
+    }
     fclose(messages);
     fclose(csv);
     result.messages.assign(data, size);
@@ -60,7 +68,7 @@ uint32_t record_id(const Bytes &bytes, int n) {
 
 TEST(Uv380Database, HeaderOnlyHasCountZeroAndAnEmptyIndex) {
     Built built = build(header);
-    ASSERT_TRUE(built.db.ok);
+    ASSERT_EQ(built.refusal, "");
     EXPECT_EQ(built.messages, "Total 0 contacts.\n");
     ASSERT_EQ(built.db.bytes.size(), 0x4400u);  // blocks 2048-2064
     EXPECT_EQ(slice(built.db.bytes, 0, 3), (Bytes{0, 0, 0}));
@@ -70,7 +78,7 @@ TEST(Uv380Database, HeaderOnlyHasCountZeroAndAnEmptyIndex) {
 
 TEST(Uv380Database, RecordLayout) {
     Built built = build(std::string(header) + "3100001,AB1CD,John,Town,ST,Land,ok\n");
-    ASSERT_TRUE(built.db.ok);
+    ASSERT_EQ(built.refusal, "");
     EXPECT_EQ(built.messages, "Total 1 contacts.\n");
     const Bytes &bytes = built.db.bytes;
     ASSERT_EQ(bytes.size(), 0x4400u);
@@ -91,7 +99,7 @@ TEST(Uv380Database, RecordLayout) {
 
 TEST(Uv380Database, IndexRuns) {
     Built built = build(rows_with_ids({3100001, 3100002, 3104096}));
-    ASSERT_TRUE(built.db.ok);
+    ASSERT_EQ(built.refusal, "");
     const Bytes &bytes = built.db.bytes;
     // 3100001 / 4096 = 756 (0x2F4), 3104096 / 4096 = 757 (0x2F5).
     EXPECT_EQ(index_word(bytes, 0), 0x2F400001u);
@@ -106,7 +114,7 @@ TEST(Uv380Database, IndexPositionUsesAllTwentyBits) {
     std::vector<unsigned> ids(70000, 1);
     ids.back() = 16777215;
     Built built = build(rows_with_ids(ids));
-    ASSERT_TRUE(built.db.ok);
+    ASSERT_EQ(built.refusal, "");
     EXPECT_EQ(index_word(built.db.bytes, 0), 0x00000001u);
     EXPECT_EQ(index_word(built.db.bytes, 1), 0xFFF11170u);
     EXPECT_EQ(slice(built.db.bytes, 0, 3), (Bytes{0x01, 0x11, 0x70}));
@@ -115,7 +123,7 @@ TEST(Uv380Database, IndexPositionUsesAllTwentyBits) {
 TEST(Uv380Database, UnsortedRowsAreSortedByIdKeepingEqualIdsInOrder) {
     Built built = build(std::string(header) + "3104096,LATE,,,,,\n" + "3100002,B,,,,,\n" +
                         "3100001,FIRST,,,,,\n" + "3100001,SECOND,,,,,\n" + "7,SEVEN,,,,,\n");
-    ASSERT_TRUE(built.db.ok);
+    ASSERT_EQ(built.refusal, "");
     const Bytes &bytes = built.db.bytes;
     std::vector<uint32_t> ids;
     for (int n = 1; n <= 5; n++) ids.push_back(record_id(bytes, n));
@@ -136,7 +144,7 @@ TEST(Uv380Database, AlternatingGroupsStayWithinTheIndex) {
         ids.push_back(4096 * 4095 + i);
     }
     Built built = build(rows_with_ids(ids));
-    ASSERT_TRUE(built.db.ok);
+    ASSERT_EQ(built.refusal, "");
     const Bytes &bytes = built.db.bytes;
     int entries = 0;
     while (entries < UV380_DB_INDEX_ENTRIES && index_word(bytes, entries) != 0xFFFFFFFF) {
@@ -157,7 +165,7 @@ TEST(Uv380Database, LongCallsignAndTextAreCut) {
     std::string name(60, 'n'), city(60, 'c');
     Built built = build(std::string(header) + "123,ABCDEFGHIJKLMNOPQRST," + name + "," + city +
                         ",ST,Land,ok\n");
-    ASSERT_TRUE(built.db.ok);
+    ASSERT_EQ(built.refusal, "");
     const uint8_t *r = record(built.db.bytes, 1);
     EXPECT_EQ(std::string(reinterpret_cast<const char *>(r + 4), 16), "ABCDEFGHIJKLMNOP");
     EXPECT_EQ(std::string(reinterpret_cast<const char *>(r + 20), 100),
@@ -178,9 +186,8 @@ class Uv380DatabaseRefused : public testing::TestWithParam<BadIdCase> {};
 
 TEST_P(Uv380DatabaseRefused, NothingIsBuilt) {
     Built built = build(std::string(header) + "100,A,,,,,\n" + GetParam().row + "200,B,,,,,\n");
-    EXPECT_FALSE(built.db.ok);
-    EXPECT_TRUE(built.db.bytes.empty());
-    EXPECT_EQ(built.messages, GetParam().messages);
+    EXPECT_EQ(built.refusal, GetParam().messages);
+    EXPECT_EQ(built.messages, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -189,31 +196,85 @@ INSTANTIATE_TEST_SUITE_P(
                               "Bad id: 16777216\nLine: '16777216,AB1CD,John,Town,ST,Land,ok'\n"},
                     BadIdCase{"99999999999999999999999,X,,,,,\n",
                               "Bad id: 9223372036854775807\n"
-                              "Line: '99999999999999999999999,X,,,,,'\n"}));
+                              "Line: '99999999999999999999999,X,,,,,'\n"},
+                    BadIdCase{"0,ZERO,,,,,\n", "Bad id: 0\nLine: '0,ZERO,,,,,'\n"},
+                    BadIdCase{"00,ZERO,,,,,\n", "Bad id: 0\nLine: '00,ZERO,,,,,'\n"},
+                    BadIdCase{"x1,X,,,,,\n",
+                              "CSV line 3: the radio ID 'x1' is not a decimal number.\n"},
+                    BadIdCase{"300,C,,,,\n", "CSV line 3: too few columns (6 of 7).\n"}));
 
 TEST(Uv380Database, IdBounds) {
-    // An ID of 0 is no user row: the reader passes over it, so it never reaches the database.
-    Built zero = build(std::string(header) + "100,A,,,,,\n0,ZERO,,,,,\n16777215,TOP,,,,,\n");
-    ASSERT_TRUE(zero.db.ok);
-    EXPECT_EQ(zero.messages, "Total 2 contacts.\n");
-    EXPECT_EQ(record_id(zero.db.bytes, 1), 100u);
-    EXPECT_EQ(record_id(zero.db.bytes, 2), 16777215u);
+    Built built = build(std::string(header) + "100,A,,,,,\n00123,B,,,,,\n16777215,TOP,,,,,\n");
+    ASSERT_EQ(built.refusal, "");
+    EXPECT_EQ(built.messages, "Total 3 contacts.\n");
+    EXPECT_EQ(record_id(built.db.bytes, 1), 100u);
+    EXPECT_EQ(record_id(built.db.bytes, 2), 123u);
+    EXPECT_EQ(record_id(built.db.bytes, 3), 16777215u);
 }
 
 TEST(Uv380Database, UnrecognisedHeaderIsReportedInOneLine) {
     Built built = build("Id,Call,Name,City\n1,A,,,,,\n");
-    EXPECT_FALSE(built.db.ok);
-    EXPECT_EQ(built.messages, "unrecognised header: 'Id,Call,Name'\n");
+    EXPECT_EQ(built.refusal, "unrecognised header: 'Id,Call,Name,City'\n");
+    EXPECT_EQ(built.messages, "");
 }
 
-TEST(Uv380Database, PublishedHeaderIsAccepted) {
+TEST(Uv380Database, PublishedLayoutJoinsTheNames) {
     Built built = build(
         "RADIO_ID,CALLSIGN,FIRST_NAME,LAST_NAME,CITY,STATE,COUNTRY,REMARKS\n"
-        "1023001,VE3THW,Wayne,,Toronto,Ontario,Canada,DMR\n");
-    ASSERT_TRUE(built.db.ok);
-    EXPECT_EQ(built.messages, "Total 1 contacts.\n");
+        "1023001,VE3THW,Wayne,,Toronto,Ontario,Canada,DMR\n"
+        "2621234,DL1ABC,Jürgen,Müller,\"Frankfurt, Main\",Hessen,Germany,\n");
+    ASSERT_EQ(built.refusal, "");
+    EXPECT_EQ(built.messages, "Total 2 contacts.\n");
     EXPECT_STREQ(reinterpret_cast<const char *>(record(built.db.bytes, 1) + 20),
-                 "Wayne,,Toronto,Ontario,Canada");
+                 "Wayne,Toronto,Ontario,Canada,DMR");
+    EXPECT_STREQ(reinterpret_cast<const char *>(record(built.db.bytes, 2) + 20),
+                 "Jurgen Muller,Frankfurt, Main,Hessen,Germany,");
+}
+
+// The records are sorted where they stand: rows in random order with many equal IDs come out
+// byte for byte as a plain stable sort of the rows lays them out.
+TEST(Uv380Database, RandomOrderGivesTheStablySortedLayout) {
+    struct Row {
+        uint32_t id;
+        std::string callsign;
+    };
+    std::vector<Row> rows;
+    uint32_t seed = 12345;
+    for (int i = 0; i < 20000; i++) {
+        seed = seed * 1103515245 + 12345;
+        rows.push_back({1 + (seed >> 8) % 8000 * 1999, "R" + std::to_string(i)});
+    }
+    std::string text = header;
+    for (const Row &r : rows) text += std::to_string(r.id) + "," + r.callsign + ",n,c,s,l,r\n";
+    Built built = build(text);
+    ASSERT_EQ(built.refusal, "");
+
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const Row &a, const Row &b) { return a.id < b.id; });
+    size_t length = (0x4003 + rows.size() * 120 + 1023) / 1024 * 1024;
+    Bytes expected(length, 0xFF);
+    expected[0] = static_cast<uint8_t>(rows.size() >> 16);
+    expected[1] = static_cast<uint8_t>(rows.size() >> 8);
+    expected[2] = static_cast<uint8_t>(rows.size());
+    int entries = 0;
+    for (size_t i = 0; i < rows.size(); i++) {
+        uint8_t *r = &expected[0x4003 + 120 * i];
+        memset(r, 0, 120);
+        r[0] = static_cast<uint8_t>(rows[i].id);
+        r[1] = static_cast<uint8_t>(rows[i].id >> 8);
+        r[2] = static_cast<uint8_t>(rows[i].id >> 16);
+        r[3] = 0xFF;
+        memcpy(r + 4, rows[i].callsign.data(), rows[i].callsign.size());
+        memcpy(r + 20, "n,c,s,l,r", 9);
+        if (i == 0 || rows[i].id >> 12 != rows[i - 1].id >> 12) {
+            uint32_t word = (rows[i].id >> 12) << 20 | static_cast<uint32_t>(i + 1);
+            for (int b = 0; b < 4; b++)
+                expected[3 + 4 * entries + b] = static_cast<uint8_t>(word >> (24 - 8 * b));
+            entries++;
+        }
+    }
+    EXPECT_TRUE(built.db.bytes == expected);
+    EXPECT_EQ(built.db.count, 20000);
 }
 
 TEST(Uv380Database, MostRowsTheRadioHolds) {
@@ -222,18 +283,15 @@ TEST(Uv380Database, MostRowsTheRadioHolds) {
     for (int i = 1; i <= 122197; i++) text += std::to_string(1000000 + i) + ",C,,,,,\n";
 
     Built fits = build(text);
-    ASSERT_TRUE(fits.db.ok);
+    ASSERT_EQ(fits.refusal, "");
     EXPECT_EQ(fits.messages, "Total 122197 contacts.\n");
     EXPECT_EQ(fits.db.bytes.size(), UV380_DB_AREA_SIZE);  // L = 0xE00000
     EXPECT_EQ(slice(fits.db.bytes, 0, 3), (Bytes{0x01, 0xDD, 0x55}));
     EXPECT_EQ(record_id(fits.db.bytes, 122197), 1122197u);
 
     Built too_many = build(text + "2000000,C,,,,,\n");
-    EXPECT_FALSE(too_many.db.ok);
-    EXPECT_TRUE(too_many.db.bytes.empty());
-    EXPECT_EQ(too_many.messages,
-              "Total 122198 contacts.\nToo many contacts!\n"
-              "This radio holds at most 122197 contacts.\n");
+    EXPECT_EQ(too_many.messages, "Total 122198 contacts.\n");
+    EXPECT_EQ(too_many.refusal, "Too many contacts!\nThis radio holds at most 122197 contacts.\n");
 }
 
 }  // namespace

@@ -4,11 +4,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "tests/support/contacts_files.h"
 #include "tests/support/emulated.h"
 
 namespace {
@@ -122,28 +124,65 @@ TEST(Uv380ContactsUpdate, EraseCoversTheDatabaseInWholeBlocks) {
     EXPECT_TRUE(memory.substr(0xA0000) == std::string(0x10000, '\0'));
 }
 
-struct RefusedCase {
-    const char *name;
-    std::string csv;
-    const char *message;
-};
+// The published user file: every field of every record, read from the radio's memory.
+TEST(Uv380ContactsUpdate, PublishedUserFileLandsFieldByField) {
+    REQUIRE_EMULATOR();
+    TempDir dir;
+    ww_test::write_file(dir.file("users.csv"), ww_test::published_users_csv);
+    EmulatedRun e = run_uv380(dir, {"-u", "users.csv"}, {}, 0x200000, 0x10000);
+    ASSERT_EQ(e.run.status, 0) << e.run.err;
+    EXPECT_NE(e.run.err.find("Total 22 contacts.\n"), std::string::npos) << e.run.err;
+    std::string memory = ww_test::read_file(dir.file("memory.bin"));
+    ASSERT_EQ(memory.size(), 0x10000u);
 
-void PrintTo(const RefusedCase &c, std::ostream *out) {
-    *out << c.name;
+    // The radio holds the rows in ascending ID order.
+    std::vector<ww_test::ContactRow> rows = ww_test::published_users;
+    std::stable_sort(
+        rows.begin(), rows.end(),
+        [](const ww_test::ContactRow &a, const ww_test::ContactRow &b) { return a.id < b.id; });
+    auto byte = [&](size_t i) { return static_cast<uint8_t>(memory[i]); };
+    ASSERT_EQ(byte(0) << 16 | byte(1) << 8 | byte(2), 22);
+    std::string index;
+    for (size_t n = 0; n < rows.size(); n++) {
+        SCOPED_TRACE(rows[n].callsign);
+        size_t at = 0x4003 + 120 * n;
+        EXPECT_EQ(static_cast<uint32_t>(byte(at) | byte(at + 1) << 8 | byte(at + 2) << 16),
+                  rows[n].id);
+        EXPECT_EQ(byte(at + 3), 0xFF);
+        std::string callsign = memory.substr(at + 4, 16), text = memory.substr(at + 20, 100);
+        EXPECT_EQ(callsign, rows[n].callsign + std::string(16 - rows[n].callsign.size(), '\0'));
+        std::string joined = rows[n].name + "," + rows[n].city + "," + rows[n].state + "," +
+                             rows[n].country + "," + rows[n].remarks;
+        ASSERT_LE(joined.size(), 100u);
+        EXPECT_EQ(text, joined + std::string(100 - joined.size(), '\0'));
+        // One index entry for the first record of each ID / 4096.
+        if (n == 0 || rows[n].id >> 12 != rows[n - 1].id >> 12) {
+            uint32_t word = (rows[n].id >> 12) << 20 | static_cast<uint32_t>(n + 1);
+            for (int b = 24; b >= 0; b -= 8) index += static_cast<char>(word >> b);
+        }
+    }
+    EXPECT_EQ(memory.substr(3, index.size()), index);
+    EXPECT_EQ(memory.substr(3 + index.size(), 0x4000 - index.size()),
+              std::string(0x4000 - index.size(), '\xff'));
+    size_t end = 0x4003 + 120 * rows.size();
+    EXPECT_EQ(memory.substr(end), std::string(0x10000 - end, '\xff'));
 }
 
-class Uv380ContactsRefused : public testing::TestWithParam<RefusedCase> {};
+class Uv380ContactsRefused : public testing::TestWithParam<ww_test::RefusedFile> {};
 
+// A refused file ends the run with 255 and its message, after the radio was let go (the DFU
+// radio restarts), with nothing erased or written.
 TEST_P(Uv380ContactsRefused, NothingIsErasedOrWritten) {
     REQUIRE_EMULATOR();
     TempDir dir;
     ww_test::write_file(dir.file("users.csv"), GetParam().csv);
-    EmulatedRun e = run_uv380(dir, {"-u", "users.csv"});
-    EXPECT_EQ(e.run.status, 0) << e.run.err;
-    EXPECT_NE(e.run.err.find(GetParam().message), std::string::npos) << e.run.err;
+    EmulatedRun e = run_uv380(dir, {"-u", GetParam().path});
+    EXPECT_EQ(e.run.status, 255) << e.run.err;
+    EXPECT_TRUE(e.run.err.ends_with("Close device.\n" + GetParam().message)) << e.run.err;
     EXPECT_EQ(ww_test::count_lines(e.log, "DFU ERASE"), 0);
     EXPECT_EQ(ww_test::count_lines(e.log, "DFU DNLOAD block="), 0);
     EXPECT_EQ(e.run.err.find("Erase: "), std::string::npos) << e.run.err;
+    EXPECT_TRUE(e.log.ends_with("DFU DNLOAD cmd=91-05\nDFU GETSTATUS\n")) << e.log;
 }
 
 std::string many_rows(int n) {
@@ -152,16 +191,15 @@ std::string many_rows(int n) {
     return text;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, Uv380ContactsRefused,
-    testing::Values(RefusedCase{"IdTooLarge", header + "1,A,,,,,\n16777216,AB1CD,,,,,\n",
-                                "Bad id: 16777216\nLine: '16777216,AB1CD,,,,,'\n"},
-                    RefusedCase{"UnrecognisedHeader", "Id,Call,Name,City\n1,A,,,,,\n",
-                                "unrecognised header: 'Id,Call,Name'\n"},
-                    RefusedCase{"TooManyRows", many_rows(122198),
-                                "Total 122198 contacts.\nToo many contacts!\n"
-                                "This radio holds at most 122197 contacts.\n"}),
-    [](const testing::TestParamInfo<RefusedCase> &info) { return info.param.name; });
+std::vector<ww_test::RefusedFile> refused_files() {
+    std::vector<ww_test::RefusedFile> cases = ww_test::refused_contacts_files();
+    cases.push_back({"TooManyRows", many_rows(122198),
+                     "Too many contacts!\nThis radio holds at most 122197 contacts.\n"});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, Uv380ContactsRefused, testing::ValuesIn(refused_files()),
+                         ww_test::refused_file_name);
 
 TEST(Uv380Codeplug, ReadThenWriteGivesBackTheImage) {
     REQUIRE_EMULATOR();
