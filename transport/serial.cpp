@@ -108,8 +108,9 @@ int serial_write(const uint8_t *data, int n) {
     return done;
 }
 
-// One wait covers a whole reply: with VMIN set to n and VTIME 0, the line reports itself
-// readable only once n bytes have arrived. The settings change only when n does.
+// One wait covers a whole reply: with VMIN set to n and VTIME 0, Linux reports the tty readable
+// only once n bytes have arrived, so select() does not wake for the first USB packet of a reply
+// of two. The settings change only when n does.
 void expect_reply_length(int n) {
     cc_t vmin = static_cast<cc_t>(n);
     if (line_settings.c_cc[VMIN] == vmin && line_settings.c_cc[VTIME] == 0) return;
@@ -140,8 +141,8 @@ bool wait_readable(int ms) {
     fatal("serial_read: read error\n");
 }
 
-// Reads n bytes that have arrived already; the line hands them over in pieces of 64, without
-// waiting.
+// Reads n bytes that have arrived already. With VMIN above 64 a read of the tty ends after 64
+// bytes, so a 72-byte reply takes two reads; neither waits.
 void read_arrived(uint8_t *buf, int n) {
     for (int done = 0; done < n;) {
         ssize_t count = read(fd, buf + done, static_cast<size_t>(n - done));
