@@ -38,67 +38,65 @@ void print_rx_frequency(FILE *out, const be32 &f) {
                 b[2] & 15, b[3] >> 4);
 }
 
-void print_list_index(FILE *out, uint8_t index) {
-    if (index == NONE_8)
-        fprintf(out, "-    ");
-    else
-        fprintf(out, "%-4d ", index + 1);
-}
-
 uint8_t channel_scanlist(const RadioDriver *radio, const d868uv_channel *ch) {
     return is_dmr6x2(radio) ? ch->scan_list_6x2 : ch->scan_list;
 }
 
-// The transmit offset: a sign and the distance in MHz, left-aligned in eight columns. A distance
-// that fills all eight (31.70151) gets a blank of its own, or the power column would run into it
-// and the row could not be read back.
-void print_tx_offset(FILE *out, char sign, uint32_t hz) {
-    char text[32] = "";
-    mhz_text(text, sizeof text, hz);
-    size_t len = strlen(text);
-    fprintf(out, "%c%s%s", sign, text, len == 0 || text[len - 1] != ' ' ? " " : "");
+// The transmit column: "+0" when transmit equals receive, otherwise a sign and the distance in
+// MHz, left-aligned in eight columns. A distance that fills all eight (31.70151) gets a blank of
+// its own, or the power column would run into it and the row could not be read back.
+void transmit_column(char (&text)[32], const d868uv_channel *ch) {
+    unsigned direction = ch->offset_direction();
+    if (direction != OFFSET_PLUS && direction != OFFSET_MINUS) {
+        snprintf(text, sizeof text, "+0       ");
+        return;
+    }
+    text[0] = direction == OFFSET_PLUS ? '+' : '-';
+    int len = mhz_text(text + 1, sizeof text - 2, bcd_be_to_hz(ch->tx_offset));
+    if (len < 0) len = 0;
+    if (len == 0 || text[len] != ' ') {
+        text[len + 1] = ' ';
+        text[len + 2] = 0;
+    }
 }
 
-// Columns 1 to 8, shared by both channel tables.
+// Columns 1 to 8, shared by both channel tables. The columns after the frequencies go out in
+// one printf: the script has a line per channel, and the stream's cost is per call.
 void print_channel_common(const RadioDriver *radio, FILE *out, int n, const d868uv_channel *ch) {
     print_row_number(out, n + 1);
     print_ascii_name(out, ch->name.b, sizeof ch->name, 1);
-    fprintf(out, " ");
+    fputc(' ', out);
     print_rx_frequency(out, ch->rx_frequency);
-    fprintf(out, " ");
-    switch (ch->offset_direction()) {
-        case OFFSET_PLUS:
-            print_tx_offset(out, '+', bcd_be_to_hz(ch->tx_offset));
-            break;
-        case OFFSET_MINUS:
-            print_tx_offset(out, '-', bcd_be_to_hz(ch->tx_offset));
-            break;
-        default:
-            fprintf(out, "+0       ");
-            break;
-    }
-    fprintf(out, "%-5s ", power_names[ch->power()]);
-    print_list_index(out, channel_scanlist(radio, ch));
-    fprintf(out, "-   ");
-    fprintf(out, "%c  ", ch->receive_only() ? '+' : '-');
+    char transmit[32];
+    transmit_column(transmit, ch);
+    const char *power = power_names[ch->power()];
+    uint8_t scan = channel_scanlist(radio, ch);
+    char receive_only = ch->receive_only() ? '+' : '-';
+    // The transmit timeout column is always "-".
+    if (scan == NONE_8)
+        fprintf(out, " %s%-5s -    -   %c  ", transmit, power, receive_only);
+    else
+        fprintf(out, " %s%-5s %-4d -   %c  ", transmit, power, scan + 1, receive_only);
 }
 
 void print_digital_channel(const RadioDriver *radio, FILE *out, int n, const d868uv_channel *ch) {
     print_channel_common(radio, out, n, ch);
-    fprintf(out, "%-6s ", digital_admit_names[ch->admit_criteria()]);
-    fprintf(out, "%-5d %-3d  ", ch->color_code, ch->time_slot());
-    print_list_index(out, ch->rx_group_list);
+    const char *admit = digital_admit_names[ch->admit_criteria()];
+    if (ch->rx_group_list == NONE_8)
+        fprintf(out, "%-6s %-5d %-3d  -    ", admit, ch->color_code, ch->time_slot());
+    else
+        fprintf(out, "%-6s %-5d %-3d  %-4d ", admit, ch->color_code, ch->time_slot(),
+                ch->rx_group_list + 1);
     uint16_t contact = ch->tx_contact.get();
     if (contact == NONE_16) {
-        fprintf(out, "-");
+        fputs("-\n", out);
+    } else if (const d868uv_contact *ct = get_contact(contact)) {
+        fprintf(out, "%-4d # ", contact + 1);
+        print_ascii_name(out, ct->name.b, sizeof ct->name, 0);
+        fputc('\n', out);
     } else {
-        fprintf(out, "%-4d", contact + 1);
-        if (const d868uv_contact *ct = get_contact(contact)) {
-            fprintf(out, " # ");
-            print_ascii_name(out, ct->name.b, sizeof ct->name, 0);
-        }
+        fprintf(out, "%-4d\n", contact + 1);
     }
-    fprintf(out, "\n");
 }
 
 void print_channel_tone(FILE *out, bool ctcss, unsigned index, bool dcs, unsigned code,
@@ -108,20 +106,20 @@ void print_channel_tone(FILE *out, bool ctcss, unsigned index, bool dcs, unsigne
     else if (dcs)
         print_dcs(out, code);
     else
-        fprintf(out, "-    ");
+        fputs("-    ", out);
 }
 
 void print_analog_channel(const RadioDriver *radio, FILE *out, int n, const d868uv_channel *ch) {
     print_channel_common(radio, out, n, ch);
-    fprintf(out, "%-6s ", analog_admit_names[ch->admit_criteria()]);
-    fprintf(out, "%-7s ", "Normal");
+    // The squelch column is always "Normal".
+    fprintf(out, "%-6s %-7s ", analog_admit_names[ch->admit_criteria()], "Normal");
     unsigned custom = ch->custom_ctcss.get();
     print_channel_tone(out, ch->rx_ctcss_on(), ch->rx_ctcss_index, ch->rx_dcs_on(),
                        ch->rx_dcs_code.get(), custom);
-    fprintf(out, "  ");
+    fputs("  ", out);
     print_channel_tone(out, ch->tx_ctcss_on(), ch->tx_ctcss_index, ch->tx_dcs_on(),
                        ch->tx_dcs_code.get(), custom);
-    fprintf(out, "  %s\n", ch->bandwidth() ? "25" : "12.5");
+    fputs(ch->bandwidth() ? "  25\n" : "  12.5\n", out);
 }
 
 bool any_channel(bool digital) {
