@@ -12,9 +12,10 @@
 
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
+FUZZ_SECONDS ?= 3600
 
-.PHONY: all deps build demo check test test-asan format format-check clean release install \
-        package package-check
+.PHONY: all deps build demo check test test-asan fuzz fuzz-build format format-check clean \
+        release install package package-check
 
 all: build
 
@@ -36,7 +37,16 @@ check: deps
 	cmake --build build/asan -j$(JOBS) -- --no-print-directory
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	    ctest --test-dir build/asan -j$(JOBS) --output-on-failure --timeout 900
+	$(MAKE) --no-print-directory fuzz-build
+	scripts/fuzz build/fuzz 20
 	$(MAKE) --no-print-directory format-check
+
+fuzz-build: deps
+	cmake --preset fuzz >/dev/null
+	cmake --build build/fuzz -j$(JOBS) --target fuzz_all -- --no-print-directory
+
+fuzz: fuzz-build
+	scripts/fuzz build/fuzz $(FUZZ_SECONDS)
 
 release:
 	@scripts/install-deps build

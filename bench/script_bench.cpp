@@ -5,13 +5,12 @@
 //
 // A family is one entry of `families`: its driver and the maker of its test image.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <string>
 #include <utility>
 
+#include "bench/quiet_stderr.h"
 #include "frontend/driver.h"
 #include "radios/d868uv/d868uv.h"
 #include "radios/md380/layout.h"
@@ -38,25 +37,6 @@ const Family families[] = {
 };
 
 const int fill_percents[] = {10, 25, 50, 100};
-
-// Standard error goes to /dev/null while it lives (the reader and verifier report there).
-class QuietStderr {
-  public:
-    QuietStderr() : saved_(dup(2)) {
-        fflush(stderr);
-        int null = open("/dev/null", O_WRONLY);
-        dup2(null, 2);
-        close(null);
-    }
-    ~QuietStderr() {
-        fflush(stderr);
-        dup2(saved_, 2);
-        close(saved_);
-    }
-
-  private:
-    int saved_;
-};
 
 std::string script_of_image() {
     return uv380_test::print_to_string([](FILE *out) { radio_print_config(out, 1); });

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "emulator/child_signal.h"
+
 namespace emu {
 
 namespace {
@@ -23,6 +25,7 @@ enum DfuRequest : uint8_t {
 
 // bStatus values of GETSTATUS.
 constexpr uint8_t status_ok = 0x00;
+constexpr uint8_t status_err_write = 0x03;
 constexpr uint8_t status_err_stalled_pkt = 0x0f;
 
 // First byte of the STM32 extension commands in DNLOAD block 0.
@@ -91,6 +94,7 @@ ControlResult DfuModel::reject(const char *what) {
 
 ControlResult DfuModel::control(const SetupPacket &setup, std::span<uint8_t> data) {
     uint64_t request = ++requests_;
+    child_signal_request(request);
     bool class_request = setup.index == 0 && (setup.request_type == request_type_out ||
                                               setup.request_type == request_type_in);
     if (!class_request || setup.request > dfu_abort ||
@@ -228,6 +232,14 @@ ControlResult DfuModel::upload(const SetupPacket &setup, std::span<uint8_t> data
 }
 
 ControlResult DfuModel::get_status(std::span<uint8_t> data) {
+    // bad-status:N: the flash did not take what came before; the device waits in dfuERROR for
+    // CLRSTATUS.
+    if (faults_.bad_status_after && requests_ > *faults_.bad_status_after && !bad_status_sent_) {
+        bad_status_sent_ = true;
+        log_.line("ERROR bad-status status=0x%02x", status_err_write);
+        state_ = dfu_error;
+        status_ = status_err_write;
+    }
     uint8_t reported = state_;
     uint32_t poll_ms = 0;
     if (state_ == dfu_dnload_sync) {

@@ -71,6 +71,7 @@ class DfuModel : public UsbFunction, public RadioModel {
     uint32_t address_pointer_ = 0;
     bool ident_selected_ = false;
     uint64_t requests_ = 0;
+    bool bad_status_sent_ = false;
 };
 
 }  // namespace emu

@@ -49,7 +49,7 @@ std::string Faults::add(const std::string &option_text) {
     if (name == "bad-length") return selector(bad_length);
     if (auto error = need_arg(); !error.empty()) {
         if (name == "silent-after" || name == "reply-after" || name == "bad-checksum" ||
-            name == "state" || name == "vanish")
+            name == "state" || name == "vanish" || name == "bad-status")
             return error;
         return "unknown fault '" + option_text + "'";
     }
@@ -61,6 +61,8 @@ std::string Faults::add(const std::string &option_text) {
         bad_checksum_count = arg;
     } else if (name == "vanish") {
         vanish_after = arg;
+    } else if (name == "bad-status") {
+        bad_status_after = arg;
     } else if (name == "state") {
         if (arg > 255) return "DFU state out of range in '" + option_text + "'";
         initial_dfu_state = static_cast<uint8_t>(arg);

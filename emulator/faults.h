@@ -29,6 +29,7 @@ struct Faults {
     bool busy = false;                         // busy
     std::optional<uint8_t> initial_dfu_state;  // state:S
     std::optional<uint64_t> vanish_after;      // vanish:N
+    std::optional<uint64_t> bad_status_after;  // bad-status:N
     bool deny = false;                         // deny
     bool bad_ident = false;                    // bad-ident
     bool bad_ident2 = false;                   // bad-ident2

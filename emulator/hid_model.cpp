@@ -4,6 +4,8 @@
 #include <array>
 #include <cstring>
 
+#include "emulator/child_signal.h"
+
 namespace emu {
 
 namespace {
@@ -68,6 +70,7 @@ ControlResult HidModel::control(const SetupPacket &setup, std::span<uint8_t> dat
         return {ControlStatus::stall, 0};
     }
     uint64_t request = ++requests_;
+    child_signal_request(request);
     if (data.size() < header_size || data[0] != request_marker || data[1] != 0) {
         log_.line("UNKNOWN hid %s", EventLog::hex(data).c_str());
         return {ControlStatus::ok, data.size()};

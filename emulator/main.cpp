@@ -10,9 +10,11 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <thread>
 
+#include "emulator/child_signal.h"
 #include "emulator/codeplug.h"
 #include "emulator/dfu_model.h"
 #include "emulator/event_log.h"
@@ -59,9 +61,18 @@ bool read_file(const std::string &path, std::vector<uint8_t> &bytes) {
     return true;
 }
 
-bool load_memory(const LoadSpec &option_text, RadioModel &model) {
-    std::vector<uint8_t> bytes;
-    if (!read_file(option_text.file, bytes)) return false;
+// Files given to --load, each read once: tests load an image region by region, a hundred times
+// from one file.
+using FileCache = std::map<std::string, std::vector<uint8_t>>;
+
+bool load_memory(const LoadSpec &option_text, RadioModel &model, FileCache &files) {
+    auto cached = files.find(option_text.file);
+    if (cached == files.end()) {
+        std::vector<uint8_t> read;
+        if (!read_file(option_text.file, read)) return false;
+        cached = files.emplace(option_text.file, std::move(read)).first;
+    }
+    const std::vector<uint8_t> &bytes = cached->second;
     if (option_text.offset > bytes.size() ||
         (option_text.length && *option_text.length > bytes.size() - option_text.offset)) {
         std::fprintf(stderr, "ww-emulator: '%s' has only %zu bytes\n", option_text.file.c_str(),
@@ -160,8 +171,9 @@ bool attach_radio(const Options &options, Testbed &testbed, EventLog &log, Radio
     if (starts_empty(options))
         make_empty_radio(*options.family, options.radio_id, radio.model->memory());
     if (!options.load_image_path.empty() && !load_image(options, *radio.model)) return false;
+    FileCache files;
     for (const auto &load : options.loads)
-        if (!load_memory(load, *radio.model)) return false;
+        if (!load_memory(load, *radio.model, files)) return false;
     // "deny": the node exists but only root may open it; a child run as another user gets
     // EACCES, as with a device node lacking a udev permission rule.
     if (!testbed.set_node_mode(devnode, faults.deny ? node_mode_denied : node_mode_open)) {
@@ -246,6 +258,7 @@ int main(int argc, char **argv) {
 
     pid_t child = start_child(*options, testbed);
     if (child < 0) return exit_setup_failed;
+    child_signal_arm(options->signal_plan, child);
     int status = supervise(child, *options, radio);
 
     if (radio.model) {

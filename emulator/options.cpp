@@ -21,6 +21,7 @@ constexpr const char *usage_text =
     "  --fill BYTE                value of memory never loaded or written (default 0xff)\n"
     "  --log FILE                 one line per request received\n"
     "  --fault FAULT              inject a fault (repeatable)\n"
+    "  --signal SIG:N             send the program SIG (INT, TERM, HUP, a number) at request N\n"
     "  --pace BAUD                serial: pace bytes at the real rate of the line\n"
     "  --timeout SEC              kill the child after SEC seconds (default 60)\n";
 
@@ -35,6 +36,7 @@ enum OptionId {
     opt_fill,
     opt_log,
     opt_fault,
+    opt_signal,
     opt_pace,
     opt_timeout,
     opt_help,
@@ -51,6 +53,7 @@ const option long_options[] = {
     {"fill", required_argument, nullptr, opt_fill},
     {"log", required_argument, nullptr, opt_log},
     {"fault", required_argument, nullptr, opt_fault},
+    {"signal", required_argument, nullptr, opt_signal},
     {"pace", required_argument, nullptr, opt_pace},
     {"timeout", required_argument, nullptr, opt_timeout},
     {"help", no_argument, nullptr, opt_help},
@@ -153,6 +156,12 @@ std::optional<Options> parse_options(int argc, char **argv) {
                 break;
             case opt_fault:
                 if (auto error = options.faults.add(arg); !error.empty()) ok = fail(error);
+                break;
+            case opt_signal:
+                if (auto plan = parse_signal_plan(arg))
+                    options.signal_plan = *plan;
+                else
+                    ok = fail("bad --signal '" + arg + "', expected SIG:N");
                 break;
             case opt_pace:
                 if (!parse_number(arg, value) || value == 0 || value > 100'000'000)

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "emulator/child_signal.h"
 #include "emulator/faults.h"
 #include "emulator/radio_ids.h"
 
@@ -37,6 +38,7 @@ struct Options {
     std::string load_image_path;  // --load-image: such a file put back into the memory
     std::string log_path;
     Faults faults;
+    SignalPlan signal_plan;
     unsigned pace_baud = 0;
     double timeout_seconds = 60;
     std::vector<std::string> command;

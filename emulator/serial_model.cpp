@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "emulator/child_signal.h"
+
 namespace emu {
 
 namespace {
@@ -115,6 +117,7 @@ std::optional<SerialExchange> SerialModel::next_exchange() {
         SerialExchange exchange;
         exchange.request_size = needed;
         uint64_t request = ++requests_;
+        child_signal_request(request);
         std::vector<uint8_t> reply = answer(in.first(needed));
         input_.erase(input_.begin(), input_.begin() + needed);
         // short-reply: only the first USB packet of a longer reply goes out.

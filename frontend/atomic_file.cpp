@@ -8,13 +8,17 @@
 #include <cstring>
 
 #include "util/error.h"
+#include "util/interrupt.h"
 
 namespace {
 
-// The mode fopen() would give a new file, or the mode of the file being replaced.
+// The permission bits of the regular file being replaced, or the mode fopen() would give a new
+// file. Never the set-user-ID, set-group-ID or sticky bit: the content is ours, not that of the
+// program the old file may have been. A symbolic link is replaced by a regular file (the file
+// it points to keeps its content), which gets the mode of a new file, not the link's 0777.
 mode_t target_mode(const std::string &path) {
     struct stat st;
-    if (stat(path.c_str(), &st) == 0) return st.st_mode & 07777;
+    if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 0777;
     mode_t mask = umask(0);
     umask(mask);
     return 0666 & ~mask;
@@ -58,6 +62,12 @@ void AtomicFile::commit() {
     if (ok && closed != 0) {
         ok = false;
         saved = errno;
+    }
+    // A signal that came while the file was written: the target stays as it was.
+    if (ok && interrupt_signal()) {
+        unlink(temp_.c_str());
+        temp_.clear();
+        interrupt_check();
     }
     if (ok && rename(temp_.c_str(), path_.c_str()) != 0) {
         ok = false;

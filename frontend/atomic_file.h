@@ -1,8 +1,10 @@
 // Output files that replace their target only once they are completely written.
 //
 // The data goes to a temporary file in the target's directory; commit() checks every write and
-// the close, then renames it over the target. A failure, or destruction without commit, removes
-// the temporary file and leaves an existing target untouched.
+// the close, then renames it over the target. A failure, a signal that came before the rename
+// (Interrupted, util/interrupt.h), or destruction without commit removes the temporary file and
+// leaves an existing target untouched. The new file takes the permission bits (& 0777) of a
+// regular file it replaces, or those of a new file.
 #pragma once
 
 #include <cstdio>

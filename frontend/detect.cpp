@@ -9,6 +9,8 @@
 #include "transport/hid.h"
 #include "transport/serial.h"
 #include "util/error.h"
+#include "util/globals.h"
+#include "util/interrupt.h"
 
 namespace {
 
@@ -16,6 +18,15 @@ namespace {
 constexpr unsigned DFU_VENDOR = 0x0483, DFU_PRODUCT = 0xdf11;
 constexpr unsigned HID_VENDOR = 0x15a2, HID_PRODUCT = 0x0073;
 constexpr unsigned SERIAL_VENDOR = 0x28e9, SERIAL_PRODUCT = 0x018a;
+
+// A radio was found and announced; it is in programming mode until it is let go.
+bool connected = false;
+
+void close_transports() {
+    dfu_close();
+    hid_close();
+    serial_close();
+}
 
 const char *probe_radios() {
     const char *ident = dfu_init(DFU_VENDOR, DFU_PRODUCT);
@@ -43,6 +54,7 @@ void radio_connect() {
     for (const RadioTableEntry *entry = radio_table; entry->ident; entry++) {
         if (strcasecmp(ident, entry->ident) == 0) {
             active_driver = entry->device;
+            connected = true;
             fprintf(stderr, "Connect to %s.\n", active_driver->name);
             return;
         }
@@ -51,9 +63,29 @@ void radio_connect() {
 }
 
 void radio_disconnect() {
+    // A signal that came during the last exchanges: stop here, and let the radio go the way a
+    // failure does.
+    interrupt_check();
+    connected = false;
     fprintf(stderr, "Close device.\n");
-    dfu_reboot();
-    dfu_close();
-    hid_close();
-    serial_close();
+    try {
+        dfu_reboot();
+    } catch (...) {
+        close_transports();
+        throw;
+    }
+    close_transports();
+}
+
+void radio_release() {
+    if (connected) {
+        fprintf(stderr, "Close device.\n");
+        connected = false;
+    }
+    // Also a transport that detection left open: a radio that answered the probe may be in
+    // programming mode, identified or not.
+    for (std::string (*release)() : {dfu_release, hid_release, serial_release}) {
+        std::string problem = release();
+        if (!problem.empty()) fputs(problem.c_str(), stderr);
+    }
 }

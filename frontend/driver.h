@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstdio>
 
+struct codeplug_family;
+
 struct RadioDriver {
     // Model display name, e.g. "TYT MD-UV380".
     const char *name;
@@ -39,6 +41,9 @@ struct RadioDriver {
     void (*write_csv)(RadioDriver *radio, FILE *csv);
     // Channel rows applied from the current script (the first one clears the channels).
     int channel_count;
+    // The family's codeplug adapter, for moving a codeplug to another family (--convert);
+    // null while the family has none.
+    const codeplug_family *codeplug = nullptr;
 };
 
 struct RadioTableEntry {
@@ -75,15 +80,31 @@ void radio_print_version(FILE *out);
 void radio_print_config(FILE *out, int verbose);
 // radio_print_config to standard output in a few large writes, in its order against the lines
 // that warn() puts on standard error; standard output stays line-buffered for everything else.
-void radio_display_config(int verbose);
+// Returns 0 when everything written arrived, else the errno of the failed write (-1: none known).
+int radio_display_config(int verbose);
 void radio_verify_config();
 void radio_write_csv(const char *path);
 void radio_read_image(const char *path);
 void radio_save_image(const char *path);
+// Saves the image as radio_save_image does, first keeping an existing file of that name whose
+// content differs under a dated name ("backup.img" -> "backup-20261224-181500.img", the time it
+// was written), with a line saying so.
+void radio_save_backup(const char *path);
 void radio_parse_config(const char *path);
 void radio_connect();
 void radio_disconnect();
+// After a failure or a signal: lets the radio go as far as it still answers (a DFU radio is
+// rebooted, a HID session ended, a serial session ended with "END"), within a few seconds, and
+// closes every transport. Writes "Close device." when a radio had been announced, and a line for
+// a radio that did not take its release. Never throws Fatal; nothing when no transport is open.
+void radio_release();
 
 // 1 when some table entry shares the active record's parse_parameter and its model name equals
 // `name` ignoring case.
 int radio_is_same_family(const char *name);
+
+// The record whose model name equals `name` ignoring case, or null.
+RadioDriver *radio_by_name(const char *name);
+
+// True when a file of this size can be a codeplug image of some family.
+bool radio_image_file_size(long size);

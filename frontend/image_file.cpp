@@ -1,13 +1,21 @@
 // Codeplug image files: recognition by size and header, loading and saving.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <new>
+#include <string>
 
 #include "frontend/atomic_file.h"
 #include "frontend/driver.h"
 #include "frontend/registry.h"
 #include "util/error.h"
+#include "util/input.h"
 
 namespace {
 
@@ -32,7 +40,7 @@ const HeaderMatch header_table[] = {
     {SIZE_D868UV, "D6X2UV", &radio_dmr6x2},
 };
 
-RadioDriver *recognise(const char *path, FILE *img, long size) {
+RadioDriver *recognise(const char *path, FILE *img, off_t size) {
     switch (size) {
         case SIZE_MD380:
         case SIZE_MD380_CONT:
@@ -44,7 +52,7 @@ RadioDriver *recognise(const char *path, FILE *img, long size) {
         case SIZE_D868UV:
             break;
         default:
-            fatal("%s: Unrecognized file size %u bytes.\n", path, static_cast<unsigned>(size));
+            fatal("%s: Unrecognized file size %lld bytes.\n", path, static_cast<long long>(size));
     }
 
     char header[8];
@@ -59,16 +67,151 @@ RadioDriver *recognise(const char *path, FILE *img, long size) {
     fatal("%s: Unrecognized header '%.6s'\n", path, header);
 }
 
+// The image in the family's file form, as save_image writes it.
+std::string image_file_bytes() {
+    char *data = nullptr;
+    size_t size = 0;
+    FILE *mem = open_memstream(&data, &size);
+    if (!mem) throw std::bad_alloc();
+    try {
+        active_driver->save_image(active_driver, mem);
+    } catch (...) {
+        fclose(mem);
+        free(data);
+        throw;
+    }
+    bool ok = fclose(mem) == 0;
+    std::string bytes(data ? data : "", ok ? size : 0);
+    free(data);
+    if (!ok) throw std::bad_alloc();
+    return bytes;
+}
+
+struct Descriptor {
+    int fd = -1;
+    ~Descriptor() {
+        if (fd >= 0) close(fd);
+    }
+};
+
+// Whether the open file holds exactly `bytes`.
+bool same_content(int fd, off_t size, const std::string &bytes) {
+    if (size != static_cast<off_t>(bytes.size())) return false;
+    std::string content(bytes.size(), '\0');
+    size_t done = 0;
+    while (done < content.size()) {
+        ssize_t n = pread(fd, content.data() + done, content.size() - done, done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return content == bytes;
+}
+
+// "backup.img" taken at 2026-12-24 18:15:00 becomes "backup-20261224-181500.img"; a second one
+// of the same second gets "-2", and so on.
+std::string dated_name(const std::string &path, time_t when, int attempt) {
+    size_t slash = path.rfind('/');
+    size_t dot = path.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash) ||
+        dot == (slash == std::string::npos ? 0 : slash + 1))
+        dot = path.size();
+    char stamp[32] = "";
+    struct tm local;
+    if (localtime_r(&when, &local)) strftime(stamp, sizeof stamp, "-%Y%m%d-%H%M%S", &local);
+    std::string name = path.substr(0, dot) + stamp;
+    if (attempt > 1) name += "-" + std::to_string(attempt);
+    return name + path.substr(dot);
+}
+
+[[noreturn]] void keep_failed(const std::string &path) {
+    fatal("%s: cannot keep the previous backup: %s\n", path.c_str(), strerror(errno));
+}
+
+// Copies the open file to a new file `name`, which must not exist yet, with the old file's
+// permission bits and modification time. False when `name` exists.
+bool copy_to_new_file(int from, const struct stat &st, const std::string &name) {
+    Descriptor to;
+    to.fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 0777);
+    if (to.fd < 0) {
+        if (errno == EEXIST) return false;
+        keep_failed(name);
+    }
+    char buffer[65536];
+    off_t offset = 0;
+    bool ok = true;
+    for (;;) {
+        ssize_t n = pread(from, buffer, sizeof buffer, offset);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) ok = false;
+        if (n <= 0) break;
+        for (ssize_t done = 0; ok && done < n;) {
+            ssize_t w = write(to.fd, buffer + done, n - done);
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) {
+                ok = false;
+                break;
+            }
+            done += w;
+        }
+        if (!ok) break;
+        offset += n;
+    }
+    timespec times[2] = {st.st_atim, st.st_mtim};
+    if (ok) ok = fsync(to.fd) == 0 || errno == EINVAL || errno == EROFS;
+    if (ok) futimens(to.fd, times);
+    int saved = errno;
+    if (close(to.fd) != 0 && ok) {
+        ok = false;
+        saved = errno;
+    }
+    to.fd = -1;
+    if (!ok) {
+        unlink(name.c_str());
+        errno = saved ? saved : EIO;
+        keep_failed(name);
+    }
+    return true;
+}
+
+// Before a backup is replaced: an old one that differs from the new image is kept under a dated
+// name, so that no backup is ever lost (a retry after a failed upload would otherwise replace
+// the only good one with the half-written radio's memory). A symbolic link is replaced as any
+// saved file is (the file it points to keeps its content).
+void keep_previous_backup(const char *path, const std::string &image) {
+    Descriptor old;
+    old.fd = open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (old.fd < 0) {
+        if (errno == ENOENT || errno == ELOOP) return;
+        keep_failed(path);
+    }
+    struct stat st;
+    if (fstat(old.fd, &st) != 0) keep_failed(path);
+    if (!S_ISREG(st.st_mode) || same_content(old.fd, st.st_size, image)) return;
+    for (int attempt = 1;; attempt++) {
+        std::string name = dated_name(path, st.st_mtim.tv_sec, attempt);
+        if (copy_to_new_file(old.fd, st, name)) {
+            fprintf(stderr, "Keep the previous backup as file '%s'.\n", name.c_str());
+            return;
+        }
+    }
+}
+
 }  // namespace
+
+bool radio_image_file_size(long size) {
+    for (long s : {SIZE_HID, SIZE_MD380, SIZE_MD380_CONT, SIZE_UV380, SIZE_UV380_CONT, SIZE_D868UV})
+        if (size == s) return true;
+    return false;
+}
 
 void radio_read_image(const char *path) {
     fprintf(stderr, "Read codeplug from file '%s'.\n", path);
-    FILE *img = fopen(path, "rb");
+    off_t size = 0;
+    FILE *img = open_image_input(path, &size);
     if (!img) fatal_errno(path);
     try {
-        struct stat st;
-        if (stat(path, &st) < 0) fatal_errno(path);
-        active_driver = recognise(path, img, st.st_size);
+        active_driver = recognise(path, img, size);
         active_driver->read_image(active_driver, img);
     } catch (...) {
         fclose(img);
@@ -81,5 +224,14 @@ void radio_save_image(const char *path) {
     fprintf(stderr, "Write codeplug to file '%s'.\n", path);
     AtomicFile out(path, "wb");
     active_driver->save_image(active_driver, out.file());
+    out.commit();
+}
+
+void radio_save_backup(const char *path) {
+    std::string image = image_file_bytes();
+    keep_previous_backup(path, image);
+    fprintf(stderr, "Write codeplug to file '%s'.\n", path);
+    AtomicFile out(path, "wb");
+    fwrite(image.data(), 1, image.size(), out.file());
     out.commit();
 }

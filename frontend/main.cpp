@@ -2,5 +2,5 @@
 #include "frontend/cli.h"
 
 int main(int argc, char **argv) {
-    return wavewright_main(argc, argv);
+    return wavewright_finish(wavewright_main(argc, argv));
 }

@@ -61,6 +61,7 @@ constexpr RadioDriver pending_family(const char *name) {
         .update_timestamp = pending_timestamp,
         .write_csv = nullptr,
         .channel_count = 0,
+        .codeplug = nullptr,
     };
 }
 
@@ -91,6 +92,12 @@ const RadioTableEntry radio_table[] = {
 RadioDriver *active_driver = nullptr;
 
 uint8_t radio_image[RADIO_IMAGE_SIZE];
+
+RadioDriver *radio_by_name(const char *name) {
+    for (const RadioTableEntry *e = radio_table; e->ident; e++)
+        if (strcasecmp(name, e->device->name) == 0) return e->device;
+    return nullptr;
+}
 
 int radio_is_same_family(const char *name) {
     for (const RadioTableEntry *e = radio_table; e->ident; e++) {

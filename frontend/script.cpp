@@ -13,11 +13,21 @@
 
 #include "frontend/driver.h"
 #include "util/error.h"
+#include "util/globals.h"
+#include "util/input.h"
+#include "util/interrupt.h"
 
 namespace {
 
 // Standard output's buffer while a script is displayed: a few writes for the largest script.
 constexpr size_t DISPLAY_BUFFER_SIZE = 256 * 1024;
+
+// The longest script line taken. Printed lists of a full radio stay far below it; a file
+// without line ends (a device, a binary file) must not fill the memory.
+constexpr size_t MAX_LINE = 1024 * 1024;
+
+// A DMR ID has 24 bits (and at most eight decimal digits where a radio keeps it in BCD).
+constexpr unsigned long DMR_ID_MAX = 16777215;
 
 struct TableKeyword {
     const char *word;
@@ -35,11 +45,40 @@ struct FileCloser {
     void operator()(FILE *f) const { fclose(f); }
 };
 
-// A getline() buffer, released when the reader leaves (also on a failing line).
-struct LineBuffer {
-    char *text = nullptr;
-    size_t capacity = 0;
-    ~LineBuffer() { free(text); }
+// The lines of a script file, which may be a pipe. Long lines are fine (printed zone, scan and
+// group lists can be long), up to MAX_LINE; a longer one ends the run with its number. A signal
+// ends the run between two lines.
+class ScriptLines {
+  public:
+    explicit ScriptLines(const char *path) : path_(path), file_(open_text_input(path)) {
+        if (!file_) fatal_errno(path);
+    }
+    // The next line without its line end (to be edited in place); null at the end of the file.
+    char *next() {
+        LineRead read = read_bounded_line(file_.get(), line_, MAX_LINE);
+        if (read == LineRead::end) {
+            if (ferror(file_.get())) fatal_errno(path_);
+            return nullptr;
+        }
+        number_++;
+        if (read == LineRead::too_long)
+            fatal("%s: line %d is longer than %zu bytes.\n", path_, number_, MAX_LINE);
+        interrupt_check();
+        return line_.data();
+    }
+    // The number of the line last returned, counting from 1.
+    int number() const { return number_; }
+
+  private:
+    const char *path_;
+    std::unique_ptr<FILE, FileCloser> file_;
+    std::string line_;
+    int number_ = 0;
+};
+
+// The line number that the warnings of the name fields report, while a script is read.
+struct LineNumberShown {
+    ~LineNumberShown() { script_line_number = 0; }
 };
 
 // Cuts the comment and the trailing blanks; returns the length left.
@@ -61,7 +100,6 @@ int script_table_of_header(const char *line) {
 }
 
 uint32_t script_radio_id(const char *value) {
-    constexpr unsigned long DMR_ID_MAX = 16777215;
     // strtoul alone would take a sign, leading blanks and trailing junk ("-1", "12ab").
     char *end = nullptr;
     errno = 0;
@@ -69,6 +107,30 @@ uint32_t script_radio_id(const char *value) {
     if (!end || *end != 0 || errno == ERANGE || id < 1 || id > DMR_ID_MAX)
         fatal("Bad radio ID '%s': a DMR ID is a number from 1 to %lu.\n", value, DMR_ID_MAX);
     return static_cast<uint32_t>(id);
+}
+
+void warn_unless_radio_id(uint32_t id) {
+    if (id < 1 || id > DMR_ID_MAX)
+        warn(
+            "Warning: ID: %u is no DMR ID (1 to %lu): this script is refused until its ID line "
+            "holds the radio's DMR ID.\n",
+            id, DMR_ID_MAX);
+}
+
+bool script_radio_model(const char *path, std::string *model) {
+    ScriptLines lines(path);
+    while (char *buf = lines.next()) {
+        if (clean_line(buf) == 0 || buf[0] == ' ') continue;
+        char *colon = strchr(buf, ':');
+        if (!colon) continue;
+        *colon = 0;
+        if (strcasecmp(buf, "Radio") != 0) continue;
+        const char *value = colon + 1;
+        while (*value == ' ' || *value == '\t') value++;
+        *model = value;
+        return true;
+    }
+    return false;
 }
 
 void print_generated_by(FILE *out) {
@@ -89,7 +151,7 @@ void radio_print_config(FILE *out, int verbose) {
     active_driver->print_config(active_driver, out, verbose);
 }
 
-void radio_display_config(int verbose) {
+int radio_display_config(int verbose) {
     // A full script is a megabyte in ten thousand lines; line by line it would take as many
     // writes. So while the printer runs, standard output is a stream of its own on the same
     // file, fully buffered with a large buffer. glibc lets a program assign stdout (and allows
@@ -100,47 +162,62 @@ void radio_display_config(int verbose) {
     fflush(stdout);
     int fd = dup(fileno(stdout));
     FILE *display = fd >= 0 ? fdopen(fd, "w") : nullptr;
-    if (!display || setvbuf(display, buffer, _IOFBF, sizeof buffer) != 0) {
-        if (display)
-            fclose(display);
-        else if (fd >= 0)
-            close(fd);
-        radio_print_config(stdout, verbose);
-        return;
+    if (display && setvbuf(display, buffer, _IOFBF, sizeof buffer) != 0) {
+        fclose(display);
+        display = nullptr;
+    } else if (!display && fd >= 0) {
+        close(fd);
     }
+    // Without a descriptor to spare, the script goes out line by line as before.
+    FILE *out = display ? display : stdout;
     struct Restore {
-        FILE *line_buffered;
+        FILE *line_buffered, *display;
         ~Restore() {
-            FILE *display = stdout;
             stdout = line_buffered;
-            fclose(display);
+            if (display) fclose(display);
         }
-    } restore{stdout};
-    stdout = display;
-    radio_print_config(display, verbose);
+    } restore{stdout, display};
+    stdout = out;
+
+    errno = 0;
+    radio_print_config(out, verbose);
+    int reason = errno;
+    if (fflush(out) != 0) return errno ? errno : -1;
+    if (ferror(out)) return reason ? reason : -1;
+    return 0;
 }
 
 void radio_parse_config(const char *path) {
     fprintf(stderr, "Read configuration from file '%s'.\n", path);
-    std::unique_ptr<FILE, FileCloser> conf(fopen(path, "r"));
-    if (!conf) fatal_errno(path);
+    ScriptLines lines(path);
 
     active_driver->channel_count = 0;
     int table = 0;
     bool row_accepted = false;
+    // The first channel row of a script clears the channels, and in most families the zones and
+    // scan lists with them: zones and scan lists given before it would be lost without a word.
+    bool lists_given = false;
+    int line_number = 0;
 
-    // Lines of any length: printed zone, scan and group lists can be long.
-    LineBuffer line;
-    while (getline(&line.text, &line.capacity, conf.get()) >= 0) {
-        char *buf = line.text;
+    LineNumberShown shown;
+    while (char *buf = lines.next()) {
+        script_line_number = line_number = lines.number();
         if (clean_line(buf) == 0) continue;
 
         if (buf[0] == ' ') {
             const char *text = buf;
             while (*text == ' ' || *text == '\t') text++;
+            bool channel_table = table == TABLE_DIGITAL || table == TABLE_ANALOG;
+            if (channel_table && lists_given && active_driver->channel_count == 0)
+                fatal(
+                    "Line %d: the channel tables must come before the Zone and Scanlist tables: "
+                    "the first channel row of a script replaces all channels and can clear the "
+                    "zones and scan lists.\n",
+                    line_number);
             if (table == 0 || !active_driver->parse_row(active_driver, table, !row_accepted, text))
                 fatal("Invalid line: '%s'\n", buf);
             row_accepted = true;
+            if (table == TABLE_ZONE || table == TABLE_SCANLIST) lists_given = true;
             continue;
         }
 
@@ -159,6 +236,5 @@ void radio_parse_config(const char *path) {
         table = id;
         row_accepted = false;
     }
-    if (ferror(conf.get())) fatal_errno(path);
     active_driver->update_timestamp(active_driver);
 }

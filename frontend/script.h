@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 // Table id of a header line by its keyword ("Digital", "Analog", "Zone", "Scanlist", "Contact",
 // "Grouplist", "Message", compared with the start of the line ignoring case), or 0.
@@ -13,6 +14,14 @@ int script_table_of_header(const char *line);
 // at most eight decimal digits for the radios that keep it in BCD). Anything else ends the run
 // with a message naming the value; nothing is stored.
 uint32_t script_radio_id(const char *value);
+
+// For the printers, after the "ID" line: a warning line when the ID printed is no DMR ID (0 in a
+// radio whose ID was never set), which script_radio_id() refuses when the script is applied.
+void warn_unless_radio_id(uint32_t id);
+
+// The value of the script's first "Radio" parameter line (the model it was written for), read
+// as the script reader reads parameter lines. False when the script has none.
+bool script_radio_model(const char *path, std::string *model);
 
 // The generated-by header of a script.
 void print_generated_by(FILE *out);

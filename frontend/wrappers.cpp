@@ -8,6 +8,8 @@
 #include "frontend/driver.h"
 #include "util/error.h"
 #include "util/globals.h"
+#include "util/input.h"
+#include "util/interrupt.h"
 
 void radio_list() {
     printf("Supported radios:\n");
@@ -15,6 +17,7 @@ void radio_list() {
 }
 
 void radio_download() {
+    interrupt_check();
     progress_begin("Read device: ");
     active_driver->download(active_driver);
     progress_end(" done.\n");
@@ -23,6 +26,7 @@ void radio_download() {
 void radio_upload(int cont) {
     if (!active_driver->is_compatible(active_driver))
         fatal("Incompatible image - cannot upload.\n");
+    interrupt_check();
     progress_begin("Write device: ");
     active_driver->upload(active_driver, cont);
     progress_end(" done.\n");
@@ -41,7 +45,8 @@ void radio_write_csv(const char *path) {
     // nothing to it.
     if (!active_driver->write_csv)
         fatal("%s does not support CSV database.\n", active_driver->name);
-    std::unique_ptr<FILE, int (*)(FILE *)> csv(fopen(path, "r"), fclose);
+    // The file may be a pipe, such as <(awk ...) cutting down a published database.
+    std::unique_ptr<FILE, int (*)(FILE *)> csv(open_text_input(path), fclose);
     if (!csv) fatal_errno(path);
     fprintf(stderr, "Read file '%s'.\n", path);
     active_driver->write_csv(active_driver, csv.get());

@@ -6,10 +6,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <string>
 
 #include "transport/usb.h"
 #include "util/error.h"
 #include "util/globals.h"
+#include "util/interrupt.h"
 #include "util/text.h"
 
 namespace {
@@ -44,6 +47,8 @@ constexpr int INTERFACE = 0;
 // STM32 DFU extension commands, sent in DNLOAD block 0 with a little-endian address.
 constexpr uint8_t CMD_SET_ADDRESS = 0x21;
 constexpr uint8_t CMD_ERASE = 0x41;
+// The vendor command that restarts the radio into normal operation.
+constexpr uint8_t REBOOT_COMMAND[] = {0x91, 0x05};
 
 // Data blocks are numbered from 2 relative to the address pointer. Image blocks from 256 up to
 // 2047 live 832 KiB higher on the device than their image offset.
@@ -63,17 +68,32 @@ constexpr unsigned ERASE_MARK_MASK = 0x70000;  // one mark per 512 KiB outside t
 constexpr int IDENT_SIZE = 64;
 constexpr int STATUS_SIZE = 6;
 
+// bStatus, the first byte of the GETSTATUS reply: anything but OK means the device did not do
+// what the request before it asked (DFU 1.1, table 6.2). It is looked at after the requests of
+// the standard that move or erase memory (blocks, the address pointer, erases); the radios' own
+// vendor commands and the identification block are taken as before.
+constexpr uint8_t STATUS_OK = 0x00;
+constexpr const char *STATUS_NAMES[] = {
+    "OK",      "errTARGET", "errFILE",    "errWRITE",      "errERASE",    "errCHECK_ERASED",
+    "errPROG", "errVERIFY", "errADDRESS", "errNOTDONE",    "errFIRMWARE", "errVENDOR",
+    "errUSBR", "errPOR",    "errUNKNOWN", "errSTALLEDPKT",
+};
+
 // A control request that gets no answer, and a device that never settles in dfuIDLE, are
 // given up after these times instead of being waited for forever. Erasing a 64 KiB flash block
 // keeps the radio busy for up to a couple of seconds, so the idle wait leaves a wide margin.
 constexpr unsigned CONTROL_TIMEOUT_MS = 2000;
 constexpr int IDLE_WAIT_LIMIT_MS = 5000;
 constexpr useconds_t BUSY_POLL_US = 100000;
+// Releasing a radio after a failure must not keep the user waiting: a radio that does not come
+// to dfuIDLE in this time is sent the reboot command as it is.
+constexpr int RELEASE_IDLE_WAIT_MS = 1000;
 
 libusb_context *ctx;  // non-null while the transport is open
 libusb_device_handle *dev;
 uint8_t ident_buffer[IDENT_SIZE + 1];  // one more byte terminates an identifier of 64 bytes
 uint8_t status_buffer[STATUS_SIZE];
+int idle_wait_limit_ms = IDLE_WAIT_LIMIT_MS;
 
 int control_out(uint8_t request, uint16_t value, const uint8_t *data, int n) {
     return libusb_control_transfer(dev, REQUEST_OUT, request, value, /* wIndex */ 0,
@@ -99,6 +119,16 @@ int dfu_get_status() {
     return status;
 }
 
+// GETSTATUS after a request, which the device must report done. `failure` names the request as
+// its failure messages do ("dfu_write_block: cannot write block 7, nbytes = 1024"). A GETSTATUS
+// that itself fails is left to the idle wait that follows, as before.
+void expect_status_ok(const char *failure) {
+    if (dfu_get_status() < STATUS_SIZE || status_buffer[0] == STATUS_OK) return;
+    uint8_t code = status_buffer[0];
+    fatal("%s: status %d: %s\n", failure, code,
+          code < std::size(STATUS_NAMES) ? STATUS_NAMES[code] : "unknown");
+}
+
 int milliseconds_since(std::chrono::steady_clock::time_point start) {
     auto elapsed = std::chrono::steady_clock::now() - start;
     return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
@@ -117,9 +147,9 @@ void wait_dfu_idle() {
         if (trace_flag) trace_recv(&state, 1);
 
         if (state == STATE_DFU_IDLE) return;
-        if (milliseconds_since(start) >= IDLE_WAIT_LIMIT_MS)
+        if (milliseconds_since(start) >= idle_wait_limit_ms)
             fatal("%s: device not idle after %d seconds, state=%d\n", "wait_dfu_idle",
-                  IDLE_WAIT_LIMIT_MS / 1000, state);
+                  (idle_wait_limit_ms + 999) / 1000, state);
 
         switch (state) {
             case STATE_APP_DETACH:
@@ -171,8 +201,15 @@ void address_command(const char *name, uint8_t code, unsigned addr) {
     int status = control_out(DFU_DNLOAD, 0, cmd, sizeof cmd);
     if (status < 0)
         fatal("%s: cannot send command: %d: %s\n", name, status, usb_error_text(status));
-    dfu_get_status();
+    expect_status_ok((std::string(name) + ": cannot send command").c_str());
     wait_dfu_idle();
+}
+
+void send_reboot() {
+    int status = control_out(DFU_DNLOAD, 0, REBOOT_COMMAND, sizeof REBOOT_COMMAND);
+    if (status < 0)
+        fatal("%s: cannot send command: %d: %s\n", "dfu_reboot", status, usb_error_text(status));
+    dfu_get_status();
 }
 
 void set_address(unsigned addr) {
@@ -180,6 +217,7 @@ void set_address(unsigned addr) {
 }
 
 void erase_block(unsigned addr, bool show) {
+    interrupt_check();
     address_command("erase_block", CMD_ERASE, addr);
     progress_add(ERASE_BLOCK);
     if (show) progress_mark();
@@ -225,16 +263,34 @@ void dfu_close() {
 
 void dfu_reboot() {
     if (!ctx) return;
-    const uint8_t cmd[2] = {0x91, 0x05};
-    if (trace_flag) trace_send("DNLOAD", cmd, sizeof cmd);
+    if (trace_flag) trace_send("DNLOAD", REBOOT_COMMAND, sizeof REBOOT_COMMAND);
     wait_dfu_idle();
-    int status = control_out(DFU_DNLOAD, 0, cmd, sizeof cmd);
-    if (status < 0)
-        fatal("%s: cannot send command: %d: %s\n", "dfu_reboot", status, usb_error_text(status));
-    dfu_get_status();
+    send_reboot();
+}
+
+std::string dfu_release() {
+    if (!ctx) return "";
+    if (trace_flag) trace_send("DNLOAD", REBOOT_COMMAND, sizeof REBOOT_COMMAND);
+    // A request cut short leaves the device in some DFU state; the idle wait brings it back
+    // (ABORT, CLRSTATUS), but only briefly: a radio that stays busy is sent the reboot anyway.
+    idle_wait_limit_ms = RELEASE_IDLE_WAIT_MS;
+    std::string problem;
+    try {
+        wait_dfu_idle();
+    } catch (const Fatal &) {
+    }
+    try {
+        send_reboot();
+    } catch (const Fatal &failure) {
+        problem = failure.what();
+    }
+    idle_wait_limit_ms = IDLE_WAIT_LIMIT_MS;
+    dfu_close();
+    return problem;
 }
 
 void dfu_read_block(int bno, uint8_t *data, int nbytes) {
+    interrupt_check();
     bno = device_block(bno);
     if (trace_flag) printf("--- Send UPLOAD [%d]\n", nbytes);
     int status =
@@ -247,10 +303,14 @@ void dfu_read_block(int bno, uint8_t *data, int nbytes) {
         fatal("%s: cannot read block %d, nbytes = %d: got %d bytes\n", "dfu_read_block", bno,
               nbytes, status);
     if (trace_flag >= 2) trace_recv(data, nbytes);
-    dfu_get_status();
+    char failure[80];
+    snprintf(failure, sizeof failure, "%s: cannot read block %d, nbytes = %d", "dfu_read_block",
+             bno, nbytes);
+    expect_status_ok(failure);
 }
 
 void dfu_write_block(int bno, const uint8_t *data, int nbytes) {
+    interrupt_check();
     if (trace_flag) {
         printf("--- Send DNLOAD [%d] ", nbytes);
         if (trace_flag >= 2) print_hex_bytes(data, nbytes);
@@ -262,7 +322,10 @@ void dfu_write_block(int bno, const uint8_t *data, int nbytes) {
     if (status < 0)
         fatal("%s: cannot write block %d, nbytes = %d: %d: %s\n", "dfu_write_block", bno, nbytes,
               status, usb_error_text(status));
-    dfu_get_status();
+    char failure[80];
+    snprintf(failure, sizeof failure, "%s: cannot write block %d, nbytes = %d", "dfu_write_block",
+             bno, nbytes);
+    expect_status_ok(failure);
     wait_dfu_idle();
 }
 

@@ -2,10 +2,14 @@
 // extension (set address, erase) and the radios' two-byte vendor commands.
 //
 // Every control request has a time-out of two seconds, and a device that does not settle in
-// dfuIDLE within five seconds is given up; both end the run with a message naming the step.
+// dfuIDLE within five seconds is given up; both end the run with a message naming the step, as
+// does a GETSTATUS whose status byte reports that a block transfer, an erase or the setting of
+// the address pointer failed. Block transfers and erases
+// end the run with Interrupted when a signal has come (util/interrupt.h), before they start.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // Opens the first device with these ids, brings it to dfuIDLE and reads its identifier.
 // Returns the identifier text, or nullptr when no such device is attached.
@@ -14,6 +18,10 @@ const char *dfu_init(unsigned vid, unsigned pid);
 void dfu_close();
 // Restarts the radio into normal operation; nothing when not open.
 void dfu_reboot();
+// After a failure: restarts the radio as far as it still answers, within a few seconds, and
+// closes the transport. Never throws; returns the reason the radio did not take the reboot, or
+// an empty text. Nothing when not open.
+std::string dfu_release();
 
 // Moves one block of an image: block numbers 256..2047 sit 832 blocks higher on the device.
 void dfu_read_block(int bno, uint8_t *data, int nbytes);

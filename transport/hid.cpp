@@ -8,6 +8,7 @@
 #include "transport/usb.h"
 #include "util/error.h"
 #include "util/globals.h"
+#include "util/interrupt.h"
 
 namespace {
 
@@ -30,6 +31,8 @@ constexpr unsigned TIMEOUT_MS = 500;
 // A radio that leaves this many requests in a row unanswered (three seconds in all) is given
 // up instead of being asked forever.
 constexpr int SILENT_REPLY_LIMIT = 6;
+// The end of a session after a failure is asked for twice at most (one second).
+constexpr int RELEASE_SILENT_LIMIT = 2;
 
 constexpr uint8_t ACK = 0x41;  // 'A'
 constexpr int READ_PIECE = 32;
@@ -58,6 +61,12 @@ libusb_transfer *reply_transfer;  // allocated on first use, reused for every re
 uint8_t receive_area[PACKET_SIZE];
 uint8_t ident_buffer[IDENT_BUFFER_SIZE];
 unsigned current_bank;
+int silent_reply_limit = SILENT_REPLY_LIMIT;
+
+// The radio is in its programming session from the acknowledged identification until ENDR or
+// ENDW; `writing` tells which of the two ends it (a write since the last end).
+bool session_open;
+bool writing;
 
 // Set by the completion routine. "Completed" is kept apart from the byte count, because a
 // completed reply that carries no bytes has a count of 0 too.
@@ -153,6 +162,7 @@ void select_bank(unsigned addr, const char *caller) {
 
 void finish(const uint8_t *command, const char *caller) {
     uint8_t ack = exchange_ack(command, sizeof END_READ);
+    session_open = writing = false;
     if (ack != ACK) fprintf(stderr, "%s: Wrong acknowledge %#x, expected %#x\n", caller, ack, ACK);
 }
 
@@ -174,6 +184,26 @@ void hid_close() {
     dev = nullptr;
     libusb_exit(ctx);
     ctx = nullptr;
+    session_open = writing = false;
+}
+
+std::string hid_release() {
+    if (!ctx) return "";
+    std::string problem;
+    if (session_open) {
+        silent_reply_limit = RELEASE_SILENT_LIMIT;
+        try {
+            if (writing)
+                hid_write_finish();
+            else
+                hid_read_finish();
+        } catch (const Fatal &failure) {
+            problem = failure.what();
+        }
+        silent_reply_limit = SILENT_REPLY_LIMIT;
+    }
+    hid_close();
+    return problem;
 }
 
 void hid_send_recv(const uint8_t *payload, int len, uint8_t *reply, int rlen) {
@@ -215,7 +245,7 @@ void hid_send_recv(const uint8_t *payload, int len, uint8_t *reply, int rlen) {
         result = wait_reply();
         if (result != LIBUSB_ERROR_TIMEOUT) break;
         if (trace_flag) fprintf(stderr, "No response from HID device!\n");
-        if (++silent >= SILENT_REPLY_LIMIT)
+        if (++silent >= silent_reply_limit)
             fatal("%s: no response from HID device to %d requests\n", "hid_send_recv", silent);
     }
     if (result < 0)
@@ -237,6 +267,7 @@ const char *hid_identify() {
         fprintf(stderr, "%s: Wrong PRD acknowledge %#x, expected %#x\n", "hid_identify", ack, ACK);
         return nullptr;
     }
+    session_open = true;
     hid_send_recv(IDENTIFY_PART2, sizeof IDENTIFY_PART2, ident_buffer, IDENT_REPLY_SIZE);
     ack = exchange_ack(IDENTIFY_PART3, sizeof IDENTIFY_PART3);
     if (ack != ACK) {
@@ -254,6 +285,7 @@ const char *hid_identify() {
 }
 
 void hid_read_block(int bno, uint8_t *data, int nbytes) {
+    interrupt_check();
     unsigned addr = static_cast<unsigned>(bno) * static_cast<unsigned>(nbytes);
     select_bank(addr, "hid_read_block");
     for (int offset = 0; offset < nbytes; offset += READ_PIECE) {
@@ -267,7 +299,9 @@ void hid_read_block(int bno, uint8_t *data, int nbytes) {
 }
 
 void hid_write_block(int bno, const uint8_t *data, int nbytes) {
+    interrupt_check();
     unsigned addr = static_cast<unsigned>(bno) * static_cast<unsigned>(nbytes);
+    writing = true;
     select_bank(addr, "hid_write_block");
     for (int offset = 0; offset < nbytes; offset += READ_PIECE) {
         unsigned piece = (addr + offset) & 0xFFFF;

@@ -3,16 +3,23 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // 0 when the device was opened and its interface claimed, -1 when none is attached.
 int hid_init(unsigned vid, unsigned pid);
 void hid_close();
+// After a failure: ends the radio's programming session as far as it still answers (ENDW when
+// something was written since the session began or last ended, ENDR otherwise), asking at most
+// twice, and closes the transport. Never throws; returns the reason the end was not taken, or an
+// empty text. Nothing when not open.
+std::string hid_release();
 // One exchange; returns only when a well-formed reply of `rlen` payload bytes arrived. A reply
 // that does not come within 500 ms is asked for again; six unanswered requests end the run.
 void hid_send_recv(const uint8_t *payload, int len, uint8_t *reply, int rlen);
 // Identifier text, or nullptr when the radio did not acknowledge.
 const char *hid_identify();
 // Block transfers in 32-byte pieces, with the bank switch for addresses of 64 KiB and above.
+// They end the run with Interrupted when a signal has come (util/interrupt.h), before they start.
 void hid_read_block(int bno, uint8_t *data, int nbytes);
 void hid_write_block(int bno, const uint8_t *data, int nbytes);
 void hid_read_finish();

@@ -14,6 +14,7 @@
 #include "transport/access.h"
 #include "util/error.h"
 #include "util/globals.h"
+#include "util/interrupt.h"
 
 char *serial_device_path;
 
@@ -281,6 +282,7 @@ const char *serial_identify() {
 
     int silent = 0;
     for (int attempt = 1; attempt <= IDENT_ATTEMPTS; attempt++) {
+        interrupt_check();
         tcflush(fd, TCIOFLUSH);
 
         uint8_t reply[sizeof REPLY_PROGRAM];
@@ -321,6 +323,7 @@ const char *serial_identify() {
 void serial_read_region(uint32_t addr, uint8_t *data, int n) {
     int retries = 0;
     for (int offset = 0; offset < n; offset += READ_STEP) {
+        interrupt_check();
         uint8_t cmd[READ_COMMAND_SIZE] = {'R'};
         put_be32(cmd + 1, addr + offset);
         cmd[5] = READ_STEP;
@@ -345,6 +348,7 @@ void serial_read_region(uint32_t addr, uint8_t *data, int n) {
 
 void serial_write_region(uint32_t addr, const uint8_t *data, int n) {
     for (int offset = 0; offset < n; offset += WRITE_STEP) {
+        interrupt_check();
         uint8_t packet[WRITE_PACKET_SIZE] = {'W'};
         put_be32(packet + 1, addr + offset);
         packet[5] = WRITE_STEP;
@@ -372,4 +376,13 @@ void serial_close() {
     tcsetattr(fd, TCSANOW, &saved_settings);
     close(fd);
     fd = -1;
+}
+
+std::string serial_release() {
+    if (fd < 0) return "";
+    // What is still queued either way belongs to the exchange that failed: the rest of a reply
+    // would be taken for the answer to "END", unsent bytes would run into it.
+    tcflush(fd, TCIOFLUSH);
+    serial_close();
+    return "";
 }

@@ -9,3 +9,7 @@ extern int trace_flag;
 
 // Blocks moved in the current transfer; reset when a step begins (progress.h).
 extern int progress_counter;
+
+// The line of the script being read (counted from 1), for the warnings of the name fields; 0
+// when no script is being read.
+extern int script_line_number;

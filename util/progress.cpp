@@ -140,7 +140,10 @@ void progress_end(const char *tail) {
 }
 
 void progress_cancel() {
-    if (step.bar) plain_line("\n");
+    if (step.bar)
+        plain_line("\n");
+    else if (!trace_flag && !step.label.empty())
+        fputc('\n', stderr);  // the label and the marks so far
     step = Step{};
 }
 

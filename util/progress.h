@@ -16,8 +16,9 @@ void progress_begin(const char *label);
 // Ends the step with `tail` (" done.\n", "# done.\n"), which is not written when tracing.
 void progress_end(const char *tail);
 
-// A failure ends the run in the middle of a step: on a terminal the bar gives way to the plain
-// line so far and a line break, so that the message that follows stands on a line of its own.
+// A failure ends the run in the middle of a step: the line so far gets its line break (on a
+// terminal the bar first gives way to the plain line), so that the messages that follow stand on
+// lines of their own.
 void progress_cancel();
 
 // The step (or its next phase) will move `units` units (blocks, chunks) of `unit_bytes` bytes;

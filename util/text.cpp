@@ -3,8 +3,10 @@
 
 #include <cstring>
 #include <ctime>
+#include <string>
 
 #include "util/error.h"
+#include "util/globals.h"
 
 void print_hex_bytes(const uint8_t *data, int n) {
     if (n <= 0) return;
@@ -44,27 +46,89 @@ char *strip_quotes(char *text) {
     return text;
 }
 
-namespace {
-
-// The UTF-8 bytes of one code unit; returns their count (1 to 3).
-int utf8_bytes(uint16_t c, char *to) {
+void put_utf8_char(uint16_t c, FILE *out) {
     if (c < 0x80) {
-        to[0] = static_cast<char>(c);
-        return 1;
+        putc(c, out);
+    } else if (c < 0x800) {
+        putc(0xc0 | c >> 6, out);
+        putc(0x80 | (c & 0x3f), out);
+    } else {
+        putc(0xe0 | c >> 12, out);
+        putc(0x80 | ((c >> 6) & 0x3f), out);
+        putc(0x80 | (c & 0x3f), out);
     }
-    if (c < 0x800) {
-        to[0] = static_cast<char>(0xc0 | c >> 6);
-        to[1] = static_cast<char>(0x80 | (c & 0x3f));
-        return 2;
-    }
-    to[0] = static_cast<char>(0xe0 | c >> 12);
-    to[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-    to[2] = static_cast<char>(0x80 | (c & 0x3f));
-    return 3;
 }
 
-// The text of one field, collected and written in one piece (the stream's per-call cost is
-// what a script of many short fields pays for).
+namespace {
+
+constexpr uint32_t NOT_UTF8 = 0xffffffff;
+
+// Decodes the UTF-8 character at p, before `end`. Returns the bytes it takes (at least 1, none
+// at `end`) and sets *cp to the character, or to NOT_UTF8 for bytes that are no character: then
+// it takes the longest start of a sequence that could have been one (a stray byte alone), as
+// Unicode recommends, so that the bytes after it are read as characters again. Overlong forms,
+// encoded surrogates and values above U+10FFFF are no characters.
+int decode_utf8(const unsigned char *p, const unsigned char *end, uint32_t *cp) {
+    if (p >= end) {
+        *cp = 0;
+        return 0;
+    }
+    unsigned lead = p[0];
+    if (lead < 0x80) {
+        *cp = lead;
+        return 1;
+    }
+    int len;
+    uint32_t value;
+    unsigned lo = 0x80, hi = 0xbf;  // the range of the second byte
+    if (lead >= 0xc2 && lead <= 0xdf) {
+        len = 2;
+        value = lead & 0x1f;
+    } else if (lead >= 0xe0 && lead <= 0xef) {
+        len = 3;
+        value = lead & 0x0f;
+        if (lead == 0xe0) lo = 0xa0;  // no overlong form
+        if (lead == 0xed) hi = 0x9f;  // no surrogate
+    } else if (lead >= 0xf0 && lead <= 0xf4) {
+        len = 4;
+        value = lead & 0x07;
+        if (lead == 0xf0) lo = 0x90;  // no overlong form
+        if (lead == 0xf4) hi = 0x8f;  // nothing above U+10FFFF
+    } else {
+        *cp = NOT_UTF8;
+        return 1;
+    }
+    for (int i = 1; i < len; i++) {
+        if (p + i >= end || p[i] < lo || p[i] > hi) {
+            *cp = NOT_UTF8;
+            return i;
+        }
+        value = value << 6 | (p[i] & 0x3f);
+        lo = 0x80;
+        hi = 0xbf;
+    }
+    *cp = value;
+    return len;
+}
+
+bool is_utf8(const char *text) {
+    const unsigned char *p = reinterpret_cast<const unsigned char *>(text);
+    const unsigned char *end = p + strlen(text);
+    uint32_t cp;
+    while (p < end) {
+        p += decode_utf8(p, end, &cp);
+        if (cp == NOT_UTF8) return false;
+    }
+    return true;
+}
+
+// C0 controls, DEL and the C1 controls: a terminal acts on them instead of showing them.
+bool is_control(uint32_t c) {
+    return c < 0x20 || (c >= 0x7f && c < 0xa0);
+}
+
+// The text of one field, collected and written in one piece: a script of many short fields
+// pays the stream's cost per call, not per character.
 class FieldText {
   public:
     explicit FieldText(FILE *out) : out_(out) {}
@@ -76,9 +140,26 @@ class FieldText {
         if (len_ == sizeof text_) flush();
         text_[len_++] = c;
     }
-    void put_utf8(uint16_t c) {
-        if (len_ + 3 > sizeof text_) flush();
-        len_ += static_cast<size_t>(utf8_bytes(c, text_ + len_));
+    void put(const uint8_t *bytes, int n) {
+        for (int i = 0; i < n; i++) put(static_cast<char>(bytes[i]));
+    }
+    // A character as UTF-8; one above U+FFFF takes four bytes.
+    void put_utf8(uint32_t c) {
+        if (c < 0x80) {
+            put(static_cast<char>(c));
+        } else if (c < 0x800) {
+            put(static_cast<char>(0xc0 | c >> 6));
+            put(static_cast<char>(0x80 | (c & 0x3f)));
+        } else if (c < 0x10000) {
+            put(static_cast<char>(0xe0 | c >> 12));
+            put(static_cast<char>(0x80 | ((c >> 6) & 0x3f)));
+            put(static_cast<char>(0x80 | (c & 0x3f)));
+        } else {
+            put(static_cast<char>(0xf0 | c >> 18));
+            put(static_cast<char>(0x80 | ((c >> 12) & 0x3f)));
+            put(static_cast<char>(0x80 | ((c >> 6) & 0x3f)));
+            put(static_cast<char>(0x80 | (c & 0x3f)));
+        }
     }
     void blanks(int n) {
         for (; n > 0; n--) put(' ');
@@ -95,35 +176,40 @@ class FieldText {
     size_t len_ = 0;
 };
 
-}  // namespace
-
-void put_utf8_char(uint16_t c, FILE *out) {
-    char bytes[3];
-    fwrite(bytes, 1, static_cast<size_t>(utf8_bytes(c, bytes)), out);
+// Script text shown inside a warning: controls and bytes that are not UTF-8 as "?".
+std::string shown_text(const char *text) {
+    std::string shown;
+    const unsigned char *p = reinterpret_cast<const unsigned char *>(text);
+    const unsigned char *end = p + strlen(text);
+    while (p < end) {
+        uint32_t cp;
+        int len = decode_utf8(p, end, &cp);
+        if (cp == NOT_UTF8 || is_control(cp))
+            shown += '?';
+        else
+            shown.append(reinterpret_cast<const char *>(p), len);
+        p += len;
+    }
+    return shown;
 }
+
+void warn_stored(const char *text, const char *what) {
+    if (script_line_number > 0)
+        warn("Warning: line %d: the text \"%s\" holds %s, stored as \"?\".\n", script_line_number,
+             shown_text(text).c_str(), what);
+    else
+        warn("Warning: the text \"%s\" holds %s, stored as \"?\".\n", shown_text(text).c_str(),
+             what);
+}
+
+}  // namespace
 
 uint16_t next_utf8_char(const char **cursor) {
     const unsigned char *p = reinterpret_cast<const unsigned char *>(*cursor);
-    unsigned lead = p[0];
-    if (lead < 0x80) {
-        if (lead != 0) ++*cursor;
-        return static_cast<uint16_t>(lead);
-    }
-    // A continuation byte is taken only when it is there: the terminating zero ends the text.
-    if (p[1] == 0) {
-        *cursor += 1;
-        return 0;
-    }
-    if (!(lead & 0x20)) {
-        *cursor += 2;
-        return static_cast<uint16_t>((lead & 0x1f) << 6 | (p[1] & 0x3f));
-    }
-    if (p[2] == 0) {
-        *cursor += 2;
-        return 0;
-    }
-    *cursor += 3;
-    return static_cast<uint16_t>((lead & 0x0f) << 12 | (p[1] & 0x3f) << 6 | (p[2] & 0x3f));
+    uint32_t cp;
+    *cursor += decode_utf8(p, p + strlen(*cursor), &cp);
+    if (cp == NOT_UTF8 || cp > 0xffff) return '?';
+    return static_cast<uint16_t>(cp);
 }
 
 namespace {
@@ -145,71 +231,206 @@ void print_empty_column(FieldText &text, int n) {
 // Short names are single tokens in the script, so their spaces print as "_".
 constexpr int longest_token_name = 16;
 
+bool is_blank(uint32_t c) {
+    return c == ' ' || c == '\t';
+}
+
+// What the script loses of a printable character.
+unsigned printable_loss(uint32_t c) {
+    if (c == '#') return TEXT_HASH;
+    if (c == '_') return TEXT_UNDERSCORE;
+    return 0;
+}
+
 }  // namespace
 
-void print_utf16_name(FILE *out, const uint8_t *field, int n, int padded) {
-    if (n <= 0) return;
+unsigned print_utf16_name(FILE *out, const uint8_t *field, int n, int padded) {
+    if (n <= 0) return 0;
     FieldText text(out);
     uint16_t first = unit_at(field, 0);
     if (padded && (first == 0 || first == 0x00ff)) {
         print_empty_column(text, n);
-        return;
+        return first == 0x00ff ? static_cast<unsigned>(TEXT_FF_FIRST) : 0u;
     }
-    int i = 0;
-    for (; i < n; i++) {
-        uint16_t c = unit_at(field, i);
-        if (c == 0) break;
-        if (c == '\t') c = ' ';
-        if (c == ' ' && n <= longest_token_name) c = '_';
+    int len = 0;
+    while (len < n && unit_at(field, len) != 0) len++;
+
+    unsigned loss = 0;
+    if (len == 1 && first == '-') loss |= TEXT_DASH;
+    // A message keeps its blanks (the script drops them at the ends of the line); a column or a
+    // short name is one word.
+    bool blanks_shown = n > longest_token_name && !padded;
+    if (blanks_shown && len > 0 && (is_blank(first) || is_blank(unit_at(field, len - 1))))
+        loss |= TEXT_EDGE_BLANK;
+
+    for (int i = 0; i < len; i++) {
+        uint32_t c = unit_at(field, i);
+        if (c >= 0xd800 && c <= 0xdbff && i + 1 < len && unit_at(field, i + 1) >= 0xdc00 &&
+            unit_at(field, i + 1) <= 0xdfff) {
+            text.put_utf8(0x10000 + ((c - 0xd800) << 10) + (unit_at(field, i + 1) - 0xdc00));
+            i++;
+            continue;
+        }
+        if (c >= 0xd800 && c <= 0xdfff) {
+            loss |= TEXT_BROKEN;
+            c = '?';
+        } else if (c == '\t') {
+            loss |= TEXT_TAB;
+            c = ' ';
+        } else if (is_control(c)) {
+            loss |= TEXT_CONTROL;
+            c = '?';
+        } else {
+            loss |= printable_loss(c);
+        }
+        if (c == ' ' && !blanks_shown) c = '_';
         text.put_utf8(c);
     }
-    if (padded) text.blanks(n - i);
+    if (padded) text.blanks(n - len);
+    return loss;
 }
 
-void print_ascii_name(FILE *out, const uint8_t *field, int n, int padded) {
-    if (n <= 0) return;
+unsigned print_ascii_name(FILE *out, const uint8_t *field, int n, int padded) {
+    if (n <= 0) return 0;
     FieldText text(out);
     if (field[0] == 0 || field[0] == 0xff) {
         if (padded) print_empty_column(text, n);
-        return;
+        return 0;
     }
-    int i = 0;
-    for (; i < n; i++) {
-        uint8_t c = field[i];
-        if (c == 0 || c == 0xff) break;
-        if (c == '\t') c = ' ';
-        if (c == ' ' && padded) c = '_';
-        text.put(static_cast<char>(c));
+    int len = 0;
+    while (len < n && field[len] != 0 && field[len] != 0xff) len++;
+
+    unsigned loss = 0;
+    if (len == 1 && field[0] == '-') loss |= TEXT_DASH;
+    if (!padded && (is_blank(field[0]) || is_blank(field[len - 1]))) loss |= TEXT_EDGE_BLANK;
+
+    // Bytes that are no UTF-8 (another 8-bit character set) are printed as they are and read
+    // back as they are; when every byte is UTF-8, a character outside the Basic Multilingual
+    // Plane reads back as "?".
+    bool outside_bmp = false, other_bytes = false;
+    for (int i = 0; i < len;) {
+        uint32_t c;
+        int bytes = decode_utf8(field + i, field + len, &c);
+        if (c == NOT_UTF8) {
+            bytes = 1;
+            c = field[i];
+            if (c >= 0x80 && c < 0xa0) {
+                // C1 controls in the 8-bit character sets.
+                loss |= TEXT_CONTROL;
+                text.put('?');
+            } else {
+                other_bytes = true;
+                text.put(static_cast<char>(c));
+            }
+        } else if (c == '\t') {
+            loss |= TEXT_TAB;
+            text.put(padded ? '_' : ' ');
+        } else if (is_control(c)) {
+            loss |= TEXT_CONTROL;
+            text.put('?');
+        } else if (c == ' ' && padded) {
+            text.put('_');
+        } else {
+            loss |= printable_loss(c);
+            if (c >= 0x10000) outside_bmp = true;
+            text.put(field + i, bytes);
+        }
+        i += bytes;
     }
-    if (padded) text.blanks(n - i);
+    if (outside_bmp && !other_bytes) loss |= TEXT_OUTSIDE_BMP;
+    if (padded) text.blanks(n - len);
+    return loss;
+}
+
+void warn_text_loss(unsigned loss, const char *entry, int number) {
+    if (loss == 0) return;
+    static const struct {
+        unsigned bit;
+        const char *what;
+    } reasons[] = {
+        {TEXT_CONTROL, "a control character (printed as \"?\")"},
+        {TEXT_TAB, "a tab (read back as a blank)"},
+        {TEXT_BROKEN, "half of a UTF-16 surrogate pair (printed as \"?\")"},
+        {TEXT_HASH, "\"#\" (the rest of the line reads as a comment)"},
+        {TEXT_UNDERSCORE, "\"_\" (read back as a blank)"},
+        {TEXT_EDGE_BLANK, "a blank at its start or end (dropped when read back)"},
+        {TEXT_DASH, "only \"-\" (read back as no text)"},
+        {TEXT_FF_FIRST, "the character U+00FF first (printed as no name)"},
+        {TEXT_OUTSIDE_BMP, "a character outside the Basic Multilingual Plane (read back as \"?\")"},
+    };
+    std::string what;
+    for (const auto &r : reasons) {
+        if (!(loss & r.bit)) continue;
+        if (!what.empty()) what += ", ";
+        what += r.what;
+    }
+    char name[64];
+    if (number > 0)
+        snprintf(name, sizeof name, "%s %d", entry, number);
+    else
+        snprintf(name, sizeof name, "%s", entry);
+    warn("Warning: %s: this script does not read the text back as stored: it holds %s.\n", name,
+         what.c_str());
 }
 
 void store_utf16_name(uint8_t *field, const char *text, int n) {
     int i = 0;
+    bool not_utf8 = false;
     if (strcmp(text, "-") != 0) {
-        while (i < n) {
-            uint16_t c = next_utf8_char(&text);
-            if (c == 0) break;
+        const unsigned char *p = reinterpret_cast<const unsigned char *>(text);
+        const unsigned char *end = p + strlen(text);
+        while (i < n && p < end) {
+            uint32_t c;
+            p += decode_utf8(p, end, &c);
+            if (c == NOT_UTF8) {
+                not_utf8 = true;
+                c = '?';
+            }
             if (c == '_') c = ' ';
-            set_unit(field, i++, c);
+            if (c < 0x10000) {
+                set_unit(field, i++, static_cast<uint16_t>(c));
+            } else {
+                // Outside the Basic Multilingual Plane: a surrogate pair, which is not cut.
+                if (i + 2 > n) break;
+                c -= 0x10000;
+                set_unit(field, i++, static_cast<uint16_t>(0xd800 + (c >> 10)));
+                set_unit(field, i++, static_cast<uint16_t>(0xdc00 + (c & 0x3ff)));
+            }
         }
     }
     for (; i < n; i++) set_unit(field, i, 0);
+    if (not_utf8) warn_stored(text, "bytes that are not UTF-8");
 }
 
 namespace {
 
 void store_ascii(uint8_t *field, const char *text, int n, uint8_t fill, bool upper) {
     int i = 0;
+    bool outside_bmp = false;
     if (strcmp(text, "-") != 0) {
-        for (; i < n && text[i] != '\0'; i++) {
-            char c = text[i];
-            if (c == '_') c = ' ';
-            if (upper && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-            field[i] = static_cast<uint8_t>(c);
+        bool utf8 = is_utf8(text);
+        const unsigned char *p = reinterpret_cast<const unsigned char *>(text);
+        const unsigned char *end = p + strlen(text);
+        while (i < n && p < end) {
+            uint32_t c = *p;
+            int bytes = utf8 ? decode_utf8(p, end, &c) : 1;
+            if (c >= 0x10000) {
+                outside_bmp = true;
+                field[i++] = '?';
+            } else if (bytes > 1) {
+                if (i + bytes > n) break;  // not cut in two
+                memcpy(field + i, p, bytes);
+                i += bytes;
+            } else {
+                if (c == '_') c = ' ';
+                if (upper && c >= 'a' && c <= 'z') c = c - 'a' + 'A';
+                field[i++] = static_cast<uint8_t>(c);
+            }
+            p += bytes;
         }
     }
     for (; i < n; i++) field[i] = fill;
+    if (outside_bmp) warn_stored(text, "a character outside the Basic Multilingual Plane");
 }
 
 }  // namespace

@@ -14,17 +14,49 @@ char *trim_whitespace(char *text, int max);
 // Removes one pair of surrounding double quotes.
 char *strip_quotes(char *text);
 
-// One UTF-16 code unit as UTF-8.
+// One UTF-16 code unit as UTF-8 (a unit of a surrogate pair alone is written as its three
+// bytes; print_utf16_name joins pairs).
 void put_utf8_char(uint16_t c, FILE *out);
-// Decodes one character and advances the cursor; a sequence cut short by the end of the text
-// ends the text (the cursor then points at the terminating zero).
+// Decodes one character of UTF-8 text and advances the cursor; 0 at the end of the text. A
+// character outside the Basic Multilingual Plane, which one unit cannot hold, and bytes that
+// are not UTF-8 (each longest piece that could have begun a character) give '?'.
 uint16_t next_utf8_char(const char **cursor);
 
+// Why a printed text would not read back from the script as it is stored: TEXT_* bits, 0 when
+// the script carries it exactly.
+enum TextLoss : unsigned {
+    TEXT_CONTROL = 1u << 0,      // a control character, printed as "?"
+    TEXT_TAB = 1u << 1,          // a tab, printed as a blank
+    TEXT_HASH = 1u << 2,         // "#" starts a comment in the script
+    TEXT_UNDERSCORE = 1u << 3,   // "_" reads back as a blank
+    TEXT_EDGE_BLANK = 1u << 4,   // the script drops blanks at the start or end of a line's text
+    TEXT_DASH = 1u << 5,         // a name of just "-" reads back as no name
+    TEXT_BROKEN = 1u << 6,       // half of a UTF-16 surrogate pair, printed as "?"
+    TEXT_FF_FIRST = 1u << 7,     // U+00FF first: a padded column shows no name
+    TEXT_OUTSIDE_BMP = 1u << 8,  // stored as "?" in an 8-bit field when read back
+};
+
 // Name fields: `field` points at n little-endian 16-bit units (2n bytes) or n 8-bit bytes.
-// `padded` prints the name as a table column of width n ("_" for blanks, "_" for an empty name).
-void print_utf16_name(FILE *out, const uint8_t *field, int n, int padded);
-void print_ascii_name(FILE *out, const uint8_t *field, int n, int padded);
-// Script text to a name field: "-" is the empty name, "_" stands for a space.
+// `padded` prints the name as a table column of width n ("_" for blanks, "_" for an empty name);
+// otherwise it is printed as the rest of a line (a parameter's value, a message) or inside a
+// comment or a message on standard error. Control characters are printed as "?", so that they
+// never reach a terminal; the result tells what the script cannot carry (TextLoss bits), for a
+// printer to pass to warn_text_loss().
+unsigned print_utf16_name(FILE *out, const uint8_t *field, int n, int padded);
+unsigned print_ascii_name(FILE *out, const uint8_t *field, int n, int padded);
+
+// One warning line on standard error naming the entry ("Digital 5", or "Name" when number is 0)
+// when `loss` is not 0. Printers call it once the script line holding the text is complete, so
+// the warning follows that line.
+void warn_text_loss(unsigned loss, const char *entry, int number);
+
+// Script text to a name field: "-" is the empty name, "_" stands for a space. The text is UTF-8:
+// in a 16-bit field a character outside the Basic Multilingual Plane takes a surrogate pair of
+// units (or ends the text when only one unit is left), and bytes that are not UTF-8 are stored
+// as "?" with one warning line. An 8-bit field takes UTF-8 text byte for byte, except that a
+// character outside the Basic Multilingual Plane is stored as "?" with one warning line, and a
+// character is not cut in two at the end of the field; text that is not UTF-8 (another 8-bit
+// character set) is stored byte for byte.
 void store_utf16_name(uint8_t *field, const char *text, int n);
 void store_ascii_name(uint8_t *field, const char *text, int n, uint8_t fill);
 void store_ascii_upper(uint8_t *field, const char *text, int n, uint8_t fill);

@@ -1,6 +1,7 @@
 // The three driver records of the D868UV family.
 #include "radios/d868uv/d868uv.h"
 
+#include "radios/d868uv/codeplug.h"
 #include "radios/d868uv/d868uv-map.h"
 
 namespace {
@@ -22,6 +23,7 @@ constexpr RadioDriver d868uv_family(const char *name) {
         .update_timestamp = d868uv_update_timestamp,
         .write_csv = d868uv_write_csv,
         .channel_count = 0,
+        .codeplug = &d868uv_codeplug,
     };
 }
 

@@ -381,13 +381,17 @@ void d868uv_parse_parameter(RadioDriver *, const char *param, const char *value)
         if (!radio_is_same_family(value)) fatal("Incompatible model: %s\n", value);
         return;
     }
+    // The programming stamp that the other radios' scripts show: not kept by this radio.
+    if (strcasecmp(param, "Last Programmed Date") == 0 ||
+        strcasecmp(param, "CPS Software Version") == 0)
+        return;
     d868uv_radio_id *id = radio_id_entry();
     if (strcasecmp(param, "Name") == 0) {
         store_ascii_name(id->name.b, value, sizeof id->name, 0);
         return;
     }
     if (strcasecmp(param, "ID") == 0) {
-        number_to_bcd_be(id->dmr_id, static_cast<uint32_t>(strtoul(value, nullptr, 0)));
+        number_to_bcd_be(id->dmr_id, script_radio_id(value));
         return;
     }
     d868uv_settings *s = settings_block();

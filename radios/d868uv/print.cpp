@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "frontend/script.h"
 #include "radios/d868uv/d868uv.h"
 #include "radios/d868uv/records.h"
 #include "util/encode.h"
@@ -60,11 +61,13 @@ void transmit_column(char (&text)[32], const d868uv_channel *ch) {
     }
 }
 
-// Columns 1 to 8, shared by both channel tables. The columns after the frequencies go out in
-// one printf: the script has a line per channel, and the stream's cost is per call.
-void print_channel_common(const RadioDriver *radio, FILE *out, int n, const d868uv_channel *ch) {
+// Columns 1 to 8, shared by both channel tables; returns what the script cannot carry of the
+// name (TextLoss bits). The columns after the frequencies go out in one printf: the script has
+// a line per channel, and the stream's cost is per call.
+unsigned print_channel_common(const RadioDriver *radio, FILE *out, int n,
+                              const d868uv_channel *ch) {
     print_row_number(out, n + 1);
-    print_ascii_name(out, ch->name.b, sizeof ch->name, 1);
+    unsigned loss = print_ascii_name(out, ch->name.b, sizeof ch->name, 1);
     fputc(' ', out);
     print_rx_frequency(out, ch->rx_frequency);
     char transmit[32];
@@ -77,10 +80,11 @@ void print_channel_common(const RadioDriver *radio, FILE *out, int n, const d868
         fprintf(out, " %s%-5s -    -   %c  ", transmit, power, receive_only);
     else
         fprintf(out, " %s%-5s %-4d -   %c  ", transmit, power, scan + 1, receive_only);
+    return loss;
 }
 
 void print_digital_channel(const RadioDriver *radio, FILE *out, int n, const d868uv_channel *ch) {
-    print_channel_common(radio, out, n, ch);
+    unsigned loss = print_channel_common(radio, out, n, ch);
     const char *admit = digital_admit_names[ch->admit_criteria()];
     if (ch->rx_group_list == NONE_8)
         fprintf(out, "%-6s %-5d %-3d  -    ", admit, ch->color_code, ch->time_slot());
@@ -97,6 +101,7 @@ void print_digital_channel(const RadioDriver *radio, FILE *out, int n, const d86
     } else {
         fprintf(out, "%-4d\n", contact + 1);
     }
+    warn_text_loss(loss, "Digital", n + 1);
 }
 
 void print_channel_tone(FILE *out, bool ctcss, unsigned index, bool dcs, unsigned code,
@@ -110,7 +115,7 @@ void print_channel_tone(FILE *out, bool ctcss, unsigned index, bool dcs, unsigne
 }
 
 void print_analog_channel(const RadioDriver *radio, FILE *out, int n, const d868uv_channel *ch) {
-    print_channel_common(radio, out, n, ch);
+    unsigned loss = print_channel_common(radio, out, n, ch);
     // The squelch column is always "Normal".
     fprintf(out, "%-6s %-7s ", analog_admit_names[ch->admit_criteria()], "Normal");
     unsigned custom = ch->custom_ctcss.get();
@@ -120,6 +125,7 @@ void print_analog_channel(const RadioDriver *radio, FILE *out, int n, const d868
     print_channel_tone(out, ch->tx_ctcss_on(), ch->tx_ctcss_index, ch->tx_dcs_on(),
                        ch->tx_dcs_code.get(), custom);
     fputs(ch->bandwidth() ? "  25\n" : "  12.5\n", out);
+    warn_text_loss(loss, "Analog", n + 1);
 }
 
 bool any_channel(bool digital) {
@@ -252,6 +258,18 @@ void print_runs(FILE *out, const T *sorted, int count, T empty) {
     if (open_run) fprintf(out, "-%ld", previous + 1);
 }
 
+// "Name: value" with the text, or "-" when there is none.
+void print_text_parameter(FILE *out, const char *name, const uint8_t *text, int size) {
+    fprintf(out, "%s: ", name);
+    unsigned loss = 0;
+    if (text_present(text))
+        loss = print_ascii_name(out, text, size, 0);
+    else
+        fprintf(out, "-");
+    fprintf(out, "\n");
+    warn_text_loss(loss, name, 0);
+}
+
 void print_grouplist_members(FILE *out, const d868uv_grouplist *gl) {
     uint32_t sorted[GLIST_SLOTS];
     for (int i = 0; i < GLIST_SLOTS; i++) sorted[i] = gl->contacts[i].get();
@@ -272,7 +290,7 @@ void print_channel_list(FILE *out, const uint16_t *list, int count) {
 }
 
 void print_ctcss(FILE *out, unsigned index, unsigned custom) {
-    unsigned t = index < CTCSS_TABLE_SIZE ? ctcss_table[index] : custom;
+    unsigned t = index < CTCSS_TABLE_SIZE ? static_cast<unsigned>(ctcss_table[index]) : custom;
     if (t / 1000)
         fprintf(out, "%d%d%d.%d", t / 1000 % 10, t / 100 % 10, t / 10 % 10, t % 10);
     else
@@ -314,7 +332,7 @@ void d868uv_print_config(RadioDriver *radio, FILE *out, int verbose) {
         for (int z = 0; z < NZONES; z++) {
             if (!zone_in_use(z)) continue;
             print_row_number(out, z + 1);
-            print_ascii_name(out, zone_name(z)->name.b, 16, 1);
+            unsigned loss = print_ascii_name(out, zone_name(z)->name.b, 16, 1);
             fprintf(out, " ");
             const d868uv_zone_list *zl = zone_list(z);
             if (zl->channels.get(0) == NONE_16) {
@@ -325,6 +343,7 @@ void d868uv_print_config(RadioDriver *radio, FILE *out, int verbose) {
                 print_channel_list(out, list, ZONE_SLOTS);
             }
             fprintf(out, "\n");
+            warn_text_loss(loss, "Zone", z + 1);
         }
     }
 
@@ -335,7 +354,7 @@ void d868uv_print_config(RadioDriver *radio, FILE *out, int verbose) {
             const d868uv_scanlist *sl = get_scanlist(s);
             if (!sl) continue;
             print_row_number(out, s + 1);
-            print_ascii_name(out, sl->name.b, sizeof sl->name, 1);
+            unsigned loss = print_ascii_name(out, sl->name.b, sizeof sl->name, 1);
             uint16_t p1 = sl->priority_channel_1.get();
             uint16_t p2 = sl->priority_channel_2.get();
             if (sl->priority_1_on() && p1 != NONE_16) {
@@ -363,6 +382,7 @@ void d868uv_print_config(RadioDriver *radio, FILE *out, int verbose) {
                 print_channel_list(out, list, SCANLIST_SLOTS);
             }
             fprintf(out, "\n");
+            warn_text_loss(loss, "Scanlist", s + 1);
         }
     }
 
@@ -373,10 +393,11 @@ void d868uv_print_config(RadioDriver *radio, FILE *out, int verbose) {
             const d868uv_contact *ct = get_contact(c);
             if (!ct) continue;
             print_row_number(out, c + 1);
-            print_ascii_name(out, ct->name.b, sizeof ct->name, 1);
+            unsigned loss = print_ascii_name(out, ct->name.b, sizeof ct->name, 1);
             fprintf(out, " %-7s %-8d %s\n", call_type_names[ct->call_type & 3],
                     static_cast<int>(bcd_be_to_number(ct->call_id)),
                     alert_names[ct->call_alert & 3]);
+            warn_text_loss(loss, "Contact", c + 1);
         }
     }
 
@@ -389,10 +410,11 @@ void d868uv_print_config(RadioDriver *radio, FILE *out, int verbose) {
             if (!grouplist_present(g)) continue;
             const d868uv_grouplist *gl = grouplist_record(g);
             print_row_number(out, g + 1);
-            print_ascii_name(out, gl->name.b, sizeof gl->name, 1);
+            unsigned loss = print_ascii_name(out, gl->name.b, sizeof gl->name, 1);
             fprintf(out, " ");
             print_grouplist_members(out, gl);
             fprintf(out, "\n");
+            warn_text_loss(loss, "Grouplist", g + 1);
         }
     }
 
@@ -403,31 +425,20 @@ void d868uv_print_config(RadioDriver *radio, FILE *out, int verbose) {
         for (int m = 0; m < NMESSAGES; m++) {
             if (!message_present(m)) continue;
             print_row_number(out, m + 1);
-            print_ascii_name(out, message_record(m)->text.b, MESSAGE_TEXT_SIZE, 0);
+            unsigned loss = print_ascii_name(out, message_record(m)->text.b, MESSAGE_TEXT_SIZE, 0);
             fprintf(out, "\n");
+            warn_text_loss(loss, "Message", m + 1);
         }
     }
 
     const d868uv_radio_id *id = radio_id_entry();
     if (verbose) fprintf(out, "\n# Unique DMR ID and name of this radio.");
-    fprintf(out, "\nID: %u\nName: ", bcd_be_to_number(id->dmr_id));
-    if (text_present(id->name.b))
-        print_ascii_name(out, id->name.b, sizeof id->name, 0);
-    else
-        fprintf(out, "-");
-    fprintf(out, "\n");
+    fprintf(out, "\nID: %u\n", bcd_be_to_number(id->dmr_id));
+    warn_unless_radio_id(bcd_be_to_number(id->dmr_id));
+    print_text_parameter(out, "Name", id->name.b, sizeof id->name);
 
     const d868uv_settings *s = settings_block();
     if (verbose) fprintf(out, "\n# Text displayed when the radio powers up.\n");
-    fprintf(out, "Intro Line 1: ");
-    if (text_present(s->intro_line_1.b))
-        print_ascii_name(out, s->intro_line_1.b, INTRO_LINE_SIZE, 0);
-    else
-        fprintf(out, "-");
-    fprintf(out, "\nIntro Line 2: ");
-    if (text_present(s->intro_line_2.b))
-        print_ascii_name(out, s->intro_line_2.b, INTRO_LINE_SIZE, 0);
-    else
-        fprintf(out, "-");
-    fprintf(out, "\n");
+    print_text_parameter(out, "Intro Line 1", s->intro_line_1.b, INTRO_LINE_SIZE);
+    print_text_parameter(out, "Intro Line 2", s->intro_line_2.b, INTRO_LINE_SIZE);
 }

@@ -9,7 +9,7 @@
 #include "util/encode.h"
 #include "util/text.h"
 
-const uint16_t ctcss_table[CTCSS_TABLE_SIZE] = {
+const int ctcss_table[CTCSS_TABLE_SIZE] = {
     625,  670,  693,  719,  744,  770,  797,  825,  854,  885,  915,  948,  974,
     1000, 1035, 1072, 1109, 1148, 1188, 1230, 1273, 1318, 1365, 1413, 1462, 1514,
     1567, 1598, 1622, 1655, 1679, 1713, 1738, 1773, 1799, 1835, 1862, 1899, 1928,
@@ -177,6 +177,15 @@ void erase_messages() {
     memset(message_record(0), 0xFF, NMESSAGES * MESSAGE_SIZE);
 }
 
+void erase_all_tables() {
+    erase_channels();
+    erase_zones();
+    erase_scanlists();
+    erase_contacts();
+    erase_grouplists();
+    erase_messages();
+}
+
 bool is_dmr6x2(const RadioDriver *radio) {
     return radio == &radio_dmr6x2;
 }
@@ -277,7 +286,7 @@ void contacts_index_insert(uint32_t c) {
 
 }  // namespace
 
-void setup_contact(int c, const char *name, int call_type, uint32_t call_id, int alert) {
+void build_contact(int c, const char *name, int call_type, uint32_t call_id, int alert) {
     d868uv_contact *ct = contact_record(c);
     memset(ct, 0, sizeof *ct);
     store_ascii_name(ct->name.b, name, sizeof ct->name, 0);
@@ -285,6 +294,18 @@ void setup_contact(int c, const char *name, int call_type, uint32_t call_id, int
     ct->call_type = static_cast<uint8_t>(call_type);
     ct->call_alert = static_cast<uint8_t>(alert);
     contact_bitmap()->clear(c);
+}
+
+void rebuild_contacts_index() {
+    d868uv_contacts_index *index = contacts_index();
+    int slot = 0;
+    for (int c = 0; c < NCONTACTS; c++)
+        if (get_contact(c)) index->slot[slot++].set(static_cast<uint32_t>(c));
+    while (slot < NCONTACTS) index->slot[slot++].set(NONE_32);
+}
+
+void setup_contact(int c, const char *name, int call_type, uint32_t call_id, int alert) {
+    build_contact(c, name, call_type, call_id, alert);
     contacts_index_insert(static_cast<uint32_t>(c));
 }
 

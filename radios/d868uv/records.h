@@ -218,7 +218,7 @@ constexpr uint16_t CUSTOM_CTCSS_DEFAULT = 2511;
 // ctcss index that selects the custom tone.
 constexpr int CTCSS_CUSTOM_INDEX = 51;
 constexpr int CTCSS_TABLE_SIZE = 51;
-extern const uint16_t ctcss_table[CTCSS_TABLE_SIZE];
+extern const int ctcss_table[CTCSS_TABLE_SIZE];
 // DCS code word: bit 9 inverted polarity.
 constexpr uint16_t DCS_INVERTED = 0x200;
 
@@ -402,6 +402,8 @@ void erase_scanlists();
 void erase_contacts();
 void erase_grouplists();
 void erase_messages();
+// All six.
+void erase_all_tables();
 
 // The model whose channel records keep the scan list in byte 54.
 bool is_dmr6x2(const RadioDriver *radio);
@@ -430,6 +432,11 @@ void setup_channel(const RadioDriver *radio, int n, const channel_setup &c);
 // Builds contact c (0-based): record, bitmap, and its place in contacts_index, which must be as
 // erase_contacts and this builder leave it (the indices in use ascending, then empty slots).
 void setup_contact(int c, const char *name, int call_type, uint32_t call_id, int alert);
+// The record and bitmap of contact c only; for a whole table written at once, which then
+// rebuilds contacts_index in one pass.
+void build_contact(int c, const char *name, int call_type, uint32_t call_id, int alert);
+// contacts_index from contact_bitmap: every contact in use, ascending, then 0xFFFFFFFF.
+void rebuild_contacts_index();
 // Builds scan list s (0-based) with an empty channel list.
 void setup_scanlist(int s, const char *name, uint16_t priority_1, uint16_t priority_2,
                     uint8_t tx_designation);

@@ -1,4 +1,5 @@
 // The five models of the MD-380 family. They have no contacts database.
+#include "radios/md380/codeplug.h"
 #include "radios/md380/layout.h"
 #include "radios/md380/md380.h"
 #include "radios/md380/transfer.h"
@@ -7,7 +8,7 @@
 namespace {
 
 constexpr RadioDriver model(const char *name) {
-    return uv380_record<md380_params>(name, md380_download, md380_upload, nullptr);
+    return uv380_record<md380_params>(name, md380_download, md380_upload, nullptr, &md380_codeplug);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "codeplug/family.h"
 #include "frontend/driver.h"
 #include "radios/uv380/layout.h"
 
@@ -25,6 +26,26 @@ int uv380_parse_header(RadioDriver *radio, const char *line);
 int uv380_parse_row(const uv380_family &f, RadioDriver *radio, int table, int first_row,
                     const char *line);
 int uv380_verify_config(const uv380_family &f);
+
+// The values of one channel row in the family's own encoding, as the parser has checked them.
+struct uv380_channel_values {
+    bool digital;
+    uint32_t rx_freq, tx_freq;  // BCD words
+    unsigned power;  // byte 30 (0 low, 2 mid, 3 high), or bit 5 of byte 4 (0 low, 1 high)
+    int scan_list;   // 0 none
+    int timeout;     // seconds, a multiple of 15
+    unsigned rx_only;
+    unsigned admit;  // admit_criteria
+    // Digital rows.
+    int color_code, time_slot, group_list, contact;
+    // Analog rows.
+    unsigned squelch;  // level 0-9, or 1 normal / 0 tight
+    uint16_t rx_tone, tx_tone;
+    unsigned width;  // bandwidth field
+};
+// Writes a channel row into its record as the script does (the name excepted); the bits and
+// bytes a row does not set keep their value.
+void uv380_write_channel(const uv380_family &f, uv380_channel &ch, const uv380_channel_values &v);
 
 // Stamps the last-programmed date and the programming-software version (same offsets in both
 // families).
@@ -53,7 +74,8 @@ struct uv380_ops {
 template <const uv380_family &F>
 constexpr RadioDriver uv380_record(const char *name, void (*download)(RadioDriver *),
                                    void (*upload)(RadioDriver *, int),
-                                   void (*write_csv)(RadioDriver *, FILE *)) {
+                                   void (*write_csv)(RadioDriver *, FILE *),
+                                   const codeplug_family *codeplug) {
     return RadioDriver{
         .name = name,
         .download = download,
@@ -70,5 +92,6 @@ constexpr RadioDriver uv380_record(const char *name, void (*download)(RadioDrive
         .update_timestamp = uv380_update_timestamp,
         .write_csv = write_csv,
         .channel_count = 0,
+        .codeplug = codeplug,
     };
 }

@@ -92,17 +92,7 @@ bool read_optional_index(const char *word, int hi, int *value) {
 struct ChannelRow {
     int number;
     double rx_mhz, tx_mhz;
-    unsigned power;
-    int scan_list;
-    int timeout;
-    unsigned rx_only;
-    unsigned admit;
-    // Digital only.
-    int color_code, time_slot, group_list, contact;
-    // Analog only.
-    unsigned squelch;  // level 0-9, or 1 normal / 0 tight
-    int rx_tone, tx_tone;
-    unsigned width;
+    uv380_channel_values v;
 };
 
 bool read_power(const uv380_family &f, const char *word, unsigned *power) {
@@ -171,39 +161,45 @@ bool read_width(const char *word, unsigned *width) {
 
 bool check_channel_row(const uv380_family &f, const Words &w, bool digital, ChannelRow *row) {
     if (!read_index(w[0], 1, f.channel_count, &row->number)) return refuse("Bad channel number.\n");
+    uv380_channel_values &v = row->v;
+    v.digital = digital;
     if (!read_mhz(w[2], &row->rx_mhz) || !in_band(row->rx_mhz))
         return refuse("Bad receive frequency.\n");
     bool relative = w[3][0] == '+' || w[3][0] == '-';
     if (!read_mhz(w[3], &row->tx_mhz)) return refuse("Bad transmit frequency.\n");
     if (relative) row->tx_mhz += row->rx_mhz;
     if (!in_band(row->tx_mhz)) return refuse("Bad transmit frequency.\n");
-    if (!read_power(f, w[4], &row->power)) return refuse("Bad power level.\n");
-    if (!read_optional_index(w[5], UV380_SCANLIST_COUNT, &row->scan_list))
+    if (!read_power(f, w[4], &v.power)) return refuse("Bad power level.\n");
+    if (!read_optional_index(w[5], UV380_SCANLIST_COUNT, &v.scan_list))
         return refuse("Bad scanlist.\n");
-    if (!digital && !read_squelch(f, w[9], &row->squelch)) return refuse("Bad squelch level.\n");
-    if (!read_timeout(w[6], &row->timeout)) return refuse("Bad timeout timer.\n");
+    if (!digital && !read_squelch(f, w[9], &v.squelch)) return refuse("Bad squelch level.\n");
+    if (!read_timeout(w[6], &v.timeout)) return refuse("Bad timeout timer.\n");
     if (w[7][0] == '-')
-        row->rx_only = 0;
+        v.rx_only = 0;
     else if (w[7][0] == '+')
-        row->rx_only = 1;
+        v.rx_only = 1;
     else
         return refuse("Bad receive only flag.\n");
-    if (!read_admit(w[8], digital, &row->admit)) return refuse("Bad admit criteria.\n");
+    if (!read_admit(w[8], digital, &v.admit)) return refuse("Bad admit criteria.\n");
 
     if (digital) {
-        if (!read_index(w[9], 0, 15, &row->color_code)) return refuse("Bad color code.\n");
-        if (!read_index(w[10], 1, 2, &row->time_slot)) return refuse("Bad timeslot.\n");
-        if (!read_optional_index(w[11], UV380_GROUPLIST_COUNT, &row->group_list))
+        if (!read_index(w[9], 0, 15, &v.color_code)) return refuse("Bad color code.\n");
+        if (!read_index(w[10], 1, 2, &v.time_slot)) return refuse("Bad timeslot.\n");
+        if (!read_optional_index(w[11], UV380_GROUPLIST_COUNT, &v.group_list))
             return refuse("Bad receive grouplist.\n");
-        if (!read_optional_index(w[12], f.contact_count, &row->contact))
+        if (!read_optional_index(w[12], f.contact_count, &v.contact))
             return refuse("Bad transmit contact.\n");
-        return true;
+    } else {
+        int rx_tone = encode_tone(w[10]);
+        if (rx_tone < 0) return refuse("Bad receive tone.\n");
+        int tx_tone = encode_tone(w[11]);
+        if (tx_tone < 0) return refuse("Bad transmit tone.\n");
+        if (!read_width(w[12], &v.width)) return refuse("Bad width.\n");
+        v.rx_tone = static_cast<uint16_t>(rx_tone);
+        v.tx_tone = static_cast<uint16_t>(tx_tone);
     }
-    row->rx_tone = encode_tone(w[10]);
-    if (row->rx_tone < 0) return refuse("Bad receive tone.\n");
-    row->tx_tone = encode_tone(w[11]);
-    if (row->tx_tone < 0) return refuse("Bad transmit tone.\n");
-    if (!read_width(w[12], &row->width)) return refuse("Bad width.\n");
+    v.rx_freq = mhz_to_bcd(row->rx_mhz);
+    v.tx_freq = mhz_to_bcd(row->tx_mhz);
     return true;
 }
 
@@ -225,40 +221,7 @@ int parse_channel(const uv380_family &f, RadioDriver *radio, int first_row, cons
     }
 
     uv380_channel &ch = *uv380_channel_at(f, row.number);
-    bool level_squelch = f.squelch == uv380_squelch_field::byte15_level;
-    if (digital) {
-        ch.set_mode_and_bandwidth(uv380_channel::MODE_DIGITAL, 0);
-        ch.set_time_slot(row.time_slot);
-        ch.set_color_code(row.color_code);
-        ch.contact_index.set(static_cast<uint16_t>(row.contact));
-        ch.group_list_index.set(static_cast<uint8_t>(row.group_list));
-        ch.rx_tone.set(0xFFFF);
-        ch.tx_tone.set(0xFFFF);
-        // A digital channel holds squelch level 1, or normal squelch.
-        row.squelch = 1;
-    } else {
-        ch.set_mode_and_bandwidth(uv380_channel::MODE_ANALOG, row.width);
-        ch.set_time_slot(1);
-        ch.set_color_code(1);
-        ch.contact_index.set(0);
-        ch.group_list_index.set(0);
-        ch.rx_tone.set(static_cast<uint16_t>(row.rx_tone));
-        ch.tx_tone.set(static_cast<uint16_t>(row.tx_tone));
-    }
-    if (level_squelch)
-        ch.squelch.set(static_cast<uint8_t>(row.squelch));
-    else
-        ch.set_squelch_normal(row.squelch);
-    if (f.power == uv380_power_field::byte30_low_mid_high)
-        ch.set_power(row.power);
-    else
-        ch.set_power_high(row.power);
-    ch.set_rx_only(row.rx_only);
-    ch.set_admit_criteria(row.admit);
-    ch.set_tot(static_cast<unsigned>(row.timeout / 15));
-    ch.scan_list_index.set(static_cast<uint8_t>(row.scan_list));
-    ch.rx_freq.set(mhz_to_bcd(row.rx_mhz));
-    ch.tx_freq.set(mhz_to_bcd(row.tx_mhz));
+    uv380_write_channel(f, ch, row.v);
     store_utf16_name(ch.name.bytes(), w[1], 16);
     radio->channel_count++;
     return 1;
@@ -443,6 +406,43 @@ int parse_message(int first_row, const char *line) {
 
 }  // namespace
 
+void uv380_write_channel(const uv380_family &f, uv380_channel &ch, const uv380_channel_values &v) {
+    unsigned squelch = v.squelch;
+    if (v.digital) {
+        ch.set_mode_and_bandwidth(uv380_channel::MODE_DIGITAL, 0);
+        ch.set_time_slot(static_cast<unsigned>(v.time_slot));
+        ch.set_color_code(static_cast<unsigned>(v.color_code));
+        ch.contact_index.set(static_cast<uint16_t>(v.contact));
+        ch.group_list_index.set(static_cast<uint8_t>(v.group_list));
+        ch.rx_tone.set(0xFFFF);
+        ch.tx_tone.set(0xFFFF);
+        // A digital channel holds squelch level 1, or normal squelch.
+        squelch = 1;
+    } else {
+        ch.set_mode_and_bandwidth(uv380_channel::MODE_ANALOG, v.width);
+        ch.set_time_slot(1);
+        ch.set_color_code(1);
+        ch.contact_index.set(0);
+        ch.group_list_index.set(0);
+        ch.rx_tone.set(v.rx_tone);
+        ch.tx_tone.set(v.tx_tone);
+    }
+    if (f.squelch == uv380_squelch_field::byte15_level)
+        ch.squelch.set(static_cast<uint8_t>(squelch));
+    else
+        ch.set_squelch_normal(squelch);
+    if (f.power == uv380_power_field::byte30_low_mid_high)
+        ch.set_power(v.power);
+    else
+        ch.set_power_high(v.power);
+    ch.set_rx_only(v.rx_only);
+    ch.set_admit_criteria(v.admit);
+    ch.set_tot(static_cast<unsigned>(v.timeout / 15));
+    ch.scan_list_index.set(static_cast<uint8_t>(v.scan_list));
+    ch.rx_freq.set(v.rx_freq);
+    ch.tx_freq.set(v.tx_freq);
+}
+
 void uv380_parse_parameter(const uv380_family &, RadioDriver *, const char *name,
                            const char *value) {
     if (same_word(name, "Radio")) {
@@ -450,8 +450,7 @@ void uv380_parse_parameter(const uv380_family &, RadioDriver *, const char *name
     } else if (same_word(name, "Name")) {
         store_utf16_name(radio_image + UV380_RADIO_NAME, value, uv380_radio_name::size);
     } else if (same_word(name, "ID")) {
-        uint32_t id = static_cast<uint32_t>(strtoul(value, nullptr, 0));
-        record_at<le24>(radio_image, UV380_RADIO_ID)->set(id & 0xFFFFFF);
+        record_at<le24>(radio_image, UV380_RADIO_ID)->set(script_radio_id(value));
     } else if (same_word(name, "Last Programmed Date") || same_word(name, "CPS Software Version")) {
         // The stamp is rewritten after the script has been read.
     } else if (same_word(name, "Intro Line 1")) {

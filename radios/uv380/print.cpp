@@ -2,14 +2,16 @@
 #include <algorithm>
 #include <cstring>
 
+#include "frontend/script.h"
 #include "radios/uv380/family.h"
 #include "util/encode.h"
 #include "util/text.h"
 
 namespace {
 
-void print_name(FILE *out, const utf16_text<16> &name, int padded) {
-    print_utf16_name(out, name.bytes(), 16, padded);
+// Returns what the script cannot carry of the name (TextLoss bits), for warn_text_loss().
+unsigned print_name(FILE *out, const utf16_text<16> &name, int padded) {
+    return print_utf16_name(out, name.bytes(), 16, padded);
 }
 
 const char *power_word(const uv380_family &f, const uv380_channel &ch) {
@@ -47,11 +49,12 @@ void print_transmit(FILE *out, uint32_t rx, uint32_t tx) {
     fprintf(out, "%s%s", text, len == 0 || text[len - 1] != ' ' ? " " : "");
 }
 
-// Number, name, frequencies, power, scan list, timeout, receive only and admit criteria.
-void print_channel_common(const uv380_family &f, FILE *out, int n, const uv380_channel &ch) {
+// Number, name, frequencies, power, scan list, timeout, receive only and admit criteria;
+// returns what the script cannot carry of the name.
+unsigned print_channel_common(const uv380_family &f, FILE *out, int n, const uv380_channel &ch) {
     static const char *const admit_words[4] = {"-", "Free", "Tone", "Color"};
     print_row_number(out, n, 5, 3);
-    print_name(out, ch.name, 1);
+    unsigned loss = print_name(out, ch.name, 1);
     fputc(' ', out);
     print_freq_bcd(out, ch.rx_freq.get());
     fputc(' ', out);
@@ -67,6 +70,7 @@ void print_channel_common(const uv380_family &f, FILE *out, int n, const uv380_c
         fprintf(out, "%-3d ", ch.tot() * 15);
     fprintf(out, "%c  ", ch.rx_only() ? '+' : '-');
     fprintf(out, "%-6s ", admit_words[ch.admit_criteria()]);
+    return loss;
 }
 
 bool contact_in_use(const uv380_family &f, int n) {
@@ -97,7 +101,7 @@ void print_digital_channels(const uv380_family &f, FILE *out, int verbose) {
     for (int n = 1; n <= f.channel_count; n++) {
         const uv380_channel &ch = *uv380_channel_at(f, n);
         if (!ch.in_use() || ch.channel_mode() != uv380_channel::MODE_DIGITAL) continue;
-        print_channel_common(f, out, n, ch);
+        unsigned loss = print_channel_common(f, out, n, ch);
         fprintf(out, "%-5d %-3d  ", ch.color_code(), ch.time_slot());
         if (ch.group_list_index.get() == 0)
             fprintf(out, "-    ");
@@ -115,6 +119,7 @@ void print_digital_channels(const uv380_family &f, FILE *out, int verbose) {
             }
         }
         fprintf(out, "\n");
+        warn_text_loss(loss, "Digital", n);
     }
 }
 
@@ -148,7 +153,7 @@ void print_analog_channels(const uv380_family &f, FILE *out, int verbose) {
     for (int n = 1; n <= f.channel_count; n++) {
         const uv380_channel &ch = *uv380_channel_at(f, n);
         if (!ch.in_use() || ch.channel_mode() != uv380_channel::MODE_ANALOG) continue;
-        print_channel_common(f, out, n, ch);
+        unsigned loss = print_channel_common(f, out, n, ch);
         if (!level)
             fprintf(out, "%-7s ", ch.squelch_normal() ? "Normal" : "Tight");
         else if (ch.squelch.get() <= 9)
@@ -159,6 +164,7 @@ void print_analog_channels(const uv380_family &f, FILE *out, int verbose) {
         fprintf(out, "  ");
         print_tone(out, ch.tx_tone.get());
         fprintf(out, "  %s\n", width_words[ch.bandwidth()]);
+        warn_text_loss(loss, "Analog", n);
     }
 }
 
@@ -190,16 +196,17 @@ void print_zones(const uv380_family &f, FILE *out, int verbose) {
         print_row_number(out, n, 4, 0);
         if (!f.has_zone_b()) {
             fprintf(out, "    ");
-            print_name(out, z.name, 1);
+            unsigned loss = print_name(out, z.name, 1);
             fprintf(out, " ");
             print_list_or_dash(out, z.member_a.slot, UV380_ZONE_SLOTS);
             fprintf(out, "\n");
+            warn_text_loss(loss, "Zone", n);
             continue;
         }
         // List A: the zone's 16 slots, then the 48 of its extension, each piece sorted.
         const uv380_zone_ext &ext = *uv380_zone_ext_at(f, n);
         fprintf(out, "a   ");
-        print_name(out, z.name, 1);
+        unsigned loss = print_name(out, z.name, 1);
         fprintf(out, " ");
         print_list_or_dash(out, z.member_a.slot, UV380_ZONE_SLOTS);
         if (z.member_a.get(0) != 0 && ext.ext_a.get(0) != 0) {
@@ -211,6 +218,7 @@ void print_zones(const uv380_family &f, FILE *out, int verbose) {
         fprintf(out, "b   -                ");
         print_list_or_dash(out, ext.member_b.slot, UV380_ZONE_B_SLOTS);
         fprintf(out, "\n");
+        warn_text_loss(loss, "Zone", n);
     }
 }
 
@@ -247,12 +255,13 @@ void print_scanlists(FILE *out, int verbose) {
         const uv380_scanlist &s = *uv380_scanlist_at(n);
         if (!s.in_use()) continue;
         print_row_number(out, n, 5, 4);
-        print_name(out, s.name, 1);
+        unsigned loss = print_name(out, s.name, 1);
         print_channel_ref(out, s.priority_ch1.get(), " -    ", " Sel  ", " %-4d ");
         print_channel_ref(out, s.priority_ch2.get(), "-    ", "Sel  ", "%-4d ");
         print_channel_ref(out, s.tx_designated_ch.get(), "Last ", "Sel  ", "%-4d ");
         print_list_or_dash(out, s.member.slot, UV380_SCANLIST_SLOTS);
         fprintf(out, "\n");
+        warn_text_loss(loss, "Scanlist", n);
     }
 }
 
@@ -277,9 +286,10 @@ void print_contacts(const uv380_family &f, FILE *out, int verbose) {
         const uv380_contact &c = *uv380_contact_at(f, n);
         if (!c.in_use()) continue;
         print_row_number(out, n, 5, 3);
-        print_name(out, c.name, 1);
+        unsigned loss = print_name(out, c.name, 1);
         fprintf(out, " %-7s %-8d %s\n", type_words[c.call_type()], c.call_id.get(),
                 c.receive_tone() ? "+" : "-");
+        warn_text_loss(loss, "Contact", n);
     }
 }
 
@@ -301,10 +311,11 @@ void print_grouplists(FILE *out, int verbose) {
         const uv380_grouplist &g = *uv380_grouplist_at(n);
         if (!g.in_use()) continue;
         print_row_number(out, n, 5, 5);
-        print_name(out, g.name, 1);
+        unsigned loss = print_name(out, g.name, 1);
         fprintf(out, " ");
         print_list_or_dash(out, g.member.slot, UV380_GROUPLIST_SLOTS);
         fprintf(out, "\n");
+        warn_text_loss(loss, "Grouplist", n);
     }
 }
 
@@ -325,31 +336,39 @@ void print_messages(FILE *out, int verbose) {
         const uv380_message &m = *uv380_message_at(n);
         if (!m.in_use()) continue;
         print_row_number(out, n, 5, 3);
-        print_utf16_name(out, m.text.bytes(), UV380_MESSAGE_UNITS, 0);
+        unsigned loss = print_utf16_name(out, m.text.bytes(), UV380_MESSAGE_UNITS, 0);
         fprintf(out, "\n");
+        warn_text_loss(loss, "Message", n);
     }
 }
 
-// A name parameter's value: the text, or "-" when empty.
+// A name parameter's value: the text, or "-" when empty; returns what the script cannot carry.
 template <int N>
-void print_text_value(FILE *out, const utf16_text<N> &text) {
-    if (uv380_text_in_use(text))
-        print_utf16_name(out, text.bytes(), N, 0);
-    else
-        fprintf(out, "-");
+unsigned print_text_value(FILE *out, const utf16_text<N> &text) {
+    if (uv380_text_in_use(text)) return print_utf16_name(out, text.bytes(), N, 0);
+    fprintf(out, "-");
+    return 0;
 }
 
 void print_identity(FILE *out, int verbose) {
     if (verbose) fprintf(out, "\n# Unique DMR ID and name of this radio.");
-    fprintf(out, "\nID: %u\nName: ", record_at<le24>(radio_image, UV380_RADIO_ID)->get());
-    print_text_value(out, *record_at<uv380_radio_name>(radio_image, UV380_RADIO_NAME));
+    uint32_t id = record_at<le24>(radio_image, UV380_RADIO_ID)->get();
+    fprintf(out, "\nID: %u\n", id);
+    warn_unless_radio_id(id);
+    fprintf(out, "Name: ");
+    unsigned loss =
+        print_text_value(out, *record_at<uv380_radio_name>(radio_image, UV380_RADIO_NAME));
     fprintf(out, "\n");
+    warn_text_loss(loss, "Name", 0);
     if (verbose) fprintf(out, "\n# Text displayed when the radio powers up.\n");
     fprintf(out, "Intro Line 1: ");
-    print_text_value(out, *record_at<uv380_intro_line>(radio_image, UV380_INTRO_LINE1));
-    fprintf(out, "\nIntro Line 2: ");
-    print_text_value(out, *record_at<uv380_intro_line>(radio_image, UV380_INTRO_LINE2));
+    loss = print_text_value(out, *record_at<uv380_intro_line>(radio_image, UV380_INTRO_LINE1));
     fprintf(out, "\n");
+    warn_text_loss(loss, "Intro Line 1", 0);
+    fprintf(out, "Intro Line 2: ");
+    loss = print_text_value(out, *record_at<uv380_intro_line>(radio_image, UV380_INTRO_LINE2));
+    fprintf(out, "\n");
+    warn_text_loss(loss, "Intro Line 2", 0);
 }
 
 }  // namespace

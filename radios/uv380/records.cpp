@@ -1,4 +1,5 @@
 // The five models of the MD-UV380 family.
+#include "radios/uv380/codeplug.h"
 #include "radios/uv380/family.h"
 #include "radios/uv380/transfer.h"
 #include "radios/uv380/uv380.h"
@@ -6,7 +7,8 @@
 namespace {
 
 constexpr RadioDriver model(const char *name) {
-    return uv380_record<uv380_params>(name, uv380_download, uv380_upload, uv380_write_csv);
+    return uv380_record<uv380_params>(name, uv380_download, uv380_upload, uv380_write_csv,
+                                      &uv380_codeplug);
 }
 
 }  // namespace

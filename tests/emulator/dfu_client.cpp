@@ -9,6 +9,7 @@
 //   read=WVALUE:FILE:OFFSET   UPLOAD 1024 bytes, compare with FILE at OFFSET
 //   readfill=WVALUE:BYTE      UPLOAD 1024 bytes, all must be BYTE
 //   getstate=N|pipe|nodev     one GETSTATE with the expected answer or error
+//   getstatus=STATUS:STATE    one GETSTATUS; bStatus and bState must be these
 //   reboot                    vendor command 91-05
 #include <libusb-1.0/libusb.h>
 #include <unistd.h>
@@ -159,6 +160,12 @@ void run(const std::string &step) {
                           : r < 0                       ? libusb_error_name(r)
                                                         : std::to_string(state);
         if (got != args.at(0)) fail(step, "got " + got);
+    } else if (name == "getstatus") {
+        uint8_t status[6];
+        must(step, control(in_type, getstatus, 0, status, sizeof status), "GETSTATUS");
+        if (status[0] != number(args.at(0)) || status[4] != number(args.at(1)))
+            fail(step,
+                 "got status " + std::to_string(status[0]) + " state " + std::to_string(status[4]));
     } else if (name == "reboot") {
         uint8_t cmd[2] = {0x91, 0x05};
         must(step, control(out_type, dnload, 0, cmd, 2), "DNLOAD reboot");

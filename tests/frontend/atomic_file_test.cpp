@@ -9,8 +9,15 @@
 #include "frontend/atomic_file.h"
 #include "tests/frontend/capture.h"
 #include "util/error.h"
+#include "util/interrupt.h"
 
 namespace {
+
+// The mode bits of the file itself (a link is not followed), or ~0 when there is none.
+mode_t mode_of(const char *path) {
+    struct stat st;
+    return lstat(path, &st) == 0 ? st.st_mode & 07777 : ~mode_t{0};
+}
 
 TEST(AtomicFile, ReplacesTargetKeepingItsMode) {
     ScratchDir dir;
@@ -22,9 +29,63 @@ TEST(AtomicFile, ReplacesTargetKeepingItsMode) {
         f.commit();
     }
     EXPECT_EQ(read_file("out.img"), "new contents");
+    EXPECT_EQ(mode_of("out.img"), 0640u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+// The content is ours, not that of the program the old file may have been: only the permission
+// bits are taken over, never set-user-ID, set-group-ID or sticky.
+TEST(AtomicFile, SetIdBitsOfTheTargetAreNotTakenOver) {
+    ScratchDir dir;
+    write_file("out.img", "old");
+    ASSERT_EQ(chmod("out.img", 07755), 0);
+    {
+        AtomicFile f("out.img", "wb");
+        f.commit();
+    }
+    EXPECT_EQ(mode_of("out.img"), 0755u);
+}
+
+// A symbolic link is replaced by a regular file with the mode of a new file (not the link's
+// 0777), and the file it pointed to keeps its content.
+TEST(AtomicFile, SymbolicLinkIsReplacedAndItsTargetKept) {
+    ScratchDir dir;
+    write_file("setuid-program", "kept");
+    ASSERT_EQ(chmod("setuid-program", 04755), 0);
+    ASSERT_EQ(symlink("setuid-program", "out.img"), 0);
+    mode_t old = umask(022);
+    {
+        AtomicFile f("out.img", "wb");
+        fputs("new", f.file());
+        f.commit();
+    }
+    umask(old);
     struct stat st;
-    ASSERT_EQ(stat("out.img", &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    ASSERT_EQ(lstat("out.img", &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(mode_of("out.img"), 0644u);
+    EXPECT_EQ(read_file("out.img"), "new");
+    EXPECT_EQ(read_file("setuid-program"), "kept");
+}
+
+// A signal that came while the file was written: the target stays, the temporary file goes.
+TEST(AtomicFile, SignalBeforeTheRenameKeepsTheTarget) {
+    ScratchDir dir;
+    write_file("device.img", "the good image");
+    InterruptHandlers handlers;
+    std::string message;
+    try {
+        AtomicFile f("device.img", "wb");
+        fputs("half an image", f.file());
+        raise(SIGINT);
+        f.commit();
+    } catch (const Interrupted &stop) {
+        message = stop.what();
+    }
+    EXPECT_EQ(message, "Interrupted by SIGINT.\n");
+    EXPECT_EQ(read_file("device.img"), "the good image");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."),
                             std::filesystem::directory_iterator()),
               1);
@@ -38,9 +99,7 @@ TEST(AtomicFile, NewFileGetsTheModeFopenWould) {
         f.commit();
     }
     umask(old);
-    struct stat st;
-    ASSERT_EQ(stat("new.conf", &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0644u);
+    EXPECT_EQ(mode_of("new.conf"), 0644u);
 }
 
 TEST(AtomicFile, FailedWriteKeepsTheOldFile) {

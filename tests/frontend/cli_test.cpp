@@ -70,6 +70,8 @@ TEST_P(UsageTest, PrintsUsageAndFails) {
 }
 
 const char *const only_one = "Only one of -r, -w, -c or -u options is allowed.\n";
+const char *const convert_alone = "Option --convert cannot be combined with -r, -w, -c or -u.\n";
+const char *const strict_only = "Option --strict works only with --convert.\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Cli, UsageTest,
@@ -85,7 +87,15 @@ INSTANTIATE_TEST_SUITE_P(
                     UsageCase{{"--help=x"},
                               "wavewright: option '--help' doesn't allow an argument\n"},
                     UsageCase{{"-r", "-r"}, only_one},  // a repeated letter counts
-                    UsageCase{{"-rw"}, only_one}, UsageCase{{"-c", "-u", "x"}, only_one}));
+                    UsageCase{{"-rw"}, only_one}, UsageCase{{"-c", "-u", "x"}, only_one},
+                    UsageCase{{"--convert"}, ""},                 // needs a source
+                    UsageCase{{"--convert", "a", "b", "c"}, ""},  // at most two
+                    UsageCase{{"--convert", "-c", "a", "b"}, convert_alone},
+                    UsageCase{{"-r", "--convert", "a"}, convert_alone},
+                    UsageCase{{"--convert", "--convert", "a"}, convert_alone},
+                    UsageCase{{"--strict"}, strict_only},
+                    UsageCase{{"--strict", "-c", "a", "b"}, strict_only},
+                    UsageCase{{"--bogus"}, "wavewright: unrecognized option '--bogus'\n"}));
 
 TEST(Cli, ListOnlyListsWhateverElseIsGiven) {
     for (auto args : std::vector<std::vector<std::string>>{
@@ -97,6 +107,37 @@ TEST(Cli, ListOnlyListsWhateverElseIsGiven) {
     }
 }
 
+// Output that does not arrive is a failure, reported once: a script displayed into a full disk,
+// and the list of radios.
+TEST(Cli, OutputThatCannotBeWrittenFails) {
+    ScratchDir dir;
+    write_file("radio.img", std::string(262144, '\0'));
+    for (const char *args : {"radio.img", "-l"}) {
+        ww_test::RunOptions options;
+        options.cwd = dir.path();
+        ww_test::RunResult r = ww_test::run_command(
+            {"sh", "-c", "exec \"$0\" $1 > /dev/full", ww_test::program_path("wavewright"), args},
+            options);
+        EXPECT_EQ(r.status, 255) << args;
+        EXPECT_EQ(ww_test::count_lines(r.err, "standard output"), 1) << r.err;
+        EXPECT_TRUE(r.err.ends_with("Cannot write to standard output: No space left on device\n"))
+            << r.err;
+    }
+}
+
+// A script may come from a pipe, such as <(command) or standard input.
+TEST(Cli, ScriptFromAPipe) {
+    ScratchDir dir;
+    write_file("radio.img", std::string(851968, '\0'));
+    ww_test::RunOptions options;
+    options.cwd = dir.path();
+    options.input = "Analog\n 1 A 145.5 +0 High - - - - 1 - - 12.5\n";
+    ww_test::RunResult r = ww_test::run_command(
+        {ww_test::program_path("wavewright"), "-c", "radio.img", "/dev/stdin"}, options);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(read_file("device.img"), read_file("radio.img"));
+}
+
 TEST(Cli, HelpPrintsTheUsageAndTheLongOptions) {
     for (auto args : std::vector<std::vector<std::string>>{{"--help"}, {"-r", "--help", "x"}}) {
         CliResult r = run_cli(args);
@@ -105,7 +146,11 @@ TEST(Cli, HelpPrintsTheUsageAndTheLongOptions) {
         EXPECT_EQ(r.out, std::string(usage_text) +
                              "Long options:\n"
                              "    --help               Print this text and exit.\n"
-                             "    --version            Print the version and licence and exit.\n");
+                             "    --version            Print the version and licence and exit.\n"
+                             "    --convert            [TARGET.img] SOURCE: move an image or "
+                             "script of any radio into TARGET.img or onto the radio.\n"
+                             "    --strict             With --convert: refuse, writing nothing, "
+                             "when any value would change.\n");
     }
 }
 

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include "tests/frontend/capture.h"
+#include "tests/support/run.h"
+#include "tests/support/script_text.h"
 #include "tests/util/printable.h"
 
 namespace {
@@ -55,6 +57,33 @@ TEST(ConfigureImage, SuccessSavesTheResult) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(read_file("device.img").size(), 851968u);
     EXPECT_NE(read_file("device.img"), read_file("radio.img"));
+}
+
+// A name holding a control character, from a script applied to an image, is shown as "?" when
+// the image is displayed, and the warning comes right after the line it is about, also when
+// both streams go to one file.
+TEST(ConfigureImage, DisplayShowsNoControlCharacterAndWarnsAfterItsLine) {
+    ww_test::TempDir dir;
+    write_file(dir.file("radio.img"), std::string(851968, '\0'));
+    write_file(dir.file("s.conf"),
+               "ID: 1234567\nName: a\x1b[2Jb\nDigital\n 1 x\x1by 146.52 +0 High - - - - 1 1 - -\n");
+    ww_test::RunOptions in_dir;
+    in_dir.cwd = dir.path();
+    std::string wavewright = ww_test::program_path("wavewright");
+    ww_test::RunResult r = ww_test::run_command({wavewright, "-c", "radio.img", "s.conf"}, in_dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+
+    r = ww_test::run_command({"sh", "-c", "\"$0\" device.img 2>&1", wavewright}, in_dir);
+    EXPECT_EQ(r.status, 0);
+    script_text_test::expect_no_control_characters(r.out);
+    using script_text_test::control, script_text_test::warning;
+    EXPECT_NE(r.out.find("    1   x?y              146.520   +0       High  -    -   -  -      1  "
+                         "   1    -    -\n" +
+                         warning("Digital 1", control)),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("\nName: a?[2Jb\n" + warning("Name", control)), std::string::npos)
+        << r.out;
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ TEST(Display, KeepsTheOrderOfWarningsAndGivesStdoutBack) {
 
     FILE *before = stdout;
     active_driver = &warning_radio;
-    radio_display_config(0);
+    int failure = radio_display_config(0);
     FILE *after = stdout;
     std::string written = file_of_stdout();
 
@@ -80,14 +80,16 @@ TEST(Display, KeepsTheOrderOfWarningsAndGivesStdoutBack) {
     for (int i = 101; i <= 200; i++) expected += "line " + std::to_string(i) + "\n";
     // The script is not written line by line: nothing had gone out before the warning.
     EXPECT_EQ(seen_before_warning, "");
+    EXPECT_EQ(failure, 0);
     EXPECT_EQ(written, expected);
     // The program's own standard output, with its line buffering, is the one in use again.
     EXPECT_EQ(after, before);
 }
 
 // The real program, its standard error sent to the file of its standard output: the message
-// that it reads the image comes first, then the whole script (10000 contact rows, more than
-// the display buffer holds), exactly as the printer writes it.
+// that it reads the image comes first, then the whole script (10000 contact rows, more than the
+// display buffer holds) with the printer's warning about the empty radio ID right after the
+// ID line it is about.
 TEST(Display, ProgramWithBothStreamsInOneFile) {
     ScratchDir dir;
     std::string image(1606528, '\0');
@@ -104,8 +106,16 @@ TEST(Display, ProgramWithBothStreamsInOneFile) {
     testing::internal::CaptureStderr();
     radio_read_image("radio.img");
     testing::internal::GetCapturedStderr();
+    testing::internal::CaptureStderr();
     std::string script = printed([](FILE *out) { radio_print_config(out, 1); });
-    std::string out = read_file("out");
+    std::string warnings = testing::internal::GetCapturedStderr();
+    ASSERT_NE(warnings, "");
+    const std::string id_line = "\nID: 0\n";
+    size_t at = script.find(id_line);
+    ASSERT_NE(at, std::string::npos);
+    at += id_line.size();
+    std::string expected = "Read codeplug from file 'radio.img'.\n" + script.substr(0, at) +
+                           warnings + script.substr(at);
     // The generated-by line carries the date, which may turn between the two.
     auto without_date = [](std::string text) {
         size_t at = text.find("# Configuration generated ");
@@ -113,7 +123,7 @@ TEST(Display, ProgramWithBothStreamsInOneFile) {
         return text;
     };
     EXPECT_GT(script.size(), 256u * 1024);
-    EXPECT_EQ(without_date(out), without_date("Read codeplug from file 'radio.img'.\n" + script));
+    EXPECT_EQ(without_date(read_file("out")), without_date(expected));
 }
 
 }  // namespace

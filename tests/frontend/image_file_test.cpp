@@ -1,5 +1,8 @@
 // Recognition of image files by size and header.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "frontend/driver.h"
 #include "tests/frontend/capture.h"
@@ -65,5 +68,40 @@ INSTANTIATE_TEST_SUITE_P(
                     ImageCase{1606528, "D878UVE", "Anytone AT-D878UV", nullptr},
                     ImageCase{1606528, "D6X2UV", "BTECH DMR-6x2", nullptr},
                     ImageCase{1606528, "D878", nullptr, "x.img: Unrecognized header 'D878'\n"}));
+
+// Reads `path` as an image; returns the failure message, or "".
+std::string read_image(const char *path) {
+    testing::internal::CaptureStderr();
+    std::string message;
+    try {
+        radio_read_image(path);
+    } catch (const Fatal &f) {
+        message = f.what();
+    }
+    testing::internal::GetCapturedStderr();
+    return message;
+}
+
+// Only a regular file is an image: a device, a pipe or a directory is refused before anything is
+// read (a named pipe would otherwise wait for a writer, /dev/zero never end).
+TEST(ImageFile, OnlyARegularFileIsAnImage) {
+    ScratchDir dir;
+    ASSERT_EQ(mkfifo("pipe.img", 0600), 0);
+    ASSERT_EQ(mkdir("dir.img", 0700), 0);
+    for (const char *path : {"/dev/zero", "pipe.img", "dir.img"})
+        EXPECT_EQ(read_image(path), std::string(path) + ": Not a regular file.\n");
+}
+
+TEST(ImageFile, SizeIsReportedInFull) {
+    ScratchDir dir;
+    // 4 GiB + 851968 bytes: the size of an MD-UV380 image in its low 32 bits. Sparse, so the
+    // disk is not filled.
+    int fd = open("huge.img", O_WRONLY | O_CREAT, 0600);
+    ASSERT_GE(fd, 0);
+    bool sized = ftruncate(fd, (off_t{1} << 32) + 851968) == 0;
+    close(fd);
+    if (!sized) GTEST_SKIP() << "no file of 4 GiB here";
+    EXPECT_EQ(read_image("huge.img"), "huge.img: Unrecognized file size 4295819264 bytes.\n");
+}
 
 }  // namespace

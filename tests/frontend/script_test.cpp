@@ -25,7 +25,7 @@ int fake_header(RadioDriver *, const char *line) {
 int fake_row(RadioDriver *radio, int table, int first_row, const char *line) {
     calls.push_back("R" + std::string(1, static_cast<char>(table)) + std::to_string(first_row) +
                     "[" + line + "]");
-    radio->channel_count++;
+    if (table == TABLE_DIGITAL || table == TABLE_ANALOG) radio->channel_count++;
     return static_cast<int>(calls.size()) <= rows_refused_after;
 }
 void fake_timestamp(RadioDriver *radio) {
@@ -92,7 +92,7 @@ TEST_F(ScriptTest, ClassifiesLines) {
                          "RZ1[1   A  1-3]",
                          "RZ0[3 \t C]",
                          "P[\tName][tabbed]",  // a line starting with a tab is no row
-                         "T2",
+                         "T0",
                      }));
     SetUp();
     EXPECT_EQ(apply("Zone\n\t2 B\n"), "Invalid line: '\t2 B'\n");
@@ -105,7 +105,37 @@ TEST_F(ScriptTest, RowAfterParameterIsInvalid) {
 TEST_F(ScriptTest, FirstRowFlagAndChannelCount) {
     EXPECT_EQ(apply("Zone\n 1\n 2\nZone\n 3\nContact\nMessage\n 4 text  with  blanks\n"), "");
     EXPECT_EQ(calls, (std::vector<std::string>{"RZ1[1]", "RZ0[2]", "RZ1[3]",
-                                               "RM1[4 text  with  blanks]", "T4"}));
+                                               "RM1[4 text  with  blanks]", "T0"}));
+    SetUp();
+    EXPECT_EQ(apply("Digital\n 1\n 2\nAnalog\n 3\n"), "");
+    EXPECT_EQ(calls, (std::vector<std::string>{"RD1[1]", "RD0[2]", "RA1[3]", "T3"}));
+}
+
+TEST_F(ScriptTest, ChannelTablesComeBeforeZonesAndScanLists) {
+    const std::string refused =
+        ": the channel tables must come before the Zone and Scanlist tables: the first channel "
+        "row of a script replaces all channels and can clear the zones and scan lists.\n";
+    struct {
+        const char *script, *failure;
+    } cases[] = {
+        {"Zone\n 1 a 1\n\nDigital\n 1 x\n", "Line 5"},
+        {"Scanlist\n 1 s\nAnalog Name\n # comment\n 1 x\n", "Line 5"},
+        {"Zone\n 1 a 1\nAnalog\nDigital\n 1 x\n", "Line 5"},
+        // Accepted: the channels first; a later channel table, which clears nothing; a Zone
+        // table without rows; other tables before the channels.
+        {"Digital\n 1 x\nZone\n 1 a 1\nScanlist\n 1 s\nAnalog\n 2 y\n", nullptr},
+        {"Zone\nScanlist\nDigital\n 1 x\n", nullptr},
+        {"Contact\n 1 c\nGrouplist\n 1 g\nMessage\n 1 m\nAnalog\n 1 x\n", nullptr},
+    };
+    for (auto &c : cases) {
+        SetUp();
+        std::string failure = apply(c.script);
+        EXPECT_EQ(failure, c.failure ? c.failure + refused : "") << c.script;
+        bool channel_row_applied = false;
+        for (const std::string &call : calls)
+            channel_row_applied |= call[1] == TABLE_DIGITAL || call[1] == TABLE_ANALOG;
+        EXPECT_EQ(channel_row_applied, c.failure == nullptr) << c.script;
+    }
 }
 
 TEST_F(ScriptTest, InvalidLines) {
@@ -130,6 +160,23 @@ TEST_F(ScriptTest, LongLinesAreWhole) {
     EXPECT_EQ(apply("Grouplist\n    1   Name " + list + "\n"), "");
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0], "RG1[1   Name " + list + "]");
+}
+
+// A line is taken up to 1 MiB; a longer one is refused with its number, without being read whole:
+// a file without line ends, such as /dev/zero, must not fill the memory.
+TEST_F(ScriptTest, LinesLongerThanOneMiBAreRefusedWithTheirNumber) {
+    std::string longest = "#" + std::string((1 << 20) - 1, 'x');
+    EXPECT_EQ(apply("Zone\n" + longest + "\n"), "");
+    EXPECT_EQ(apply("Zone\n\n" + longest + "x\n"),
+              "s.conf: line 3 is longer than 1048576 bytes.\n");
+    testing::internal::CaptureStderr();
+    try {
+        radio_parse_config("/dev/zero");
+        ADD_FAILURE() << "/dev/zero was taken";
+    } catch (const Fatal &f) {
+        EXPECT_STREQ(f.what(), "/dev/zero: line 1 is longer than 1048576 bytes.\n");
+    }
+    testing::internal::GetCapturedStderr();
 }
 
 TEST_F(ScriptTest, JunkNeverCrashes) {

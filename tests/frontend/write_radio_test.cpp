@@ -1,5 +1,5 @@
 // Writing an image file to a radio: an image of another family than the radio on the cable is
-// refused before anything is written.
+// refused before anything is written, and the radio is let go.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,11 +9,14 @@
 
 namespace {
 
+const char *const REBOOT = "DFU DNLOAD cmd=91-05";
+
 struct Mismatch {
     const char *radio;  // identifier of the emulated radio
     const char *model;  // its model name
     size_t image_size;
-    const char *header;  // first bytes of the image file
+    const char *header;   // first bytes of the image file
+    const char *release;  // the log line of the radio's release
 };
 
 void PrintTo(const Mismatch &c, std::ostream *out) {
@@ -33,16 +36,18 @@ TEST_P(WriteRadioTest, ImageOfAnotherFamilyIsRefused) {
     EmulatedRun e = run_emulated(radio, wavewright({"-w", "other.img"}), dir);
     EXPECT_EQ(e.run.status, 255);
     EXPECT_EQ(e.run.err, std::string("Connect to ") + GetParam().model +
-                             ".\nRead codeplug from file 'other.img'.\n"
+                             ".\nRead codeplug from file 'other.img'.\nClose device.\n"
                              "Incompatible image - cannot upload.\n");
     for (const char *write : {"DFU ERASE", "DFU DNLOAD block", "SER WRITE"})
         EXPECT_EQ(log_lines(e.log, write).size(), 0u) << write;
+    EXPECT_EQ(log_lines(e.log, GetParam().release).size(), 1u) << e.log;
 }
 
-INSTANTIATE_TEST_SUITE_P(Families, WriteRadioTest,
-                         testing::Values(Mismatch{"MD-UV380", "TYT MD-UV380", 262144, ""},
-                                         Mismatch{"DR780", "TYT MD-380", 851968, ""},
-                                         Mismatch{"MD9600", "TYT MD-9600", 1606528, "D878UV"},
-                                         Mismatch{"D868UVE", "Anytone AT-D868UV", 851968, ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Families, WriteRadioTest,
+    testing::Values(Mismatch{"MD-UV380", "TYT MD-UV380", 262144, "", REBOOT},
+                    Mismatch{"DR780", "TYT MD-380", 851968, "", REBOOT},
+                    Mismatch{"MD9600", "TYT MD-9600", 1606528, "D878UV", REBOOT},
+                    Mismatch{"D868UVE", "Anytone AT-D868UV", 851968, "", "SER END"}));
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "tests/support/emulated.h"
 
+#include <gtest/gtest.h>
+
+#include <csignal>
 #include <cstdio>
 #include <sstream>
 
@@ -52,4 +55,28 @@ std::vector<std::string> log_lines(const std::string &log, const std::string &pr
     while (std::getline(in, line))
         if (line.compare(0, prefix.size(), prefix) == 0) lines.push_back(line);
     return lines;
+}
+
+void expect_released(const EmulatedRun &e, const ReleaseCase &c) {
+    EXPECT_EQ(e.run.status, c.status) << e.run.err;
+    EXPECT_FALSE(e.run.timed_out);
+    EXPECT_LT(e.run.seconds, 10);
+    EXPECT_TRUE(e.run.err.ends_with(c.message)) << e.run.err;
+    if (!c.release) return;
+    // Nothing but the reboot's GETSTATUS after the release.
+    std::vector<std::string> lines = log_lines(e.log, "");
+    while (!lines.empty() && lines.back() == "DFU GETSTATUS") lines.pop_back();
+    ASSERT_FALSE(lines.empty()) << "empty log";
+    EXPECT_EQ(lines.back(), c.release) << e.log.substr(e.log.size() > 600 ? e.log.size() - 600 : 0);
+}
+
+ReleaseCase signal_case(const char *name, std::vector<std::string> args, int request, int signal,
+                        const char *release) {
+    const char *word = signal == SIGINT ? "INT" : signal == SIGTERM ? "TERM" : "HUP";
+    return {name,
+            std::move(args),
+            {"--signal", std::string(word) + ":" + std::to_string(request)},
+            128 + signal,
+            std::string("Close device.\nInterrupted by SIG") + word + ".\n",
+            release};
 }

@@ -2,6 +2,7 @@
 // and status, and the emulator's log of requests.
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -41,3 +42,34 @@ std::vector<std::string> wavewright(const std::vector<std::string> &args);
 std::string hex_fill(int count, unsigned value);
 // The log lines that start with `prefix`.
 std::vector<std::string> log_lines(const std::string &log, const std::string &prefix);
+
+// A run that must end with the radio let go: once connected, every failure and every signal
+// ends the programming session as far as the radio still answers (the log shows it), then the
+// run reports the failure and ends, well within ten seconds.
+struct ReleaseCase {
+    const char *name;
+    std::vector<std::string> args;      // the program's arguments
+    std::vector<std::string> emulator;  // further emulator options (--fault, --signal)
+    int status;                         // 255, or 128 + the signal
+    std::string message;                // how standard error ends
+    const char *release;                // the release in the log; null when the radio is gone
+};
+
+inline void PrintTo(const ReleaseCase &c, std::ostream *out) {
+    *out << c.name;
+}
+
+// The release lines of the three transports in the emulator's log.
+constexpr const char *DFU_REBOOT = "DFU DNLOAD cmd=91-05";
+constexpr const char *SERIAL_END = "SER END";
+constexpr const char *HID_END_READ = "HID ENDR";
+constexpr const char *HID_END_WRITE = "HID ENDW";
+
+// The case of a run stopped by `signal` (SIGINT, SIGTERM or SIGHUP), which the emulated radio
+// sends when it receives request number `request`.
+ReleaseCase signal_case(const char *name, std::vector<std::string> args, int request, int signal,
+                        const char *release);
+
+// Checks the run against the case: status, message, time, and the release as the radio's last
+// request (but for the GETSTATUS that follows a DFU reboot).
+void expect_released(const EmulatedRun &e, const ReleaseCase &c);

@@ -150,12 +150,14 @@ TEST_F(DetectTest, ReleaseOfADfuRadioRestartsIt) {
               "DFU GETSTATE\nDFU DNLOAD cmd=91-05\nDFU GETSTATUS\n");
 }
 
-TEST_F(DetectTest, ReleaseOfAHidRadioSendsNothing) {
+// The refused update is a failure: the HID radio's session is ended with ENDR (nothing was
+// written), where a run that completes only closes the device.
+TEST_F(DetectTest, ReleaseOfAHidRadioEndsItsSession) {
     EmulatedRadio radio;
     radio.radio = "BF-5R";
     EmulatedRun r = run(radio, DETECT_ONLY);
     ASSERT_EQ(r.run.status, REFUSED) << r.run.err;
-    EXPECT_EQ(r.log, "HID PRG1\nHID PRG2\nHID PRG3\n");
+    EXPECT_EQ(r.log, "HID PRG1\nHID PRG2\nHID PRG3\nHID ENDR\n");
 }
 
 TEST_F(DetectTest, ReleaseOfASerialRadioEndsProgramming) {

@@ -289,6 +289,17 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{{"silent-after:1"},
                   {"identify", "dfu"},
                   "md380_command: cannot send command: -9: Pipe error\n"},
+        // A GETSTATUS that reports a failure (errWRITE) ends the request it follows: the
+        // address pointer (request 14 of the identification), a block read or written.
+        FaultCase{{"bad-status:14"},
+                  {"identify", "dfu"},
+                  "set_address: cannot send command: status 3: errWRITE\n"},
+        FaultCase{{"bad-status:19"},
+                  {"identify", "dfu", "read-block", "7", "16"},
+                  "dfu_read_block: cannot read block 7, nbytes = 16: status 3: errWRITE\n"},
+        FaultCase{{"bad-status:19"},
+                  {"identify", "dfu", "write-block", "300", "16", "0"},
+                  "dfu_write_block: cannot write block 1132, nbytes = 16: status 3: errWRITE\n"},
         FaultCase{{"vanish:18"},
                   {"identify", "dfu", "read-block", "7", "16"},
                   "dfu_read_block: cannot read block 7, nbytes = 16: -4: No such device (it may "

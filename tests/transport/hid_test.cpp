@@ -121,6 +121,35 @@ TEST_F(HidTest, EndOfReadIsSent) {
     EXPECT_EQ(log_lines(r.log, "HID END"), std::vector<std::string>{"HID ENDR"});
 }
 
+// After a failure the session is ended the way it went: ENDW once something was written since it
+// began (or last ended), ENDR otherwise, and nothing when it has ended already.
+TEST_F(HidTest, ReleaseEndsTheSessionTheWayItWent) {
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> ends;
+    } cases[] = {
+        {{"identify", "hid", "hid-read", "1", "32", "release"}, {"HID ENDR"}},
+        {{"identify", "hid", "hid-write", "1", "32", "0", "release"}, {"HID ENDW"}},
+        {{"identify", "hid", "hid-write", "1", "32", "0", "hid-write-finish", "hid-read", "1", "32",
+          "release"},
+         {"HID ENDW"}},
+    };
+    for (const Case &c : cases) {
+        EmulatedRun r = run(hid_radio(), c.args);
+        EXPECT_EQ(r.run.status, 0) << r.run.err;
+        EXPECT_EQ(log_lines(r.log, "HID END"), c.ends) << r.log;
+    }
+    // A radio that does not answer the end is asked twice, then let go with the reason.
+    EmulatedRadio radio = hid_radio();
+    radio.faults = {"silent-after:3"};
+    EmulatedRun r = run(radio, {"identify", "hid", "release"});
+    EXPECT_EQ(r.run.status, 0) << r.run.err;
+    EXPECT_EQ(log_lines(r.log, "HID END"), (std::vector<std::string>{"HID ENDR", "HID ENDR"}));
+    EXPECT_EQ(r.run.out,
+              "ident: BF-5R\nrelease: hid_send_recv: no response from HID device to 2 requests\n");
+    EXPECT_LT(r.run.seconds, 3);
+}
+
 TEST_F(HidTest, SilentReplyIsAskedAgain) {
     EmulatedRadio radio = hid_radio();
     radio.faults = {"reply-after:2"};

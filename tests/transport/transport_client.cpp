@@ -17,6 +17,8 @@
 //   serial-read ADDR NBYTES        serial_read_region; prints "data: HEX"
 //   serial-write ADDR NBYTES BYTE  serial_write_region
 //   close                          dfu_close, hid_close, serial_close
+//   release                        dfu_release, hid_release, serial_release; prints
+//                                  "release: PROBLEM" for a radio that did not take it
 // Numbers take a 0x prefix for hexadecimal. After the last command every transport is closed.
 // A failure prints its message on standard error and ends with status 255, as the program does.
 #include <unistd.h>
@@ -141,6 +143,11 @@ void run(Args &args) {
             serial_write_region(addr, data.data(), static_cast<int>(n));
         } else if (command == "close") {
             close_all();
+        } else if (command == "release") {
+            for (std::string (*release)() : {dfu_release, hid_release, serial_release}) {
+                std::string problem = release();
+                if (!problem.empty()) printf("release: %s", problem.c_str());
+            }
         } else {
             fatal("transport_client: unknown command '%s'\n", command.c_str());
         }

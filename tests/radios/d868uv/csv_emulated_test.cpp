@@ -343,4 +343,22 @@ TEST(D868uvContactsDump, ListsWhatTheRadioHoldsAndWritesNothing) {
     EXPECT_EQ(e.run.err.find("Total "), std::string::npos) << e.run.err;
 }
 
+// A listing that cannot be written is a failure: one message, status 255, the radio let go.
+TEST(D868uvContactsDump, ListingThatCannotBeWrittenFails) {
+    REQUIRE_EMULATOR();
+    TempDir dir;
+    ww_test::write_file(dir.file("users.csv"), header + "1,dump,,,,,\n");
+    std::vector<std::string> command = ww_test::emulator_command(
+        // A radio whose database is empty (its header all zero): a short listing.
+        {"--radio", "D868UVE", "--fill", "0", "--log", dir.file("emulator.log")},
+        wavewright({"-u", "users.csv"}));
+    command.insert(command.begin(), {"sh", "-c", "exec \"$@\" > /dev/full", "sh"});
+    ww_test::RunOptions options;
+    options.cwd = dir.path();
+    ww_test::RunResult r = ww_test::run_command(command, options);
+    EXPECT_EQ(r.status, 255);
+    EXPECT_TRUE(r.err.ends_with("Close device.\nCannot write to standard output.\n")) << r.err;
+    EXPECT_EQ(log_lines(ww_test::read_file(dir.file("emulator.log")), "SER END").size(), 1u);
+}
+
 }  // namespace

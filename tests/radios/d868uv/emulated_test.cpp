@@ -1,6 +1,7 @@
 // The D868UV family against the emulated serial radio: the codeplug read (-r) and write (-w).
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <set>
 #include <string>
 #include <utility>
@@ -141,5 +142,71 @@ TEST(D868uvEmulated, WriteThenReadGivesTheSameImage) {
     ASSERT_EQ(r.run.status, 0) << r.run.err;
     EXPECT_EQ(first_difference(ww_test::read_file(again.file("device.img")), original), -1L);
 }
+
+// Every way a run can end once the radio is connected, but success, ends the serial session with
+// "END": a refused script or image, each fault of the line, a signal at any point of a read, a
+// write, a configuration or a contacts update. Request numbers of the emulated radio holding
+// one channel and one contact: a read moves its chunks from request 3, and so does a write or
+// a contacts update; a configuration writes from request 2733.
+class D868uvRelease : public testing::TestWithParam<ReleaseCase> {};
+
+TEST_P(D868uvRelease, SessionEndsWithEnd) {
+    REQUIRE_EMULATOR();
+    TempDir dir;
+    d868uv_test::make_empty_image("D868UVE");
+    setup_channel(&radio_d868uv, 0, d868uv_test::digital_channel("One", 439.0, 431.4));
+    setup_contact(0, "One", CALL_GROUP, 91, ALERT_NONE);
+    d868uv_test::clear_unused_chunks();
+    std::string path = image_file(dir, "radio.img");
+    ww_test::write_file(dir.file("bad.conf"), "Bogus\n");
+    ww_test::write_file(dir.file("empty.conf"), "# nothing to change\n");
+    ww_test::write_file(dir.file("short.img"), std::string(100, '\0'));
+    std::string csv = "Radio ID,Callsign,Name,City,State,Country,Remarks\n";
+    for (int i = 1; i <= 3000; i++) csv += std::to_string(3100000 + i) + ",C,,,,,\n";
+    ww_test::write_file(dir.file("users.csv"), csv);
+    EmulatedRun e = run_radio(
+        dir, d868uv_radio(d868uv_test::region_loads(path), GetParam().emulator), GetParam().args);
+    expect_released(e, GetParam());
+}
+
+ReleaseCase fault_case(const char *name, const char *fault, const char *message,
+                       const char *release = SERIAL_END) {
+    return {name, {"-r"}, {"--fault", fault}, 255, message, release};
+}
+
+ReleaseCase interrupted(const char *name, std::vector<std::string> args, int request) {
+    return signal_case(name, std::move(args), request, SIGINT, SERIAL_END);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, D868uvRelease,
+    testing::Values(
+        ReleaseCase{"BadScript",
+                    {"-c", "bad.conf"},
+                    {},
+                    255,
+                    "Close device.\nInvalid line: 'Bogus'\n",
+                    SERIAL_END},
+        ReleaseCase{"RefusedImage",
+                    {"-w", "short.img"},
+                    {},
+                    255,
+                    "Close device.\nshort.img: Unrecognized file size 100 bytes.\n",
+                    SERIAL_END},
+        fault_case("Silent", "silent-after:50",
+                   "serial_read_region: Wrong read reply 00-...-00, expected 57-...-06\n"),
+        fault_case("Vanished", "vanish:50", "serial_read: read error\n", nullptr),
+        fault_case("BadFraming", "bad-framing:50",
+                   "serial_read_region: Wrong read reply 56-...-06, expected 57-...-06\n"),
+        fault_case("BadAcknowledge", "bad-ack:50",
+                   "serial_read_region: Wrong read reply 57-...-15, expected 57-...-06\n"),
+        fault_case("BadChecksum", "bad-checksum:10",
+                   "Close device.\nserial_read_region: Wrong read checksum d1, expected d2\n"),
+        interrupted("SignalDuringRead", {"-r"}, 10),
+        interrupted("SignalDuringWrite", {"-w", "radio.img"}, 10),
+        interrupted("SignalDuringConfigureRead", {"-c", "empty.conf"}, 10),
+        interrupted("SignalDuringConfigureWrite", {"-c", "empty.conf"}, 2740),
+        interrupted("SignalDuringDatabaseWrite", {"-u", "users.csv"}, 100)),
+    [](const testing::TestParamInfo<ReleaseCase> &info) { return info.param.name; });
 
 }  // namespace

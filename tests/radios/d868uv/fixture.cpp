@@ -8,6 +8,7 @@
 #include <cstring>
 #include <random>
 #include <set>
+#include <string>
 
 #include "frontend/driver.h"
 #include "radios/d868uv/d868uv-map.h"
@@ -16,15 +17,6 @@
 #include "util/text.h"
 
 namespace d868uv_test {
-
-void erase_all_tables() {
-    erase_channels();
-    erase_zones();
-    erase_scanlists();
-    erase_contacts();
-    erase_grouplists();
-    erase_messages();
-}
 
 void make_empty_image(const char *header) {
     for (uint32_t i = 0; i < MEMSZ; i++) radio_image[i] = static_cast<uint8_t>(0xA5 ^ (i * 29));
@@ -197,9 +189,11 @@ void full_image(RadioDriver *radio, const char *header, unsigned seed, int perce
             scanlist_add_channel(s, n);
     }
 
+    // All contacts at once: the index in one pass, as inserting each in turn would leave it.
     for (int c = 0; c < ncontacts; c++)
-        setup_contact(c, g.name(16).c_str(), g.uniform(0, 2),
+        build_contact(c, g.name(16).c_str(), g.uniform(0, 2),
                       static_cast<uint32_t>(g.uniform(1, 16777215)), g.uniform(0, 2));
+    rebuild_contacts_index();
 
     // A group list without members counts as absent: every one keeps at least one.
     for (int l = 0; l < nglists; l++) {

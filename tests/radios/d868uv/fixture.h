@@ -16,10 +16,6 @@ namespace d868uv_test {
 // Everything a printer writes to a stream, as a string.
 using ::printed;
 
-// Empties every table of the image in radio_image (channels, zones, scan lists, contacts,
-// group lists, messages) with the family's own erase operations.
-void erase_all_tables();
-
 // An image of the given model with every table empty and the other bytes scrambled.
 void make_empty_image(const char *header);
 

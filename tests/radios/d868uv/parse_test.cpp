@@ -7,6 +7,7 @@
 #include "radios/d868uv/d868uv.h"
 #include "radios/d868uv/records.h"
 #include "tests/radios/d868uv/fixture.h"
+#include "tests/support/radio_id.h"
 #include "util/error.h"
 
 using namespace d868uv_test;
@@ -260,6 +261,22 @@ TEST_F(D868uvParse, HeaderKeywordsByPrefix) {
                           {"Grouplist Name", 'G'},
                           {"Channels", 0}};
     for (const Case &c : cases) EXPECT_EQ(d868uv_parse_header(&radio_d868uv, c.line), c.table);
+}
+
+// The 8-bit names take UTF-8 byte for byte, except a character outside the Basic Multilingual
+// Plane, which no 8-bit text holds: "?", with a warning.
+TEST_F(D868uvParse, TextOutsideTheBasicPlaneIsAQuestionMark) {
+    testing::internal::CaptureStderr();
+    d868uv_parse_parameter(&radio_d868uv, "Name", "Caf\xc3\xa9 \xf0\x9f\x93\xbb!");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Warning: the text \"Caf\xc3\xa9 \xf0\x9f\x93\xbb!\" holds a character outside the "
+              "Basic Multilingual Plane, stored as \"?\".\n");
+    EXPECT_STREQ(reinterpret_cast<const char *>(radio_id_entry()->name.b), "Caf\xc3\xa9 ?!");
+}
+
+TEST_F(D868uvParse, RadioIdIsADmrId) {
+    radio_id_test::expect_cases(&radio_d868uv,
+                                [] { return bcd_be_to_number(radio_id_entry()->dmr_id); });
 }
 
 TEST_F(D868uvParse, Parameters) {

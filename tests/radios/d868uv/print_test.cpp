@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <sstream>
 
 #include "frontend/driver.h"
 #include "radios/d868uv/d868uv.h"
 #include "radios/d868uv/records.h"
 #include "tests/radios/d868uv/fixture.h"
+#include "tests/support/script_text.h"
 #include "util/text.h"
 
 using namespace d868uv_test;
@@ -120,6 +122,37 @@ TEST(D868uvPrint, SmallImageByteForByte) {
         "Intro Line 1: HELLO\n"
         "Intro Line 2: -\n";
     EXPECT_EQ(print_script(&radio_d878uv, 0), expected);
+}
+
+std::string stderr_of(const std::function<void()> &run) {
+    testing::internal::CaptureStderr();
+    run();
+    return testing::internal::GetCapturedStderr();
+}
+
+// Texts a script cannot carry: control characters never reach the output, and every entry whose
+// text would read back as something else gets one warning line naming it. UTF-8 and other
+// 8-bit text is printed as it is held.
+TEST(D868uvPrint, TextsTheScriptCannotCarryAreNamedOnce) {
+    make_small_image();
+    memcpy(get_channel(0)->name.b, "A\x1b]0;x\x07\0", 8);
+    memcpy(get_channel(9)->name.b, "Caf\xc3\xa9\0", 6);
+    memcpy(zone_name(0)->name.b, "Z#1\0", 4);
+    memcpy(get_contact(9999)->name.b, "-\0", 2);
+    memcpy(message_record(0)->text.b, "one\ntwo\0", 8);
+    memcpy(settings_block()->intro_line_1.b, "  HELLO\0", 8);
+
+    std::string out;
+    std::string err = stderr_of([&] { out = print_script(&radio_d878uv, 1); });
+    script_text_test::expect_no_control_characters(out);
+    EXPECT_NE(out.find("    1   A?]0;x?          439.5625"), std::string::npos) << out;
+    EXPECT_NE(out.find("   10   Caf\xc3\xa9            145.600"), std::string::npos) << out;
+    EXPECT_NE(out.find("    1   one?two\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("Intro Line 1:   HELLO\n"), std::string::npos) << out;
+    using namespace script_text_test;
+    EXPECT_EQ(err, warning("Digital 1", control) + warning("Zone 1", hash) +
+                       warning("Contact 10000", dash) + warning("Message 1", control) +
+                       warning("Intro Line 1", edge_blank));
 }
 
 TEST(D868uvPrint, EmptyImagePrintsOnlyTheRadioLines) {

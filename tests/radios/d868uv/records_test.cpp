@@ -15,8 +15,6 @@
 
 namespace {
 
-using d868uv_test::erase_all_tables;
-
 class D868uvRecords : public ::testing::Test {
   protected:
     void SetUp() override {

@@ -10,6 +10,7 @@
 #include "radios/uv380/family.h"
 #include "radios/uv380/uv380.h"
 #include "tests/radios/uv380/fixture.h"
+#include "tests/support/radio_id.h"
 #include "util/error.h"
 
 namespace {
@@ -208,6 +209,12 @@ TEST(Md380Parse, RadioParameterNamesThisFamily) {
     }
     active_driver = &radio_md_uv380;
     EXPECT_THROW(radio_md_uv380.parse_parameter(&radio_md_uv380, "Radio", "TYT MD-390"), Fatal);
+}
+
+TEST(Md380Parse, RadioIdIsADmrId) {
+    blank_image(F);
+    radio_id_test::expect_cases(radio,
+                                [] { return record_at<le24>(radio_image, UV380_RADIO_ID)->get(); });
 }
 
 TEST(Md380Verify, ZonesAndTheTablesOfThisFamily) {

@@ -1,6 +1,7 @@
 // The MD-380 family against the emulated radio: read, write and configure over DFU.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,29 @@ TEST(Md380Transfer, NoContactsDatabase) {
     EXPECT_EQ(log_lines(e.log, "DFU ERASE").size(), 0u);
     EXPECT_EQ(log_lines(e.log, "DFU DNLOAD block").size(), 0u);
     EXPECT_EQ(log_lines(e.log, "DFU DNLOAD cmd=91-05").size(), 1u) << "the radio restarts";
+}
+
+// A refused script and a signal in the middle of a write let the radio go: it is rebooted
+// (a write erases from request 26 and writes its blocks from request 51).
+TEST(Md380Transfer, FailureAndSignalRebootTheRadio) {
+    REQUIRE_EMULATOR();
+    const ReleaseCase cases[] = {
+        {"BadScript",
+         {"-c", "bad.conf"},
+         {},
+         255,
+         "Close device.\nInvalid line: 'Bogus'\n",
+         DFU_REBOOT},
+        signal_case("SignalDuringWrite", {"-w", "new.img"}, 400, SIGINT, DFU_REBOOT),
+    };
+    for (const ReleaseCase &c : cases) {
+        TempDir dir;
+        ww_test::write_file(dir.file("bad.conf"), "Bogus\n");
+        ww_test::write_file(dir.file("new.img"), sample_image());
+        EmulatedRadio radio = md380_radio(dir, sample_image());
+        radio.extra.insert(radio.extra.end(), c.emulator.begin(), c.emulator.end());
+        expect_released(run_emulated(radio, wavewright(c.args), dir), c);
+    }
 }
 
 }  // namespace

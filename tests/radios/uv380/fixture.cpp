@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "radios/uv380/codeplug.h"
 #include "tests/util/memstream.h"
 #include "util/encode.h"
 #include "util/error.h"
@@ -15,11 +16,7 @@
 namespace uv380_test {
 
 void blank_image(const uv380_family &f) {
-    memset(radio_image, 0, f.image_size);
-    uv380_reset_channels(f);
-    uv380_reset_scanlists();
-    uv380_erase_contacts(f);
-    radio_image[UV380_STAMP_DATE] = 0xFF;
+    uv380_blank_image(f);
 }
 
 void set_text(uint8_t *field, int n, const char *utf8) {

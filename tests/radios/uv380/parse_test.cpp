@@ -7,6 +7,7 @@
 #include "radios/uv380/family.h"
 #include "radios/uv380/uv380.h"
 #include "tests/radios/uv380/fixture.h"
+#include "tests/support/radio_id.h"
 #include "util/error.h"
 #include "util/text.h"
 
@@ -347,8 +348,6 @@ TEST(Uv380Parse, Parameters) {
     EXPECT_EQ(parameter_error("Last Programmed Date", "2024-01-01 00:00:00"), "");
     EXPECT_EQ(parameter_error("CPS Software Version", "V=1.01"), "");
 
-    EXPECT_EQ(parameter_error("ID", "0x1000001"), "");  // low 24 bits
-    EXPECT_EQ(record_at<le24>(radio_image, UV380_RADIO_ID)->get(), 1u);
     EXPECT_EQ(parameter_error("id", "3100001"), "");
     EXPECT_EQ(record_at<le24>(radio_image, UV380_RADIO_ID)->get(), 3100001u);
     EXPECT_EQ(parameter_error("Name", "My_Radio"), "");
@@ -361,6 +360,52 @@ TEST(Uv380Parse, Parameters) {
         << out;
     EXPECT_EQ(parameter_error("Name", "-"), "");
     EXPECT_FALSE(uv380_text_in_use(*record_at<uv380_radio_name>(radio_image, UV380_RADIO_NAME)));
+}
+
+// An emoji takes a surrogate pair and prints back as itself; the character after it is kept.
+// Bytes that are not UTF-8 are stored as "?" with a warning naming the line.
+TEST(Uv380Parse, TextOutsideTheBasicPlaneAndBytesThatAreNotUtf8) {
+    blank_image(F);
+    active_driver = radio;
+    EXPECT_EQ(apply_script("ID: 1234567\n"
+                           "Name: a\xf0\x9f\x98\x80"
+                           "b\n"
+                           "Digital\n"
+                           "    1 \xf0\x9f\x93\xbbRadio 146.52 +0 High - - - - 1 1 - -\n"),
+              "");
+    const uv380_radio_name &name = *record_at<uv380_radio_name>(radio_image, UV380_RADIO_NAME);
+    EXPECT_EQ(name.get(0), 'a');
+    EXPECT_EQ(name.get(1), 0xd83d);
+    EXPECT_EQ(name.get(2), 0xde00);
+    EXPECT_EQ(name.get(3), 'b');
+    EXPECT_EQ(name.get(4), 0);
+    std::string out;
+    std::string err = stderr_of(
+        [&] { out = print_to_string([](FILE *o) { radio->print_config(radio, o, 0); }); });
+    EXPECT_EQ(err, "");
+    EXPECT_NE(out.find("\nName: a\xf0\x9f\x98\x80"
+                       "b\n"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("    1   \xf0\x9f\x93\xbbRadio          146.520"), std::string::npos) << out;
+
+    EXPECT_EQ(stderr_of([] { radio->parse_parameter(radio, "Name", "Caf\xe9s"); }),
+              "Warning: the text \"Caf?s\" holds bytes that are not UTF-8, stored as \"?\".\n");
+    EXPECT_EQ(name.get(3), '?');
+    EXPECT_EQ(name.get(4), 's');
+
+    // Read from a script, the warning names the line.
+    TempFile script("# a comment\nName: \xe9t\xe9\n");
+    EXPECT_EQ(stderr_of([&] { radio_parse_config(script.path().c_str()); }),
+              "Read configuration from file '" + script.path() +
+                  "'.\nWarning: line 2: the text \"?t?\" holds bytes that are not UTF-8, stored "
+                  "as \"?\".\n");
+}
+
+TEST(Uv380Parse, RadioIdIsADmrId) {
+    blank_image(F);
+    radio_id_test::expect_cases(radio,
+                                [] { return record_at<le24>(radio_image, UV380_RADIO_ID)->get(); });
 }
 
 TEST(Uv380Parse, HeadersByTheirFirstWord) {

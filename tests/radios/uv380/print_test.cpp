@@ -6,6 +6,7 @@
 #include "radios/uv380/family.h"
 #include "radios/uv380/uv380.h"
 #include "tests/radios/uv380/fixture.h"
+#include "tests/support/script_text.h"
 
 namespace {
 
@@ -320,6 +321,51 @@ TEST(Uv380Print, WideTransmitColumnKeepsItsBlank) {
         std::string out = print_config(0);
         EXPECT_NE(out.find(c.row), std::string::npos) << out;
     }
+}
+
+template <int N>
+void set_units(utf16_text<N> &field, std::initializer_list<uint16_t> units) {
+    int i = 0;
+    for (uint16_t u : units) field.set(i++, u);
+    for (; i < N; i++) field.set(i, 0);
+}
+
+// Texts a script cannot carry: control characters never reach the output, and every entry whose
+// text would read back as something else gets one warning line naming it. A surrogate pair
+// prints as its one character and is no loss.
+TEST(Uv380Print, TextsTheScriptCannotCarryAreNamedOnce) {
+    blank_image(F);
+    set_units(channel(1, 2, "", 0x43900000, 0x43900000).name, {'O', 'k', 0xd83d, 0xde00, '!'});
+    set_units(channel(2, 1, "", 0x43900000, 0x43900000).name, {'A', 0x1b, '[', '2', 'J'});
+    set_units(uv380_zone_at(3)->name, {'Z', '#', '1'});
+    contact(4, "-", uv380_contact::TYPE_GROUP, 9, 0);
+    set_units(uv380_message_at(5)->text, {'o', 'n', 'e', '\n', 't', 'w', 'o', ' '});
+    set_units(*record_at<uv380_radio_name>(radio_image, UV380_RADIO_NAME), {'x', '\t', 'y'});
+    record_at<le24>(radio_image, UV380_RADIO_ID)->set(1234567);
+
+    std::string out;
+    std::string err = stderr_of([&] { out = print_config(1); });
+    script_text_test::expect_no_control_characters(out);
+    EXPECT_NE(out.find("    1   Ok\xf0\x9f\x98\x80!   "), std::string::npos) << out;
+    EXPECT_NE(out.find("    2   A?[2J   "), std::string::npos) << out;
+    EXPECT_NE(out.find("    5   one?two \n"), std::string::npos) << out;
+    using namespace script_text_test;
+    EXPECT_EQ(err, warning("Analog 2", control) + warning("Zone 3", hash) +
+                       warning("Contact 4", dash) +
+                       warning("Message 5", std::string(control) + ", " + edge_blank) +
+                       warning("Name", tab));
+}
+
+// A radio whose ID was never set prints "ID: 0", which the script cannot give back.
+TEST(Uv380Print, IdThatIsNoDmrIdIsWarnedAbout) {
+    blank_image(F);
+    std::string out;
+    EXPECT_EQ(stderr_of([&] { out = print_config(0); }),
+              "Warning: ID: 0 is no DMR ID (1 to 16777215): this script is refused until its ID "
+              "line holds the radio's DMR ID.\n");
+    EXPECT_NE(out.find("\nID: 0\n"), std::string::npos);
+    record_at<le24>(radio_image, UV380_RADIO_ID)->set(16777215);
+    EXPECT_EQ(stderr_of([&] { out = print_config(0); }), "");
 }
 
 TEST(Uv380Print, NumberListRuns) {

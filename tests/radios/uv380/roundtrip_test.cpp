@@ -93,6 +93,22 @@ TEST(Uv380Script, DigitalTableFirstEmptiesZonesThatLaterTablesRefill) {
     EXPECT_FALSE(uv380_scanlist_at(1)->in_use());
 }
 
+// A Zone table before the first channel table would be emptied again by it: refused before the
+// channel row clears anything.
+TEST(Uv380Script, ZoneTableBeforeTheChannelsIsRefused) {
+    active_driver = &radio_md_uv380;
+    full_image(F, 3);
+    EXPECT_EQ(apply_script("Zone\n"
+                           "    1 Z 1-2\n"
+                           "Digital\n"
+                           "    1 A 146.52 +0 High - - - - 1 1 - -\n"),
+              "Line 4: the channel tables must come before the Zone and Scanlist tables: the "
+              "first channel row of a script replaces all channels and can clear the zones and "
+              "scan lists.\n");
+    EXPECT_TRUE(uv380_zone_at(1)->in_use());
+    EXPECT_TRUE(uv380_channel_at(F, 3)->in_use());
+}
+
 TEST(Uv380Script, RefusedRowNamesItsLine) {
     active_driver = &radio_md_uv380;
     blank_image(F);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -277,29 +278,81 @@ TEST(Uv380Codeplug, ConfigureKeepsABackupAndAFailingScriptWritesNothing) {
     }
 }
 
-// A radio that stops answering, disappears or never becomes idle ends the run with the
-// transport's message, promptly.
+// A radio that stops answering, disappears, never becomes idle or reports a failed request ends
+// the run with the transport's message, promptly, and is sent the reboot unless it is gone.
 TEST(Uv380Codeplug, FaultsEndTheReadWithTheirMessage) {
     REQUIRE_EMULATOR();
     struct Case {
         const char *fault;
         const char *message;
+        const char *release;
     } cases[] = {
         {"silent-after:200",
-         "dfu_read_block: cannot read block 91, nbytes = 1024: -9: Pipe error\n"},
+         "dfu_read_block: cannot read block 91, nbytes = 1024: -9: Pipe error\n", DFU_REBOOT},
         {"vanish:300",
          "dfu_read_block: cannot read block 141, nbytes = 1024: -4: No such device (it may have "
-         "been disconnected)\n"},
-        {"busy", "wait_dfu_idle: device not idle after 5 seconds, state=4\n"},
+         "been disconnected)\n",
+         nullptr},
+        {"busy", "wait_dfu_idle: device not idle after 5 seconds, state=4\n", DFU_REBOOT},
+        // The GETSTATUS after block 91 says the block failed; CLRSTATUS clears it for the reboot.
+        {"bad-status:200",
+         "dfu_read_block: cannot read block 91, nbytes = 1024: status 3: errWRITE\n", DFU_REBOOT},
     };
     for (const Case &c : cases) {
         TempDir dir;
         EmulatedRun e = run_uv380(dir, {"-r"}, {"--fault", c.fault});
-        EXPECT_EQ(e.run.status, 255) << c.fault;
-        EXPECT_LT(e.run.seconds, 10) << c.fault;
-        EXPECT_TRUE(e.run.err.ends_with(c.message)) << e.run.err;
+        expect_released(e, {c.fault, {"-r"}, {}, 255, c.message, c.release});
         EXPECT_NE(access(dir.file("device.img").c_str(), F_OK), 0) << c.fault;
     }
 }
+
+// Every other way a run can end once the radio is connected lets the radio go too: a script or
+// an image that is refused, and a signal at any point of a read, a write, a configuration or a
+// contacts update (request numbers of the emulated radio: a read moves its blocks from request
+// 19, a write erases from request 26 and writes from 116, a configuration uploads from 1692, a
+// contacts update of 3000 rows erases from 26 and writes from 61).
+class Uv380Release : public testing::TestWithParam<ReleaseCase> {};
+
+TEST_P(Uv380Release, RadioIsRebooted) {
+    REQUIRE_EMULATOR();
+    TempDir dir;
+    ww_test::write_file(dir.file("bad.conf"), "Analog\n    1   Calling  999.0 +0 High\n");
+    ww_test::write_file(dir.file("empty.conf"), "# nothing to change\n");
+    ww_test::write_file(dir.file("short.img"), std::string(100, '\0'));
+    ww_test::write_file(dir.file("radio.img"), std::string(0xD0000, '\0'));
+    std::string csv = header;
+    for (int i = 1; i <= 3000; i++) csv += std::to_string(3100000 + i) + ",C,,,,,\n";
+    ww_test::write_file(dir.file("users.csv"), csv);
+    expect_released(run_uv380(dir, GetParam().args, GetParam().emulator), GetParam());
+}
+
+ReleaseCase interrupted(const char *name, std::vector<std::string> args, int request,
+                        int signal = SIGINT) {
+    return signal_case(name, std::move(args), request, signal, DFU_REBOOT);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, Uv380Release,
+    testing::Values(ReleaseCase{"BadScript",
+                                {"-c", "bad.conf"},
+                                {},
+                                255,
+                                "Close device.\nInvalid line: '    1   Calling  999.0 +0 High'\n",
+                                DFU_REBOOT},
+                    ReleaseCase{"RefusedImage",
+                                {"-w", "short.img"},
+                                {},
+                                255,
+                                "Close device.\nshort.img: Unrecognized file size 100 bytes.\n",
+                                DFU_REBOOT},
+                    interrupted("SignalDuringRead", {"-r"}, 500),
+                    interrupted("SignalDuringErase", {"-w", "radio.img"}, 40),
+                    interrupted("SignalDuringWrite", {"-w", "radio.img"}, 2000, SIGTERM),
+                    interrupted("SignalDuringConfigureRead", {"-c", "empty.conf"}, 500, SIGHUP),
+                    interrupted("SignalDuringConfigureErase", {"-c", "empty.conf"}, 1700),
+                    interrupted("SignalDuringConfigureWrite", {"-c", "empty.conf"}, 4000),
+                    interrupted("SignalDuringDatabaseErase", {"-u", "users.csv"}, 35),
+                    interrupted("SignalDuringDatabaseWrite", {"-u", "users.csv"}, 1000)),
+    [](const testing::TestParamInfo<ReleaseCase> &info) { return info.param.name; });
 
 }  // namespace

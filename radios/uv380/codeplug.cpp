@@ -1,0 +1,330 @@
+// The neutral model filled from an image of the families on the MD-UV380 code, and written
+// back into one. The model holds what the family's printed script shows; writing it is what
+// applying that script does.
+#include "radios/uv380/codeplug.h"
+
+#include <cstring>
+
+#include "codeplug/text.h"
+#include "radios/uv380/family.h"
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Values between the record fields and the model
+
+// The BCD word of a frequency (10 Hz units, eight digits).
+uint32_t bcd_of_hz(uint32_t hz) {
+    uint32_t units = hz / 10, bcd = 0;
+    for (int shift = 0; shift < 32; shift += 4, units /= 10) bcd |= (units % 10) << shift;
+    return bcd;
+}
+
+// The three (CTCSS: four) BCD digits of a tone word as a decimal number.
+int tone_digits(uint16_t word, int digits) {
+    int value = 0;
+    for (int d = digits - 1; d >= 0; d--) value = value * 10 + (word >> (4 * d) & 15);
+    return value;
+}
+
+std::optional<codeplug_tone> tone_of_word(uint16_t word) {
+    if (word == 0xFFFF) return std::nullopt;
+    unsigned polarity = word >> 14;
+    if (polarity == 2 || polarity == 3)
+        return codeplug_tone{codeplug_tone::dcs, tone_digits(word & 0x0FFF, 3), polarity == 3};
+    // The tenths, units, tens and (bits 12-13) hundreds of the tone in Hz.
+    return codeplug_tone{codeplug_tone::ctcss, tone_digits(word & 0x3FFF, 4), false};
+}
+
+uint16_t word_of_tone(const std::optional<codeplug_tone> &tone) {
+    if (!tone) return 0xFFFF;
+    int v = tone->value;
+    if (tone->kind == codeplug_tone::dcs)
+        return static_cast<uint16_t>((tone->inverted ? 0xC000 : 0x8000) | (v / 100 % 10) << 8 |
+                                     (v / 10 % 10) << 4 | v % 10);
+    return static_cast<uint16_t>((v / 1000 % 10) << 12 | (v / 100 % 10) << 8 | (v / 10 % 10) << 4 |
+                                 v % 10);
+}
+
+// The list a list column shows: nothing when the first slot is empty, else every number held.
+void append_slots(std::vector<int> &list, const le16 *slots, int count) {
+    for (int i = 0; i < count; i++)
+        if (uint16_t n = slots[i].get()) list.push_back(n);
+}
+std::vector<int> slot_list(const le16 *slots, int count) {
+    std::vector<int> list;
+    if (slots[0].get() != 0) append_slots(list, slots, count);
+    return list;
+}
+
+// Writes `list` into the slots from `from` on, zero after it.
+void store_slots(le16 *slots, int count, const std::vector<int> &list, size_t from = 0) {
+    for (int i = 0; i < count; i++)
+        slots[i].set(from + i < list.size() ? static_cast<uint16_t>(list[from + i]) : 0);
+}
+
+template <int N>
+std::string text_of(const utf16_text<N> &field) {
+    return uv380_text_in_use(field) ? text_of_utf16(field.bytes(), N) : std::string();
+}
+template <int N>
+void store_text(utf16_text<N> &field, const std::string &text) {
+    store_utf16_text(field.bytes(), N, text);
+}
+
+uint16_t channel_ref(const codeplug_channel_ref &r, uint16_t none) {
+    switch (r.kind) {
+        case codeplug_channel_ref::selected:
+            return UV380_CH_SELECTED;
+        case codeplug_channel_ref::channel:
+            return static_cast<uint16_t>(r.number);
+        default:
+            return none;
+    }
+}
+codeplug_channel_ref ref_of(uint16_t ch, codeplug_channel_ref::kind_t none) {
+    if (ch == UV380_CH_NONE) return {none, 0};
+    if (ch == UV380_CH_SELECTED) return {codeplug_channel_ref::selected, 0};
+    return {codeplug_channel_ref::channel, ch};
+}
+
+// ---------------------------------------------------------------------------------------------
+// Channels
+
+codeplug_channel fill_channel(const uv380_family &f, int n, const uv380_channel &ch) {
+    static const codeplug_power byte30_power[4] = {codeplug_power::low, codeplug_power::low,
+                                                   codeplug_power::mid, codeplug_power::high};
+    static const codeplug_admit admits[4] = {codeplug_admit::always, codeplug_admit::channel_free,
+                                             codeplug_admit::tone, codeplug_admit::color_code};
+    static const int widths[4] = {12500, 20000, 25000, 25000};
+    codeplug_channel c;
+    c.number = n;
+    c.name = text_of(ch.name);
+    switch (ch.channel_mode()) {
+        case uv380_channel::MODE_DIGITAL:
+            c.mode = codeplug_mode::digital;
+            break;
+        case uv380_channel::MODE_ANALOG:
+            c.mode = codeplug_mode::analog;
+            break;
+        default:
+            // In use, yet in neither channel table: the conversion reports it as dropped.
+            c.mode = codeplug_mode::other;
+            return c;
+    }
+    c.rx_hz = static_cast<uint32_t>(bcd_to_hz(ch.rx_freq.get()));
+    c.tx_hz = static_cast<uint32_t>(bcd_to_hz(ch.tx_freq.get()));
+    if (f.power == uv380_power_field::byte30_low_mid_high)
+        c.power = byte30_power[ch.power()];
+    else
+        c.power = ch.power_high() ? codeplug_power::high : codeplug_power::low;
+    if (ch.scan_list_index.get()) c.scan_list = ch.scan_list_index.get();
+    c.timeout = static_cast<int>(ch.tot() * 15);
+    c.rx_only = ch.rx_only();
+    c.admit = admits[ch.admit_criteria()];
+    if (c.mode == codeplug_mode::digital) {
+        c.color_code = static_cast<int>(ch.color_code());
+        c.time_slot = static_cast<int>(ch.time_slot());
+        if (ch.group_list_index.get()) c.group_list = ch.group_list_index.get();
+        if (ch.contact_index.get()) c.contact = ch.contact_index.get();
+        return c;
+    }
+    if (f.squelch == uv380_squelch_field::byte15_level) {
+        int level = ch.squelch.get();
+        c.squelch = codeplug_squelch{codeplug_squelch::level, level <= 9 ? level : 1};
+    } else {
+        c.squelch = codeplug_squelch{
+            ch.squelch_normal() ? codeplug_squelch::normal : codeplug_squelch::tight, 0};
+    }
+    c.rx_tone = tone_of_word(ch.rx_tone.get());
+    c.tx_tone = tone_of_word(ch.tx_tone.get());
+    c.bandwidth_hz = widths[ch.bandwidth()];
+    return c;
+}
+
+void store_channel(const uv380_family &f, const codeplug_channel &c) {
+    bool three_levels = f.power == uv380_power_field::byte30_low_mid_high;
+    uv380_channel_values v{};
+    v.digital = c.mode == codeplug_mode::digital;
+    v.rx_freq = bcd_of_hz(c.rx_hz);
+    v.tx_freq = bcd_of_hz(c.tx_hz);
+    switch (c.power) {
+        case codeplug_power::low:
+            v.power = 0;
+            break;
+        case codeplug_power::mid:
+            v.power = 2;
+            break;
+        default:
+            v.power = three_levels ? 3 : 1;
+    }
+    v.scan_list = c.scan_list.value_or(0);
+    v.timeout = c.timeout.value_or(0);
+    v.rx_only = c.rx_only;
+    switch (c.admit) {
+        case codeplug_admit::channel_free:
+            v.admit = 1;
+            break;
+        case codeplug_admit::tone:
+            v.admit = 2;
+            break;
+        case codeplug_admit::color_code:
+            v.admit = 3;
+            break;
+        default:
+            v.admit = 0;
+    }
+    v.color_code = c.color_code;
+    v.time_slot = c.time_slot;
+    v.group_list = c.group_list.value_or(0);
+    v.contact = c.contact.value_or(0);
+    codeplug_squelch squelch = c.squelch.value_or(codeplug_squelch{});
+    if (f.squelch == uv380_squelch_field::byte15_level)
+        v.squelch = static_cast<unsigned>(squelch.value);
+    else
+        v.squelch = squelch.kind == codeplug_squelch::tight ? 0 : 1;
+    v.rx_tone = word_of_tone(c.rx_tone);
+    v.tx_tone = word_of_tone(c.tx_tone);
+    v.width = c.bandwidth_hz == 25000 ? 2 : c.bandwidth_hz == 20000 ? 1 : 0;
+
+    uv380_channel &ch = *uv380_channel_at(f, c.number);
+    uv380_write_channel(f, ch, v);
+    store_text(ch.name, c.name);
+}
+
+}  // namespace
+
+void uv380_fill_codeplug(const uv380_family &f, codeplug &out) {
+    out = codeplug{};
+    codeplug_settings &s = out.settings;
+    s.radio_id = record_at<le24>(radio_image, UV380_RADIO_ID)->get();
+    s.name = text_of(*record_at<uv380_radio_name>(radio_image, UV380_RADIO_NAME));
+    s.intro_line_1 = text_of(*record_at<uv380_intro_line>(radio_image, UV380_INTRO_LINE1));
+    s.intro_line_2 = text_of(*record_at<uv380_intro_line>(radio_image, UV380_INTRO_LINE2));
+
+    for (int n = 1; n <= f.channel_count; n++) {
+        const uv380_channel &ch = *uv380_channel_at(f, n);
+        if (ch.in_use()) out.channels.push_back(fill_channel(f, n, ch));
+    }
+
+    for (int n = 1; n <= UV380_ZONE_COUNT; n++) {
+        const uv380_zone &z = *uv380_zone_at(n);
+        if (!z.in_use()) continue;
+        codeplug_zone zone;
+        zone.number = n;
+        zone.name = text_of(z.name);
+        zone.list_a = slot_list(z.member_a.slot, UV380_ZONE_SLOTS);
+        if (f.has_zone_b()) {
+            // List A goes on into the extension, as long as it has started in the zone.
+            const uv380_zone_ext &ext = *uv380_zone_ext_at(f, n);
+            if (!zone.list_a.empty() && ext.ext_a.get(0) != 0)
+                append_slots(zone.list_a, ext.ext_a.slot, UV380_ZONE_EXT_SLOTS);
+            zone.list_b = slot_list(ext.member_b.slot, UV380_ZONE_B_SLOTS);
+        }
+        out.zones.push_back(std::move(zone));
+    }
+
+    for (int n = 1; n <= UV380_SCANLIST_COUNT; n++) {
+        const uv380_scanlist &sl = *uv380_scanlist_at(n);
+        if (!sl.in_use()) continue;
+        codeplug_scanlist s;
+        s.number = n;
+        s.name = text_of(sl.name);
+        s.priority_1 = ref_of(sl.priority_ch1.get(), codeplug_channel_ref::none);
+        s.priority_2 = ref_of(sl.priority_ch2.get(), codeplug_channel_ref::none);
+        s.tx_channel = ref_of(sl.tx_designated_ch.get(), codeplug_channel_ref::last);
+        s.members = slot_list(sl.member.slot, UV380_SCANLIST_SLOTS);
+        out.scanlists.push_back(std::move(s));
+    }
+
+    static const codeplug_call calls[4] = {codeplug_call::unknown, codeplug_call::group,
+                                           codeplug_call::private_call, codeplug_call::all};
+    for (int n = 1; n <= f.contact_count; n++) {
+        const uv380_contact &ct = *uv380_contact_at(f, n);
+        if (!ct.in_use()) continue;
+        out.contacts.push_back({n, text_of(ct.name), calls[ct.call_type()], ct.call_id.get(),
+                                ct.receive_tone() ? codeplug_alert::ring : codeplug_alert::none});
+    }
+
+    for (int n = 1; n <= UV380_GROUPLIST_COUNT; n++) {
+        const uv380_grouplist &g = *uv380_grouplist_at(n);
+        if (g.in_use())
+            out.grouplists.push_back(
+                {n, text_of(g.name), slot_list(g.member.slot, UV380_GROUPLIST_SLOTS)});
+    }
+
+    for (int n = 1; n <= UV380_MESSAGE_COUNT; n++) {
+        const uv380_message &m = *uv380_message_at(n);
+        if (m.in_use()) out.messages.push_back({n, text_of(m.text)});
+    }
+}
+
+void uv380_store_codeplug(const uv380_family &f, const codeplug &in) {
+    record_at<le24>(radio_image, UV380_RADIO_ID)->set(in.settings.radio_id & 0xFFFFFF);
+    store_text(*record_at<uv380_radio_name>(radio_image, UV380_RADIO_NAME), in.settings.name);
+    store_text(*record_at<uv380_intro_line>(radio_image, UV380_INTRO_LINE1),
+               in.settings.intro_line_1);
+    store_text(*record_at<uv380_intro_line>(radio_image, UV380_INTRO_LINE2),
+               in.settings.intro_line_2);
+
+    uv380_reset_channels(f);
+    for (const codeplug_channel &c : in.channels) store_channel(f, c);
+
+    uv380_clear_zones(f);
+    for (const codeplug_zone &z : in.zones) {
+        uv380_zone &zone = *uv380_zone_at(z.number);
+        store_text(zone.name, z.name);
+        store_slots(zone.member_a.slot, UV380_ZONE_SLOTS, z.list_a);
+        if (!f.has_zone_b()) continue;
+        uv380_zone_ext &ext = *uv380_zone_ext_at(f, z.number);
+        store_slots(ext.ext_a.slot, UV380_ZONE_EXT_SLOTS, z.list_a, UV380_ZONE_SLOTS);
+        store_slots(ext.member_b.slot, UV380_ZONE_B_SLOTS, z.list_b);
+    }
+
+    uv380_reset_scanlists();
+    for (const codeplug_scanlist &s : in.scanlists) {
+        uv380_scanlist &sl = *uv380_scanlist_at(s.number);
+        store_text(sl.name, s.name);
+        sl.priority_ch1.set(channel_ref(s.priority_1, UV380_CH_NONE));
+        sl.priority_ch2.set(channel_ref(s.priority_2, UV380_CH_NONE));
+        sl.tx_designated_ch.set(channel_ref(s.tx_channel, UV380_CH_NONE));
+        store_slots(sl.member.slot, UV380_SCANLIST_SLOTS, s.members);
+    }
+
+    uv380_erase_contacts(f);
+    for (const codeplug_contact &c : in.contacts) {
+        uv380_contact &ct = *uv380_contact_at(f, c.number);
+        unsigned type = c.call_type == codeplug_call::private_call ? uv380_contact::TYPE_PRIVATE
+                        : c.call_type == codeplug_call::all        ? uv380_contact::TYPE_ALL
+                                                                   : uv380_contact::TYPE_GROUP;
+        ct.call_id.set(c.call_id);
+        ct.set_type_and_tone(type, c.alert != codeplug_alert::none);
+        store_text(ct.name, c.name);
+    }
+
+    uv380_clear_grouplists();
+    for (const codeplug_grouplist &g : in.grouplists) {
+        uv380_grouplist &gl = *uv380_grouplist_at(g.number);
+        store_text(gl.name, g.name);
+        store_slots(gl.member.slot, UV380_GROUPLIST_SLOTS, g.members);
+    }
+
+    uv380_clear_messages();
+    for (const codeplug_message &m : in.messages)
+        store_text(uv380_message_at(m.number)->text, m.text);
+}
+
+void uv380_blank_image(const uv380_family &f) {
+    memset(radio_image, 0, f.image_size);
+    uv380_reset_channels(f);
+    uv380_reset_scanlists();
+    uv380_erase_contacts(f);
+    radio_image[UV380_STAMP_DATE] = 0xFF;
+}
+
+const codeplug_family uv380_codeplug = {
+    .features = &uv380_codeplug_features,
+    .fill = uv380_codeplug_ops<uv380_params>::fill,
+    .store = uv380_codeplug_ops<uv380_params>::store,
+    .blank = uv380_codeplug_ops<uv380_params>::blank,
+};

@@ -1,0 +1,34 @@
+// Field-by-field comparison of two codeplugs, and whether a reported change explains a
+// difference.
+#pragma once
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "codeplug/convert.h"
+#include "codeplug/model.h"
+
+struct codeplug_difference {
+    codeplug_table table;
+    int entry;             // its number (0 for the general settings)
+    codeplug_field field;  // entry: the entry is in one codeplug only, or its kind differs
+};
+
+std::vector<codeplug_difference> codeplug_differences(const codeplug &a, const codeplug &b);
+
+// The reported changes, by the entry they are about (or moved something to).
+class ReportedChanges {
+  public:
+    explicit ReportedChanges(const std::vector<codeplug_change> &changes);
+    // True when a change is about this entry and this field (a zone's lists count as one),
+    // dropped or renumbered the entry as a whole, or moved something to it.
+    bool explain(const codeplug_difference &d) const;
+
+  private:
+    std::multimap<std::pair<codeplug_table, int>, std::pair<const codeplug_change *, bool>>
+        by_entry_;
+};
+
+std::string difference_text(const codeplug_difference &d);

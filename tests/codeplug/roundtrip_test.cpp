@@ -1,0 +1,136 @@
+// A full image of one family converted to another and back, for every ordered pair of
+// families: what both can hold comes back unchanged, field by field, and every difference is
+// one of the changes the two conversions reported. On the way, each adapter writes exactly the
+// fitted model (reading it back gives it again), keeps every byte it does not describe, and
+// the result passes the target family's own verifier.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "codeplug/convert.h"
+#include "codeplug/family.h"
+#include "frontend/registry.h"
+#include "radios/d868uv/d868uv-map.h"
+#include "radios/md380/layout.h"
+#include "radios/uv380/layout.h"
+#include "tests/codeplug/compare.h"
+#include "tests/radios/d868uv/fixture.h"
+#include "tests/radios/uv380/fixture.h"
+
+namespace {
+
+struct Family {
+    const char *name;
+    RadioDriver *radio;
+    size_t image_size;
+    // Fills radio_image with a full image of the family; seeds give different images.
+    void (*full_image)(unsigned seed);
+};
+
+void PrintTo(const Family &f, std::ostream *out) {
+    *out << f.name;
+}
+
+// One entry per family (and per model that keeps a field elsewhere).
+const Family families[] = {
+    {"uv380", &radio_md_uv380, 0xD0000,
+     [](unsigned seed) { uv380_test::full_image(uv380_params, seed); }},
+    {"md380", &radio_md380, 0x40000,
+     [](unsigned seed) { uv380_test::full_image(md380_params, seed); }},
+    {"d868uv", &radio_d868uv, MEMSZ,
+     [](unsigned seed) { d868uv_test::full_image(&radio_d868uv, "D868UVE", seed); }},
+    {"dmr6x2", &radio_dmr6x2, MEMSZ,
+     [](unsigned seed) { d868uv_test::full_image(&radio_dmr6x2, "D6X2UV", seed); }},
+};
+
+// radio_image holds a full image of the family (made once per seed, then copied).
+void load_full_image(const Family &f, unsigned seed) {
+    static std::map<std::pair<const RadioDriver *, unsigned>, std::vector<uint8_t>> made;
+    std::vector<uint8_t> &image = made[{f.radio, seed}];
+    if (image.empty()) {
+        f.full_image(seed);
+        image.assign(radio_image, radio_image + f.image_size);
+    }
+    memcpy(radio_image, image.data(), f.image_size);
+}
+
+codeplug fill(const Family &f) {
+    codeplug model;
+    f.radio->codeplug->fill(f.radio, model);
+    return model;
+}
+
+// Writes `model` into a full image of `to` and checks the adapter: reading gives the model
+// back, the bytes it writes do not depend on the image it writes into and every other byte is
+// that image's, and the family's verifier accepts the result. Leaves the result in radio_image.
+void store_and_check(const Family &to, unsigned seed, const codeplug &model) {
+    std::vector<uint8_t> results[2], bases[2];
+    for (int base = 0; base < 2; base++) {
+        load_full_image(to, seed);
+        // The second image has every byte inverted.
+        if (base == 1)
+            for (size_t i = 0; i < to.image_size; i++) radio_image[i] ^= 0xFF;
+        bases[base].assign(radio_image, radio_image + to.image_size);
+        to.radio->codeplug->store(to.radio, model);
+        results[base].assign(radio_image, radio_image + to.image_size);
+    }
+    size_t stray = 0;
+    for (size_t i = 0; i < to.image_size; i++) {
+        bool written = results[0][i] == results[1][i];
+        bool kept = results[0][i] == bases[0][i] && results[1][i] == bases[1][i];
+        if (!written && !kept) stray++;
+    }
+    EXPECT_EQ(stray, 0u) << "bytes that are neither the model's nor the image's";
+
+    EXPECT_TRUE(fill(to) == model) << "reading back gives another model";
+    testing::internal::CaptureStderr();
+    int verified = to.radio->verify_config(to.radio);
+    std::string messages = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(verified, 1) << messages.substr(0, 2000);
+}
+
+class CodeplugRoundTrip : public testing::TestWithParam<std::tuple<Family, Family>> {};
+
+TEST_P(CodeplugRoundTrip, WhatBothHoldComesBackAndEveryDifferenceIsReported) {
+    const auto &[a, b] = GetParam();
+    load_full_image(a, 1);
+    codeplug original = fill(a);
+    ASSERT_FALSE(original.channels.empty());
+
+    codeplug_conversion there =
+        convert_codeplug(original, *a.radio->codeplug->features, *b.radio->codeplug->features);
+    store_and_check(b, 2, there.result);
+    codeplug on_b = fill(b);
+    codeplug_conversion back =
+        convert_codeplug(on_b, *b.radio->codeplug->features, *a.radio->codeplug->features);
+    store_and_check(a, 1, back.result);
+    codeplug returned = fill(a);
+
+    if (a.radio->codeplug == b.radio->codeplug) {
+        EXPECT_TRUE(there.changes.empty()) << codeplug_change_line(there.changes[0]);
+        EXPECT_TRUE(back.changes.empty());
+        EXPECT_TRUE(returned == original);
+    }
+    std::vector<codeplug_change> reported = there.changes;
+    reported.insert(reported.end(), back.changes.begin(), back.changes.end());
+    ReportedChanges changes(reported);
+    std::vector<codeplug_difference> unexplained;
+    for (const codeplug_difference &d : codeplug_differences(original, returned))
+        if (!changes.explain(d)) unexplained.push_back(d);
+    EXPECT_TRUE(unexplained.empty())
+        << unexplained.size()
+        << " differences not reported, the first: " << difference_text(unexplained[0]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, CodeplugRoundTrip,
+                         testing::Combine(testing::ValuesIn(families), testing::ValuesIn(families)),
+                         [](const testing::TestParamInfo<std::tuple<Family, Family>> &info) {
+                             return std::string(std::get<0>(info.param).name) + "_to_" +
+                                    std::get<1>(info.param).name;
+                         });
+
+}  // namespace

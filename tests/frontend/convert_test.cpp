@@ -1,0 +1,376 @@
+// Moving a codeplug to a radio of another family: into an image file (--convert TARGET.img
+// SOURCE) with the report, a script and the image it makes giving the same result, strict
+// refusal and sources refused before anything is written; and onto an emulated radio
+// (--convert SOURCE), which is written only after the backup and the verifier.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/frontend/capture.h"
+#include "tests/support/emulated.h"
+
+namespace {
+
+const std::string uv380_script =
+    "Radio: TYT MD-UV380\n"
+    "Digital Name             Receive   Transmit Power Scan TOT RO Admit  Color Slot RxGL "
+    "TxContact\n"
+    "    1   Hilltop_TG91     439.4125  -7.6     Mid   -    180 -  Color  1     1    1    1\n"
+    "    2   Simplex          433.450   +0       High  -    -   -  Free   1     1    -    2\n"
+    "Analog  Name             Receive   Transmit Power Scan TOT RO Admit  Sq RxTone TxTone Width\n"
+    "    3   Ridge_R4         145.700   -0.6     High  -    60  -  Tone   3  -      88.5   20\n"
+    "Zone    Name             Channels\n"
+    "    1a  Home             1-2\n"
+    "    1b  -                3\n"
+    "Contact Name             Type    ID       RxTone\n"
+    "    1   Worldwide        Group   91       -\n"
+    "    2   Simplex_TG99     Group   99       +\n"
+    "Grouplist Name             Contacts\n"
+    "    1     Wide             1-2\n"
+    "Name: Club\n"
+    "Intro Line 1: Hello\n";
+
+// What moving uv380_script to an Anytone radio reports.
+const std::string uv380_to_d868uv_report =
+    "Convert TYT MD-UV380 codeplug to Anytone AT-D868UV.\n"
+    "Channel 1 'Hilltop TG91': timeout 180 -> - (this radio keeps no time-out per channel).\n"
+    "Channel 3 'Ridge R4': timeout 60 -> - (this radio keeps no time-out per channel).\n"
+    "Channel 3 'Ridge R4': squelch 3 -> Normal (this radio keeps no squelch per channel).\n"
+    "Channel 3 'Ridge R4': width 20 -> 25 (this radio has 12.5 and 25 kHz).\n"
+    "Zone 1 'Home': list B 3 -> merged into the zone's list 1-3 (this radio has one channel list "
+    "per zone).\n"
+    "Intro Line 1: 'Hello' -> 'HELLO' (this radio shows intro lines in capitals).\n"
+    "Converted 3 channels, 1 zones, 0 scanlists, 2 contacts, 1 grouplists, 0 messages; 6 "
+    "changes.\n";
+
+const std::string d868uv_script =
+    "Radio: Anytone AT-D868UV\n"
+    "Digital Name             Receive   Transmit Power Scan TOT RO Admit  Color Slot RxGL "
+    "TxContact\n"
+    "    1   Repeater         439.4125  -7.6     Turbo -    -   -  NColor 1     2    -    1\n"
+    "Analog  Name             Receive   Transmit Power Scan TOT RO Admit  Squelch RxTone "
+    "TxTone Width\n"
+    "    2   Custom_tone      145.700   -0.6     Mid   -    -   -  -      Normal  123.4  88.5   "
+    "25\n"
+    "Contact Name             Type    ID       RxTone\n"
+    "    1   Worldwide        Group   91       Online\n";
+
+const std::string d868uv_to_md380_report =
+    "Convert Anytone AT-D868UV codeplug to TYT MD-380.\n"
+    "Channel 1 'Repeater': power Turbo -> High (this radio has Low and High power).\n"
+    "Channel 1 'Repeater': timeout - -> 60 (the source radio keeps no time-out per channel; this "
+    "radio's default).\n"
+    "Channel 1 'Repeater': admit NColor -> Free (this radio has no NColor admit criterion for "
+    "digital channels).\n"
+    "Channel 2 'Custom tone': power Mid -> Low (this radio has Low and High power).\n"
+    "Channel 2 'Custom tone': timeout - -> 60 (the source radio keeps no time-out per channel; "
+    "this radio's default).\n"
+    "Channel 2 'Custom tone': receive tone 123.4 -> - (this radio has no 123.4 tone).\n"
+    "Contact 1 'Worldwide': alert Online -> + (this radio has no Online alert).\n"
+    "Converted 2 channels, 0 zones, 0 scanlists, 1 contacts, 0 grouplists, 0 messages; 7 "
+    "changes.\n";
+
+// Image files with nothing in use, of each family's size and header.
+void write_images() {
+    write_file("uv380.img", std::string(851968, '\0'));
+    write_file("md380.img", std::string(262144, '\0'));
+    write_file("d868uv.img", "D868UVE" + std::string(1606528 - 7, '\0'));
+}
+
+// The conversion's lines on standard error: from "Convert " to the summary.
+std::string report_of(const std::string &err) {
+    size_t from = err.find("Convert ");
+    size_t to = err.find("changes.\n", from);
+    if (from == std::string::npos || to == std::string::npos) return "(no report) " + err;
+    return err.substr(from, to + 9 - from);
+}
+
+TEST(ConvertImage, ReportsEveryChangeAndSavesTheResult) {
+    ScratchDir dir;
+    write_images();
+    write_file("club.conf", uv380_script);
+    CliResult r = run_cli({"--convert", "d868uv.img", "club.conf"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(report_of(r.err), uv380_to_d868uv_report);
+    // The result passed the Anytone verifier, then was saved.
+    EXPECT_TRUE(
+        r.err.ends_with("Total 3 channels, 1 zones, 0 scanlists, 2 contacts, 1 grouplists.\n"
+                        "Write codeplug to file 'device.img'.\n"))
+        << r.err;
+
+    CliResult shown = run_cli({"device.img"});
+    EXPECT_NE(shown.out.find("Radio: Anytone AT-D868UV\n"), std::string::npos);
+    EXPECT_NE(shown.out.find("    1   Hilltop_TG91     439.4125  -7.6     Mid   -    -   -  "
+                             "Color  1     1    1    1    # Worldwide\n"),
+              std::string::npos)
+        << shown.out;
+    EXPECT_NE(shown.out.find("    1   Home             1-3\n"), std::string::npos) << shown.out;
+    EXPECT_NE(shown.out.find("Intro Line 1: HELLO\n"), std::string::npos);
+}
+
+struct SameResultCase {
+    const char *source_radio;
+    const char *source_base;  // image the script is applied to, to make the source image
+    const std::string *script;
+    const char *target;
+    const std::string *report;
+};
+
+void PrintTo(const SameResultCase &c, std::ostream *out) {
+    *out << c.source_radio << " -> " << c.target;
+}
+
+class ConvertScriptOrImage : public testing::TestWithParam<SameResultCase> {};
+
+// A script converted, and the image that script makes converted, give the same image and the
+// same report (the programming stamp of the TYT images aside).
+TEST_P(ConvertScriptOrImage, GiveTheSameResult) {
+    const SameResultCase &c = GetParam();
+    ScratchDir dir;
+    write_images();
+    write_file("source.conf", *c.script);
+    ASSERT_EQ(run_cli({"-c", c.source_base, "source.conf"}).status, 0);
+    ASSERT_EQ(rename("device.img", "source.img"), 0);
+
+    CliResult from_script = run_cli({"--convert", c.target, "source.conf"});
+    ASSERT_EQ(from_script.status, 0) << from_script.err;
+    std::string by_script = read_file("device.img");
+    CliResult from_image = run_cli({"--convert", c.target, "source.img"});
+    ASSERT_EQ(from_image.status, 0) << from_image.err;
+    std::string by_image = read_file("device.img");
+
+    EXPECT_EQ(report_of(from_script.err), *c.report);
+    EXPECT_EQ(report_of(from_image.err), *c.report);
+    ASSERT_EQ(by_script.size(), by_image.size());
+    if (by_script.size() == 262144)  // last programmed date and software version
+        for (size_t i = 0x2001; i < 0x200C; i++) by_script[i] = by_image[i];
+    EXPECT_TRUE(by_script == by_image);
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, ConvertScriptOrImage,
+                         testing::Values(SameResultCase{"uv380", "uv380.img", &uv380_script,
+                                                        "d868uv.img", &uv380_to_d868uv_report},
+                                         SameResultCase{"d868uv", "d868uv.img", &d868uv_script,
+                                                        "md380.img", &d868uv_to_md380_report}),
+                         [](const testing::TestParamInfo<SameResultCase> &info) {
+                             return std::string(info.param.source_radio) + "_script";
+                         });
+
+TEST(ConvertImage, StrictRefusesAnyChangeAndWritesNothing) {
+    ScratchDir dir;
+    write_images();
+    write_file("club.conf", uv380_script);
+    write_file("device.img", "the previous result");
+    CliResult r = run_cli({"--strict", "--convert", "d868uv.img", "club.conf"});
+    EXPECT_EQ(r.status, 255);
+    EXPECT_EQ(report_of(r.err), uv380_to_d868uv_report);
+    EXPECT_TRUE(r.err.ends_with("Conversion refused with --strict: 6 changes.\n")) << r.err;
+    EXPECT_EQ(read_file("device.img"), "the previous result");
+
+    // Within one family nothing changes, and strict lets it through.
+    r = run_cli({"--convert", "--strict", "uv380.img", "club.conf"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("; 0 changes.\n"), std::string::npos) << r.err;
+}
+
+struct RefusedSource {
+    const char *name;
+    std::string script;
+    const char *last_lines;
+};
+
+void PrintTo(const RefusedSource &c, std::ostream *out) {
+    *out << c.name;
+}
+
+class ConvertRefusedSource : public testing::TestWithParam<RefusedSource> {};
+
+TEST_P(ConvertRefusedSource, NothingIsSaved) {
+    ScratchDir dir;
+    write_images();
+    write_file("source.conf", GetParam().script);
+    CliResult r = run_cli({"--convert", "uv380.img", "source.conf"});
+    EXPECT_EQ(r.status, 255);
+    EXPECT_TRUE(r.err.ends_with(GetParam().last_lines)) << r.err;
+    EXPECT_NE(access("device.img", F_OK), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, ConvertRefusedSource,
+    testing::Values(
+        RefusedSource{"NoRadioLine", "Name: Club\n",
+                      "source.conf: no 'Radio:' line tells which radio the script is for.\n"},
+        RefusedSource{"UnknownRadio", "# made by hand\nRadio: Yaesu FT-1 # a guess\n",
+                      "source.conf: unknown radio 'Yaesu FT-1'.\n"},
+        // A script is checked by its own radio's parser and verifier.
+        RefusedSource{"RefusedByItsOwnParser",
+                      "Radio: TYT MD-380\nDigital\n 1 Ch 439.0 +0 Mid - - - - 1 1 - -\n",
+                      "Bad power level.\nInvalid line: ' 1 Ch 439.0 +0 Mid - - - - 1 1 - -'\n"},
+        RefusedSource{"RefusedByItsOwnVerifier",
+                      "Radio: Anytone AT-D878UV\nDigital\n 1 Ch 439.0 +0 Low 7 - - - 1 1 - -\n",
+                      "Channel 1 'Ch': scanlist 7 not found.\nTotal 1 errors.\n"}),
+    [](const testing::TestParamInfo<RefusedSource> &info) { return info.param.name; });
+
+TEST(ConvertImage, FamiliesWithoutAnAdapterSaySo) {
+    ScratchDir dir;
+    write_images();
+    write_file("rd5r.img", "BF-5R" + std::string(131072 - 5, '\xff'));
+    write_file("club.conf", uv380_script);
+    CliResult r = run_cli({"--convert", "uv380.img", "rd5r.img"});
+    EXPECT_EQ(r.status, 255);
+    EXPECT_TRUE(
+        r.err.ends_with("Baofeng RD-5R: this model is not supported by this version of "
+                        "wavewright.\n"))
+        << r.err;
+    r = run_cli({"--convert", "rd5r.img", "club.conf"});
+    EXPECT_EQ(r.status, 255);
+    EXPECT_NE(access("device.img", F_OK), 0);
+}
+
+// The lines a family prints about the programming stamp are no parameters of any script: every
+// family's parser takes and ignores them, so a printed script never fails on its own header.
+TEST(ScriptReadOnlyLines, EveryFamilyIgnoresThem) {
+    ScratchDir dir;
+    write_images();
+    for (auto [image, radio] :
+         {std::pair{"uv380.img", "TYT MD-UV390"}, std::pair{"md380.img", "Zastone D900"},
+          std::pair{"d868uv.img", "BTECH DMR-6x2"}}) {
+        write_file("stamp.conf", std::string("Radio: ") + radio +
+                                     "\nLast Programmed Date: 2024-01-31 23:59:58\n"
+                                     "CPS Software Version: V=1.01\n"
+                                     "Last Programmed Date: 2018-06-21 14:05\n");
+        CliResult r = run_cli({"-c", image, "stamp.conf"});
+        EXPECT_EQ(r.status, 0) << radio << ": " << r.err;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Onto the attached radio
+
+// The index of the first line of `log` that starts with one of `kinds`, or -1.
+long first_line(const std::string &log, const std::vector<std::string> &kinds) {
+    long index = 0;
+    size_t at = 0;
+    while (at < log.size()) {
+        size_t end = log.find('\n', at);
+        std::string line = log.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        for (const std::string &k : kinds)
+            if (line.starts_with(k)) return index;
+        index++;
+        if (end == std::string::npos) break;
+        at = end + 1;
+    }
+    return -1;
+}
+
+// The source image made by applying the Anytone script, and an MD-380 image the radio holds.
+void make_radio_files(const ww_test::TempDir &dir) {
+    ScratchDir scratch;
+    write_images();
+    write_file("source.conf", d868uv_script);
+    ASSERT_EQ(run_cli({"-c", "d868uv.img", "source.conf"}).status, 0);
+    write_file(dir.file("source.img"), read_file("device.img"));
+    write_file("radio.conf",
+               "Radio: TYT MD-380\nAnalog\n 7 Old 145.5 +0 High - - - - Normal - - 12.5\n");
+    ASSERT_EQ(run_cli({"-c", "md380.img", "radio.conf"}).status, 0);
+    write_file(dir.file("radio.img"), read_file("device.img"));
+}
+
+EmulatedRun convert_on_md380(const ww_test::TempDir &dir, std::vector<std::string> args) {
+    EmulatedRadio radio;
+    radio.radio = "DR780";
+    radio.loads = {"0:" + dir.file("radio.img")};
+    radio.extra = {"--save", "0:0x40000:" + dir.file("memory.bin")};
+    return run_emulated(radio, wavewright(args), dir, 60);
+}
+
+TEST(ConvertRadio, WritesOnlyAfterTheBackupAndTheVerifier) {
+    REQUIRE_EMULATOR();
+    ww_test::TempDir dir;
+    make_radio_files(dir);
+    EmulatedRun e = convert_on_md380(dir, {"--convert", "source.img"});
+    ASSERT_EQ(e.run.status, 0) << e.run.err;
+    EXPECT_EQ(report_of(e.run.err), d868uv_to_md380_report);
+
+    // The radio's memory as it was, then the converted image, checked, then written.
+    EXPECT_EQ(read_file(dir.file("backup.img")), read_file(dir.file("radio.img")));
+    size_t backup = e.run.err.find("Write codeplug to file 'backup.img'.\n");
+    size_t verified = e.run.err.find(
+        "Total 2 channels, 0 zones, 0 scanlists, 1 contacts, 0 "
+        "grouplists.\n",
+        e.run.err.find("Convert "));
+    size_t written = e.run.err.find("Write device: ");
+    EXPECT_LT(backup, verified) << e.run.err;
+    EXPECT_LT(verified, written) << e.run.err;
+    EXPECT_TRUE(e.run.err.ends_with(" done.\nClose device.\n")) << e.run.err;
+    long first_write = first_line(e.log, {"DFU ERASE", "DFU DNLOAD block"});
+    ASSERT_GE(first_write, 0);
+    EXPECT_EQ(ww_test::count_lines(e.log.substr(0, first_write), "DFU DNLOAD block"), 0);
+    EXPECT_EQ(first_line(e.log.substr(e.log.find("DFU ERASE")), {"DFU UPLOAD block"}), -1)
+        << "read after the first write";
+    EXPECT_EQ(ww_test::count_lines(e.log, "ERROR"), 0) << e.log;
+
+    // What the radio now holds.
+    ScratchDir scratch;
+    write_file("memory.img", read_file(dir.file("memory.bin")));
+    CliResult shown = run_cli({"memory.img"});
+    EXPECT_NE(shown.out.find("    1   Repeater         439.4125  -7.6     High  -    60  -  "
+                             "Free   1     2    -    1    # Worldwide\n"),
+              std::string::npos)
+        << shown.out;
+    EXPECT_NE(shown.out.find("    2   Custom_tone      145.700   -0.6     Low   -    60  -  -   "
+                             "   Normal  -      88.5   25\n"),
+              std::string::npos)
+        << shown.out;
+    EXPECT_EQ(shown.out.find("Old"), std::string::npos);
+}
+
+TEST(ConvertRadio, StrictRefusalWritesNothing) {
+    REQUIRE_EMULATOR();
+    ww_test::TempDir dir;
+    make_radio_files(dir);
+    EmulatedRun e = convert_on_md380(dir, {"--strict", "--convert", "source.img"});
+    EXPECT_EQ(e.run.status, 255);
+    EXPECT_TRUE(
+        e.run.err.ends_with("Close device.\nConversion refused with --strict: 7 changes.\n"))
+        << e.run.err;
+    EXPECT_EQ(first_line(e.log, {"DFU ERASE", "DFU DNLOAD block"}), -1) << e.log;
+    EXPECT_NE(access(dir.file("backup.img").c_str(), F_OK), 0);
+    EXPECT_EQ(read_file(dir.file("memory.bin")), read_file(dir.file("radio.img")));
+}
+
+TEST(ConvertRadio, ABadSourceLeavesTheRadioAlone) {
+    REQUIRE_EMULATOR();
+    ww_test::TempDir dir;
+    make_radio_files(dir);
+    write_file(dir.file("bad.conf"),
+               "Radio: TYT MD-UV380\nAnalog\n 1 A 999 +0 High - - - - 1 - - 12.5\n");
+    EmulatedRun e = convert_on_md380(dir, {"--convert", "bad.conf"});
+    EXPECT_EQ(e.run.status, 255);
+    EXPECT_EQ(e.run.err.find("Connect to"), std::string::npos) << e.run.err;
+    EXPECT_EQ(e.log.find("DFU"), std::string::npos) << e.log;
+}
+
+// Over the serial line: a TYT script onto an Anytone radio.
+TEST(ConvertRadio, ScriptOntoAnAnytoneRadio) {
+    REQUIRE_EMULATOR();
+    ww_test::TempDir dir;
+    write_file(dir.file("club.conf"), uv380_script);
+    write_file(dir.file("header.bin"), "D868UVE" + std::string(64 - 7, '\0'));
+    EmulatedRadio radio;
+    radio.radio = "D868UVE";
+    radio.loads = {"0x2FA0010:" + dir.file("header.bin")};
+    EmulatedRun e = run_emulated(radio, wavewright({"--convert", "club.conf"}), dir, 120);
+    ASSERT_EQ(e.run.status, 0) << e.run.err;
+    EXPECT_EQ(report_of(e.run.err), uv380_to_d868uv_report);
+    EXPECT_EQ(read_file(dir.file("backup.img")).size(), 1606528u);
+    long first_write = first_line(e.log, {"SER WRITE"});
+    ASSERT_GE(first_write, 0);
+    EXPECT_EQ(first_line(e.log.substr(e.log.find("SER WRITE")), {"SER READ"}), -1);
+    EXPECT_LT(e.run.err.find("Write codeplug to file 'backup.img'.\n"),
+              e.run.err.find("Write device: "));
+}
+
+}  // namespace

@@ -1,0 +1,185 @@
+// The radio session from the front end's side, against the emulated radios: a radio is let go on
+// every way a run can end, a complete read is saved even when the radio does not take its
+// release, a signal while a file is saved leaves the old file, and a backup is never lost.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+
+#include <csignal>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/emulated.h"
+
+namespace {
+
+using ww_test::TempDir;
+
+// Every entry of a directory, by name.
+std::vector<std::string> entries(const TempDir &dir) {
+    std::vector<std::string> names;
+    for (const auto &e : std::filesystem::directory_iterator(dir.path()))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The HID radios: no family drives them yet, but detection opens their session, and every way
+// the run ends afterwards must end it again (ENDR: nothing was written).
+class HidRelease : public testing::TestWithParam<ReleaseCase> {};
+
+TEST_P(HidRelease, SessionIsEnded) {
+    REQUIRE_EMULATOR();
+    TempDir dir;
+    ww_test::write_file(dir.file("short.img"), std::string(100, '\0'));
+    ww_test::write_file(dir.file("users.csv"), "Radio ID,Callsign,Name,City,State,Country,R\n");
+    EmulatedRadio radio;
+    radio.radio = "BF-5R";
+    radio.extra = GetParam().emulator;
+    expect_released(run_emulated(radio, wavewright(GetParam().args), dir), GetParam());
+}
+
+ReleaseCase identification_fault(const char *name, const char *fault, const char *message,
+                                 const char *release = HID_END_READ) {
+    return {name, {"-r"}, {"--fault", fault}, 255, message, release};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, HidRelease,
+    testing::Values(
+        ReleaseCase{"RefusedImage",
+                    {"-w", "short.img"},
+                    {},
+                    255,
+                    "Close device.\nshort.img: Unrecognized file size 100 bytes.\n",
+                    HID_END_READ},
+        ReleaseCase{"NoContactsDatabase",
+                    {"-u", "users.csv"},
+                    {},
+                    255,
+                    "Close device.\nBaofeng RD-5R does not support CSV database.\n",
+                    HID_END_READ},
+        // Request 3 ends the identification: the signal comes before the contacts update.
+        signal_case("SignalAfterIdentification", {"-u", "users.csv"}, 3, SIGINT, HID_END_READ),
+        signal_case("SignalDuringIdentification", {"-u", "users.csv"}, 2, SIGTERM, HID_END_READ),
+        // Faults in the middle of the identification: the radio took "PROGRA" and is asked to
+        // end the session, although it was never announced.
+        identification_fault("BadFraming", "bad-framing:2", "incorrect reply\n"),
+        identification_fault("ShortReply", "short-reply:2",
+                             "Short read: 20 bytes instead of 42!\n"),
+        identification_fault("Silent", "silent-after:1",
+                             "hid_send_recv: no response from HID device to 6 requests\n"),
+        identification_fault("Vanished", "vanish:1",
+                             "Error -4 receiving data via interrupt transfer: No such device "
+                             "(it may have been disconnected)\n",
+                             nullptr)),
+    [](const testing::TestParamInfo<ReleaseCase> &info) { return info.param.name; });
+
+constexpr unsigned MD380_IMAGE = 0x40000;
+
+// An MD-380 with empty tables and a pattern in the memory after them (which the program carries
+// without interpreting it); its image is what a read gives.
+EmulatedRadio md380_radio(const TempDir &dir, std::string &image, char seed = 0) {
+    image.assign(MD380_IMAGE, '\0');
+    for (size_t i = 0x2F000; i < image.size(); i++) image[i] = static_cast<char>(i * 7 + seed);
+    ww_test::write_file(dir.file("radio.bin"), image);
+    EmulatedRadio radio;
+    radio.radio = "DR780";
+    radio.loads = {"0:" + dir.file("radio.bin")};
+    return radio;
+}
+
+// A read of the MD-380 takes requests 1-530 (the last block's GETSTATUS); the reboot follows.
+constexpr int LAST_READ_REQUEST = 530;
+
+TEST(Session, CompleteReadIsSavedWhenTheRadioIsGoneBeforeItsRelease) {
+    REQUIRE_EMULATOR();
+    TempDir dir;
+    std::string image;
+    EmulatedRadio radio = md380_radio(dir, image);
+    radio.faults = {"vanish:" + std::to_string(LAST_READ_REQUEST)};
+    EmulatedRun e = run_emulated(radio, wavewright({"-r"}), dir);
+    EXPECT_EQ(e.run.status, 255);
+    EXPECT_NE(e.run.err.find("Read device: ######## done.\nClose device.\n"
+                             "wait_dfu_idle: cannot get state: -4: No such device (it may have "
+                             "been disconnected)\nWrite codeplug to file 'device.img'.\n"),
+              std::string::npos)
+        << e.run.err;
+    EXPECT_TRUE(ww_test::read_file(dir.file("device.img")) == image);
+    EXPECT_NE(ww_test::read_file(dir.file("device.conf")).find("Radio: TYT MD-380\n"),
+              std::string::npos);
+}
+
+// A signal that comes once the radio has been let go, while device.img is written: the old file
+// stays as it was and no temporary file is left.
+TEST(Session, SignalWhileSavingLeavesTheOldFile) {
+    REQUIRE_EMULATOR();
+    TempDir dir;
+    std::string image;
+    EmulatedRadio radio = md380_radio(dir, image);
+    radio.extra = {"--signal", "TERM:" + std::to_string(LAST_READ_REQUEST + 4)};  // the reboot
+    ww_test::write_file(dir.file("device.img"), "the old image");
+    EmulatedRun e = run_emulated(radio, wavewright({"-r"}), dir);
+    EXPECT_EQ(e.run.status, 128 + SIGTERM);
+    EXPECT_TRUE(
+        e.run.err.ends_with("Close device.\nWrite codeplug to file 'device.img'.\n"
+                            "Interrupted by SIGTERM.\n"))
+        << e.run.err;
+    EXPECT_EQ(ww_test::read_file(dir.file("device.img")), "the old image");
+    EXPECT_EQ(entries(dir), (std::vector<std::string>{"device.img", "emulator.log", "radio.bin"}));
+}
+
+// -c saves the radio's memory as backup.img before anything changes. An older backup.img with
+// other content is kept under the date it was written; one with the same content is not copied.
+TEST(Session, ConfigureKeepsAnOlderBackupThatDiffers) {
+    REQUIRE_EMULATOR();
+    TempDir dir;
+    std::string image;
+    EmulatedRadio radio = md380_radio(dir, image);
+    ww_test::write_file(dir.file("empty.conf"), "# nothing to change\n");
+    std::string old_backup = "the only good backup";
+    ww_test::write_file(dir.file("backup.img"), old_backup);
+    chmod(dir.file("backup.img").c_str(), 0640);
+    struct tm when = {};
+    when.tm_year = 2026 - 1900;
+    when.tm_mon = 11;
+    when.tm_mday = 24;
+    when.tm_hour = 18;
+    when.tm_min = 15;
+    when.tm_isdst = -1;
+    timeval times[2] = {{mktime(&when), 0}, {mktime(&when), 0}};
+    ASSERT_EQ(utimes(dir.file("backup.img").c_str(), times), 0);
+
+    EmulatedRun e = run_emulated(radio, wavewright({"-c", "empty.conf"}), dir);
+    ASSERT_EQ(e.run.status, 0) << e.run.err;
+    const std::string kept = "backup-20261224-181500.img";
+    EXPECT_NE(e.run.err.find("Keep the previous backup as file '" + kept +
+                             "'.\nWrite codeplug to file 'backup.img'.\n"),
+              std::string::npos)
+        << e.run.err;
+    EXPECT_EQ(ww_test::read_file(dir.file(kept)), old_backup);
+    struct stat st;
+    ASSERT_EQ(stat(dir.file(kept).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(st.st_mtime, times[1].tv_sec);
+    EXPECT_TRUE(ww_test::read_file(dir.file("backup.img")) == image);
+
+    // Again with a radio that holds something else: the backup of the first run is kept too,
+    // beside the first one. The same radio once more: nothing new is kept.
+    std::string second;
+    EmulatedRadio changed = md380_radio(dir, second, 1);
+    e = run_emulated(changed, wavewright({"-c", "empty.conf"}), dir);
+    ASSERT_EQ(e.run.status, 0) << e.run.err;
+    e = run_emulated(changed, wavewright({"-c", "empty.conf"}), dir);
+    ASSERT_EQ(e.run.status, 0) << e.run.err;
+    EXPECT_EQ(e.run.err.find("Keep the previous backup"), std::string::npos) << e.run.err;
+    int backups = 0;
+    for (const std::string &name : entries(dir))
+        if (name.starts_with("backup")) backups++;
+    EXPECT_EQ(backups, 3);
+    EXPECT_TRUE(ww_test::read_file(dir.file("backup.img")) == second);
+}
+
+}  // namespace
