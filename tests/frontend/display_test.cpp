@@ -33,23 +33,11 @@ void warning_printer(RadioDriver *, FILE *out, int) {
     for (int i = 101; i <= 200; i++) fprintf(out, "line %d\n", i);
 }
 
-RadioDriver warning_radio = {
-    .name = "Warner",
-    .download = nullptr,
-    .upload = nullptr,
-    .is_compatible = nullptr,
-    .read_image = nullptr,
-    .save_image = nullptr,
-    .print_version = nullptr,
-    .print_config = warning_printer,
-    .verify_config = nullptr,
-    .parse_parameter = nullptr,
-    .parse_header = nullptr,
-    .parse_row = nullptr,
-    .update_timestamp = nullptr,
-    .write_csv = nullptr,
-    .channel_count = 0,
-};
+RadioDriver warning_radio = [] {
+    RadioDriver r = empty_driver("Warner");
+    r.print_config = warning_printer;
+    return r;
+}();
 
 TEST(Display, KeepsTheOrderOfWarningsAndGivesStdoutBack) {
     ScratchDir dir;
