@@ -4,6 +4,7 @@
 // a display or apply that is linear in its text reports O(N).
 //
 // A family is one entry of `families`: its driver and the maker of its test image.
+// (ww_hid_family_bench times the RD-5R and GD-77 against their record counts as well.)
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -13,11 +14,16 @@
 #include "bench/quiet_stderr.h"
 #include "frontend/driver.h"
 #include "radios/d868uv/d868uv.h"
+#include "radios/gd77/gd77.h"
+#include "radios/gd77/layout.h"
 #include "radios/md380/layout.h"
 #include "radios/md380/md380.h"
+#include "radios/rd5r/layout.h"
+#include "radios/rd5r/rd5r.h"
 #include "radios/uv380/layout.h"
 #include "radios/uv380/uv380.h"
 #include "tests/radios/d868uv/fixture.h"
+#include "tests/radios/rd5r/fixture.h"
 #include "tests/radios/uv380/fixture.h"
 
 namespace {
@@ -32,6 +38,8 @@ const Family families[] = {
     {"uv380", &radio_md_uv380,
      [](int percent) { uv380_test::full_image(uv380_params, 1, percent); }},
     {"md380", &radio_md380, [](int percent) { uv380_test::full_image(md380_params, 1, percent); }},
+    {"rd5r", &radio_rd5r, [](int percent) { rd5r_test::full_image(rd5r_params, 1, percent); }},
+    {"gd77", &radio_gd77, [](int percent) { rd5r_test::full_image(gd77_params, 1, percent); }},
     {"d868uv", &radio_d868uv,
      [](int percent) { d868uv_test::full_image(&radio_d868uv, "D868UVE", 868, percent); }},
 };

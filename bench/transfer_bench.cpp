@@ -15,8 +15,11 @@
 // rows (the program's baseline); rows in ascending ID order, as published, and in descending
 // order, which the program sorts.
 //
-//   ww_transfer_bench [--keep] [--no-trace] [sparse] [full] [uv380] [uv380-db]     (default: all
-//   four)
+// RD-5R and GD-77 codeplug read: the HID exchanges counted from the emulator's request log,
+// against the least the protocol needs.
+//
+//   ww_transfer_bench [--keep] [--no-trace] [sparse] [full] [uv380] [uv380-db] [hid]     (default:
+//   all five)
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -358,6 +361,27 @@ bool uv380_counts(const std::string &emulator, const std::string &program) {
     return ok;
 }
 
+// The identification (three exchanges), four 32-byte reads per 128-byte block of the 957 and
+// one switch to the upper bank: nothing more is needed for a whole read.
+bool hid_counts(const std::string &emulator, const std::string &program) {
+    const int least = 3 + 957 * 4 + 1;
+    bool ok = true;
+    for (const char *radio : {"BF-5R", "MD-760P"}) {
+        std::string dir = make_dir();
+        Child c = run({emulator, "--radio", radio, "--log", dir + "/log", "--", program, "-r"}, dir,
+                      dir + "/output");
+        std::string log = read_all(dir + "/log");
+        int requests = static_cast<int>(std::count(log.begin(), log.end(), '\n'));
+        printf("%s -r: status %d, %.2f s, %d requests (the least possible: %d)\n", radio, c.status,
+               c.wall, requests, least);
+        print_kinds("requests", count_kinds(log, 0, log.size()));
+        printf("\n");
+        ok = ok && c.status == 0 && requests == least;
+        remove_dir(dir);
+    }
+    return ok;
+}
+
 // The MD-UV380 -u run of `csv` under the emulator: its status and the program's peak RSS (KiB).
 struct DbRun {
     int status;
@@ -444,7 +468,7 @@ int main(int argc, char **argv) {
         else
             cases.push_back(argv[i]);
     }
-    if (cases.empty()) cases = {"sparse", "full", "uv380", "uv380-db"};
+    if (cases.empty()) cases = {"sparse", "full", "uv380", "uv380-db", "hid"};
     bool ok = true;
     for (const std::string &c : cases) {
         if (c == "sparse")
@@ -455,8 +479,11 @@ int main(int argc, char **argv) {
             ok = uv380_counts(emulator, program) && ok;
         else if (c == "uv380-db")
             ok = uv380_database_memory(emulator, program) && ok;
+        else if (c == "hid")
+            ok = hid_counts(emulator, program) && ok;
         else {
-            fprintf(stderr, "usage: %s [--keep] [--no-trace] [sparse] [full] [uv380] [uv380-db]\n",
+            fprintf(stderr,
+                    "usage: %s [--keep] [--no-trace] [sparse] [full] [uv380] [uv380-db] [hid]\n",
                     argv[0]);
             return 2;
         }

@@ -2,73 +2,7 @@
 #include <strings.h>
 
 #include "frontend/driver.h"
-#include "util/error.h"
-
 #include "frontend/registry.h"
-
-namespace {
-
-// The Baofeng RD-5R and the Radioddity GD-77 are not driven yet: they are recognised and
-// listed, and every operation says plainly that it is not available.
-[[noreturn]] void not_supported(RadioDriver *radio) {
-    fatal("%s: this model is not supported by this version of wavewright.\n", radio->name);
-}
-void pending_download(RadioDriver *r) {
-    not_supported(r);
-}
-void pending_upload(RadioDriver *r, int) {
-    not_supported(r);
-}
-int pending_is_compatible(RadioDriver *r) {
-    not_supported(r);
-}
-void pending_file(RadioDriver *r, FILE *) {
-    not_supported(r);
-}
-void pending_print_config(RadioDriver *r, FILE *, int) {
-    not_supported(r);
-}
-int pending_verify(RadioDriver *r) {
-    not_supported(r);
-}
-void pending_parameter(RadioDriver *r, const char *, const char *) {
-    not_supported(r);
-}
-int pending_header(RadioDriver *r, const char *) {
-    not_supported(r);
-}
-int pending_row(RadioDriver *r, int, int, const char *) {
-    not_supported(r);
-}
-void pending_timestamp(RadioDriver *r) {
-    not_supported(r);
-}
-
-constexpr RadioDriver pending_family(const char *name) {
-    return RadioDriver{
-        .name = name,
-        .download = pending_download,
-        .upload = pending_upload,
-        .is_compatible = pending_is_compatible,
-        .read_image = pending_file,
-        .save_image = pending_file,
-        .print_version = pending_file,
-        .print_config = pending_print_config,
-        .verify_config = pending_verify,
-        .parse_parameter = pending_parameter,
-        .parse_header = pending_header,
-        .parse_row = pending_row,
-        .update_timestamp = pending_timestamp,
-        .write_csv = nullptr,
-        .channel_count = 0,
-        .codeplug = nullptr,
-    };
-}
-
-}  // namespace
-
-RadioDriver radio_rd5r = pending_family("Baofeng RD-5R");
-RadioDriver radio_gd77 = pending_family("Radioddity GD-77");
 
 const RadioTableEntry radio_table[] = {
     {"DR780", &radio_md380},        // TYT MD-380

@@ -99,12 +99,16 @@ int script_table_of_header(const char *line) {
     return 0;
 }
 
-uint32_t script_radio_id(const char *value) {
+uint32_t script_radio_id(const char *value, uint32_t current) {
     // strtoul alone would take a sign, leading blanks and trailing junk ("-1", "12ab").
     char *end = nullptr;
     errno = 0;
     unsigned long id = value[0] >= '0' && value[0] <= '9' ? strtoul(value, &end, 0) : 0;
-    if (!end || *end != 0 || errno == ERANGE || id < 1 || id > DMR_ID_MAX)
+    bool number = end && *end == 0 && errno != ERANGE;
+    // The line as printed from this image (ID: 0 of a radio whose ID was never set) changes
+    // nothing, so the printed script reads back.
+    if (number && id == current) return current;
+    if (!number || id < 1 || id > DMR_ID_MAX)
         fatal("Bad radio ID '%s': a DMR ID is a number from 1 to %lu.\n", value, DMR_ID_MAX);
     return static_cast<uint32_t>(id);
 }
@@ -112,8 +116,8 @@ uint32_t script_radio_id(const char *value) {
 void warn_unless_radio_id(uint32_t id) {
     if (id < 1 || id > DMR_ID_MAX)
         warn(
-            "Warning: ID: %u is no DMR ID (1 to %lu): this script is refused until its ID line "
-            "holds the radio's DMR ID.\n",
+            "Warning: ID: %u is no DMR ID (1 to %lu): the radio's own ID has not been set; the "
+            "script keeps it only while this line is left as it is.\n",
             id, DMR_ID_MAX);
 }
 

@@ -12,11 +12,13 @@ int script_table_of_header(const char *line);
 // The value of a script's "ID" parameter, the radio's own DMR ID: a number in C notation
 // (decimal, 0x hexadecimal or 0 octal) from 1 to 16777215, the range of a DMR ID (24 bits, and
 // at most eight decimal digits for the radios that keep it in BCD). Anything else ends the run
-// with a message naming the value; nothing is stored.
-uint32_t script_radio_id(const char *value);
+// with a message naming the value; nothing is stored. The number the image holds already
+// (`current`) is taken back as it is even when it is no DMR ID: that line changes nothing, and
+// a script printed from a radio whose ID was never set (ID: 0) reads back.
+uint32_t script_radio_id(const char *value, uint32_t current);
 
 // For the printers, after the "ID" line: a warning line when the ID printed is no DMR ID (0 in a
-// radio whose ID was never set), which script_radio_id() refuses when the script is applied.
+// radio whose ID was never set), which script_radio_id() takes back only unchanged.
 void warn_unless_radio_id(uint32_t id);
 
 // The value of the script's first "Radio" parameter line (the model it was written for), read

@@ -391,7 +391,9 @@ void d868uv_parse_parameter(RadioDriver *, const char *param, const char *value)
         return;
     }
     if (strcasecmp(param, "ID") == 0) {
-        number_to_bcd_be(id->dmr_id, script_radio_id(value));
+        uint32_t current = bcd_be_to_number(id->dmr_id);
+        uint32_t dmr_id = script_radio_id(value, current);
+        if (dmr_id != current) number_to_bcd_be(id->dmr_id, dmr_id);
         return;
     }
     d868uv_settings *s = settings_block();

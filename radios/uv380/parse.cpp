@@ -450,7 +450,8 @@ void uv380_parse_parameter(const uv380_family &, RadioDriver *, const char *name
     } else if (same_word(name, "Name")) {
         store_utf16_name(radio_image + UV380_RADIO_NAME, value, uv380_radio_name::size);
     } else if (same_word(name, "ID")) {
-        record_at<le24>(radio_image, UV380_RADIO_ID)->set(script_radio_id(value));
+        le24 *id = record_at<le24>(radio_image, UV380_RADIO_ID);
+        id->set(script_radio_id(value, id->get()));
     } else if (same_word(name, "Last Programmed Date") || same_word(name, "CPS Software Version")) {
         // The stamp is rewritten after the script has been read.
     } else if (same_word(name, "Intro Line 1")) {

@@ -220,9 +220,7 @@ TEST(ConvertImage, FamiliesWithoutAnAdapterSaySo) {
     write_file("club.conf", uv380_script);
     CliResult r = run_cli({"--convert", "uv380.img", "rd5r.img"});
     EXPECT_EQ(r.status, 255);
-    EXPECT_TRUE(
-        r.err.ends_with("Baofeng RD-5R: this model is not supported by this version of "
-                        "wavewright.\n"))
+    EXPECT_TRUE(r.err.ends_with("Baofeng RD-5R: conversion is not supported for this model yet.\n"))
         << r.err;
     r = run_cli({"--convert", "rd5r.img", "club.conf"});
     EXPECT_EQ(r.status, 255);

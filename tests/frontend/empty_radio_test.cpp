@@ -56,12 +56,13 @@ TEST_P(EmptyRadioTest, ReadsAsARadioWithNoConfiguration) {
     EXPECT_NE(conf.find(std::string("Radio: ") + c.model + "\n"), std::string::npos) << conf;
 }
 
-// The RD-5R and GD-77 get their entries once the program reads them.
 INSTANTIATE_TEST_SUITE_P(
     Models, EmptyRadioTest,
     testing::Values(EmptyRadioCase{"MD-UV380", "TYT MD-UV380", "TYT MD-UV380"},
                     EmptyRadioCase{"DM-1701", "Retevis RT84", "TYT MD-UV380"},
                     EmptyRadioCase{"DR780", "TYT MD-380", "TYT MD-380"},
+                    EmptyRadioCase{"BF-5R", "Baofeng RD-5R", "Baofeng RD-5R"},
+                    EmptyRadioCase{"MD-760P", "Radioddity GD-77", "Radioddity GD-77"},
                     EmptyRadioCase{"D868UVE", "Anytone AT-D868UV", "Anytone AT-D868UV"},
                     EmptyRadioCase{"D878UV", "Anytone AT-D878UV", "Anytone AT-D878UV"},
                     EmptyRadioCase{"D6X2UV", "BTECH DMR-6x2", "BTECH DMR-6x2"}),

@@ -68,12 +68,11 @@ TEST_P(ExampleTest, AppliesToABlankImageAndPrintsBackTheSameTables) {
 }
 
 // One entry per family with an example script.
-INSTANTIATE_TEST_SUITE_P(Families, ExampleTest,
-                         testing::Values(ExampleCase{"uv380", "MD-UV380"},
-                                         ExampleCase{"md380", "DR780"},
-                                         ExampleCase{"d868uv", "D878UV"}),
-                         [](const testing::TestParamInfo<ExampleCase> &info) {
-                             return std::string(info.param.family);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Families, ExampleTest,
+    testing::Values(ExampleCase{"uv380", "MD-UV380"}, ExampleCase{"md380", "DR780"},
+                    ExampleCase{"rd5r", "BF-5R"}, ExampleCase{"gd77", "MD-760P"},
+                    ExampleCase{"d868uv", "D878UV"}),
+    [](const testing::TestParamInfo<ExampleCase> &info) { return std::string(info.param.family); });
 
 }  // namespace

@@ -37,6 +37,39 @@ const std::string anytone_script =
     "Name: My radio\n"
     "Intro Line 1: HELLO\n";
 
+// The RD-5R's script; the GD-77's is the same with its squelch words.
+const std::string rd5r_script =
+    "Radio: Baofeng RD-5R\n"
+    "Digital Name             Receive   Transmit Power Scan TOT RO Admit  Color Slot RxGL "
+    "TxContact\n"
+    "    1   Local_DMR        439.5625  -7.6     High  1    45  -  Color  7     2    1    1\n"
+    "Analog  Name             Receive   Transmit Power Scan TOT RO Admit  Squelch RxTone "
+    "TxTone Width\n"
+    "    2   Simplex          146.520   +0       Low   -    -   +  Free   SQ      67.0   "
+    "D023N  25\n"
+    " 1024   Cross_\xc3\xa9        136.00000 446.00625 Low   1    -   -  -      SQ      -      "
+    "D754I  12.5\n"
+    "Zone    Name             Channels\n"
+    "    1   Zone_A           1-2,1024\n"
+    "Scanlist Name            PCh1 PCh2 TxCh Channels\n"
+    "    1    Scan            Sel  1024 Last 1-2\n"
+    "    2    Other           -    -    Sel  Sel\n"
+    "Contact Name             Type    ID       RxTone\n"
+    "    1   Ham              Group   91       -\n"
+    "    2   All              All     16777215 +\n"
+    "Grouplist Name             Contacts\n"
+    "    1     TG               1-2\n"
+    "Message Text\n"
+    "    1   Hello world, 73\n"
+    "ID: 1234567\n"
+    "Name: My radio\n"
+    "Intro Line 1: HELLO\n";
+
+std::string with(std::string text, const std::string &from, const std::string &to) {
+    for (size_t at; (at = text.find(from)) != std::string::npos;) text.replace(at, from.size(), to);
+    return text;
+}
+
 struct Family {
     const char *name;
     size_t image_size;
@@ -115,7 +148,10 @@ INSTANTIATE_TEST_SUITE_P(
                "Radio: TYT MD-380\n" +
                    read_file(EXAMPLE_DIR "/uv380/example.conf")
                        .substr(read_file(EXAMPLE_DIR "/uv380/example.conf").find("Contact Name"))},
-        Family{"d868uv", 1606528, "D868UVE", anytone_script}),
+        Family{"d868uv", 1606528, "D868UVE", anytone_script},
+        Family{"rd5r", 131072, "BF-5R", with(rd5r_script, "SQ    ", "3     ")},
+        Family{"gd77", 131072, "MD-760P",
+               with(with(rd5r_script, "SQ    ", "Normal"), "Baofeng RD-5R", "Radioddity GD-77")}),
     [](const testing::TestParamInfo<Family> &info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -273,15 +273,27 @@ TEST(RadioId, TheFormsOfANumberFromOneTo16777215) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.value);
         if (c.id) {
-            EXPECT_EQ(script_radio_id(c.value), c.id);
+            EXPECT_EQ(script_radio_id(c.value, 1234567), c.id);
             continue;
         }
         try {
-            script_radio_id(c.value);
+            script_radio_id(c.value, 1234567);
             ADD_FAILURE() << "accepted";
         } catch (const Fatal &e) {
             EXPECT_EQ(e.what(), std::string("Bad radio ID '") + c.value +
                                     "': a DMR ID is a number from 1 to 16777215.\n");
         }
     }
+}
+
+// The ID line printed from a radio whose ID was never set reads back as it is, and only so.
+TEST(RadioId, TheNumberTheImageHoldsIsTakenBackUnchanged) {
+    EXPECT_EQ(script_radio_id("0", 0), 0u);
+    EXPECT_EQ(script_radio_id("0x0", 0), 0u);
+    EXPECT_EQ(script_radio_id("166666665", 166666665), 166666665u);
+    EXPECT_EQ(script_radio_id("2621234", 0), 2621234u);
+    EXPECT_THROW(script_radio_id("0", 2621234), Fatal);
+    EXPECT_THROW(script_radio_id("abc", 0), Fatal);
+    EXPECT_THROW(script_radio_id("-0", 0), Fatal);
+    EXPECT_THROW(script_radio_id("16777216", 166666665), Fatal);
 }

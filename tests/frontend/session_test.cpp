@@ -26,8 +26,8 @@ std::vector<std::string> entries(const TempDir &dir) {
     return names;
 }
 
-// The HID radios: no family drives them yet, but detection opens their session, and every way
-// the run ends afterwards must end it again (ENDR: nothing was written).
+// The HID radios: detection opens their session, and every way the run fails afterwards, before
+// anything was written, must end it again (ENDR).
 class HidRelease : public testing::TestWithParam<ReleaseCase> {};
 
 TEST_P(HidRelease, SessionIsEnded) {

@@ -38,7 +38,7 @@ TEST_P(WriteRadioTest, ImageOfAnotherFamilyIsRefused) {
     EXPECT_EQ(e.run.err, std::string("Connect to ") + GetParam().model +
                              ".\nRead codeplug from file 'other.img'.\nClose device.\n"
                              "Incompatible image - cannot upload.\n");
-    for (const char *write : {"DFU ERASE", "DFU DNLOAD block", "SER WRITE"})
+    for (const char *write : {"DFU ERASE", "DFU DNLOAD block", "SER WRITE", "HID WRITE"})
         EXPECT_EQ(log_lines(e.log, write).size(), 0u) << write;
     EXPECT_EQ(log_lines(e.log, GetParam().release).size(), 1u) << e.log;
 }
@@ -48,6 +48,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Mismatch{"MD-UV380", "TYT MD-UV380", 262144, "", REBOOT},
                     Mismatch{"DR780", "TYT MD-380", 851968, "", REBOOT},
                     Mismatch{"MD9600", "TYT MD-9600", 1606528, "D878UV", REBOOT},
-                    Mismatch{"D868UVE", "Anytone AT-D868UV", 851968, "", "SER END"}));
+                    Mismatch{"D868UVE", "Anytone AT-D868UV", 851968, "", "SER END"},
+                    Mismatch{"BF-5R", "Baofeng RD-5R", 131072, "MD-760P", "HID ENDR"},
+                    Mismatch{"MD-760P", "Radioddity GD-77", 131072, "BF-5R", "HID ENDR"},
+                    Mismatch{"BF-5R", "Baofeng RD-5R", 262144, "", "HID ENDR"}));
 
 }  // namespace

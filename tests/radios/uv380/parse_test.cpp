@@ -406,6 +406,10 @@ TEST(Uv380Parse, RadioIdIsADmrId) {
     blank_image(F);
     radio_id_test::expect_cases(radio,
                                 [] { return record_at<le24>(radio_image, UV380_RADIO_ID)->get(); });
+    // A radio whose ID was never set prints "ID: 0": that line reads back, changing nothing.
+    record_at<le24>(radio_image, UV380_RADIO_ID)->set(0);
+    uv380_parse_parameter(F, radio, "ID", "0");
+    EXPECT_EQ(record_at<le24>(radio_image, UV380_RADIO_ID)->get(), 0u);
 }
 
 TEST(Uv380Parse, HeadersByTheirFirstWord) {

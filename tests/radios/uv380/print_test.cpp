@@ -356,13 +356,13 @@ TEST(Uv380Print, TextsTheScriptCannotCarryAreNamedOnce) {
                        warning("Name", tab));
 }
 
-// A radio whose ID was never set prints "ID: 0", which the script cannot give back.
+// A radio whose ID was never set prints "ID: 0", which the script gives back only unchanged.
 TEST(Uv380Print, IdThatIsNoDmrIdIsWarnedAbout) {
     blank_image(F);
     std::string out;
     EXPECT_EQ(stderr_of([&] { out = print_config(0); }),
-              "Warning: ID: 0 is no DMR ID (1 to 16777215): this script is refused until its ID "
-              "line holds the radio's DMR ID.\n");
+              "Warning: ID: 0 is no DMR ID (1 to 16777215): the radio's own ID has not been set; "
+              "the script keeps it only while this line is left as it is.\n");
     EXPECT_NE(out.find("\nID: 0\n"), std::string::npos);
     record_at<le24>(radio_image, UV380_RADIO_ID)->set(16777215);
     EXPECT_EQ(stderr_of([&] { out = print_config(0); }), "");

@@ -1,0 +1,80 @@
+// The operations of the families on the RD-5R code (the Baofeng RD-5R and the Radioddity
+// GD-77), each taking the family's parameters, and the record builder both use.
+#pragma once
+
+#include <cstdio>
+
+#include "frontend/driver.h"
+#include "radios/rd5r/layout.h"
+
+// Image files.
+int rd5r_is_compatible(const rd5r_family &f);
+void rd5r_read_image(FILE *img);
+void rd5r_save_image(FILE *img);
+
+// Printer.
+void rd5r_print_version(FILE *out);
+void rd5r_print_config(const rd5r_family &f, RadioDriver *radio, FILE *out, int verbose);
+// A list column: the non-zero slots sorted, consecutive numbers as ranges ("1-3,5"), each less
+// one when minus_one is set (scan list members).
+void rd5r_print_number_list(FILE *out, const le16 *slots, int count, bool minus_one);
+
+// Parser and verifier.
+void rd5r_parse_parameter(const char *name, const char *value);
+int rd5r_parse_header(RadioDriver *radio, const char *line);
+int rd5r_parse_row(const rd5r_family &f, RadioDriver *radio, int table, int first_row,
+                   const char *line);
+int rd5r_verify_config(const rd5r_family &f);
+
+// Transfer (transfer.cpp): the codeplug over HID, and the programming stamp.
+void rd5r_download(const rd5r_family &f);
+void rd5r_upload();
+void rd5r_update_timestamp(RadioDriver *radio);
+
+// The RadioDriver operations of one family, bound to its parameters.
+template <const rd5r_family &F>
+struct rd5r_ops {
+    static void download(RadioDriver *) { rd5r_download(F); }
+    // Distinct per family: writing an image file to the radio refuses an image whose upload is
+    // not the detected radio's. The continue flag makes no difference.
+    static void upload(RadioDriver *, int) { rd5r_upload(); }
+    static int is_compatible(RadioDriver *) { return rd5r_is_compatible(F); }
+    static void read_image(RadioDriver *, FILE *img) { rd5r_read_image(img); }
+    static void save_image(RadioDriver *, FILE *img) { rd5r_save_image(img); }
+    static void print_version(RadioDriver *, FILE *out) { rd5r_print_version(out); }
+    static void print_config(RadioDriver *radio, FILE *out, int verbose) {
+        rd5r_print_config(F, radio, out, verbose);
+    }
+    static int verify_config(RadioDriver *) { return rd5r_verify_config(F); }
+    // Distinct per family: the "Radio" parameter accepts the models sharing this operation.
+    static void parse_parameter(RadioDriver *, const char *name, const char *value) {
+        rd5r_parse_parameter(name, value);
+    }
+    static int parse_row(RadioDriver *radio, int table, int first_row, const char *line) {
+        return rd5r_parse_row(F, radio, table, first_row, line);
+    }
+};
+
+// One model's record: the family's operations with the model's name. Neither radio has a
+// contacts database.
+template <const rd5r_family &F>
+constexpr RadioDriver rd5r_record(const char *name) {
+    return RadioDriver{
+        .name = name,
+        .download = rd5r_ops<F>::download,
+        .upload = rd5r_ops<F>::upload,
+        .is_compatible = rd5r_ops<F>::is_compatible,
+        .read_image = rd5r_ops<F>::read_image,
+        .save_image = rd5r_ops<F>::save_image,
+        .print_version = rd5r_ops<F>::print_version,
+        .print_config = rd5r_ops<F>::print_config,
+        .verify_config = rd5r_ops<F>::verify_config,
+        .parse_parameter = rd5r_ops<F>::parse_parameter,
+        .parse_header = rd5r_parse_header,
+        .parse_row = rd5r_ops<F>::parse_row,
+        .update_timestamp = rd5r_update_timestamp,
+        .write_csv = nullptr,
+        .channel_count = 0,
+        .codeplug = nullptr,  // no codeplug adapter yet: --convert says so
+    };
+}

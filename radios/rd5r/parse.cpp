@@ -1,0 +1,512 @@
+// The configuration script parser of the families on the RD-5R code.
+//
+// Rows are checked column by column in the radio's order; the first bad column prints its
+// message on standard error and refuses the row (the script reader then reports the line and
+// stops). Nothing of a refused row is stored.
+#include <strings.h>
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "frontend/script.h"
+#include "radios/rd5r/family.h"
+#include "util/encode.h"
+#include "util/error.h"
+#include "util/text.h"
+
+namespace {
+
+// The blank-separated words of a row, at most 13 (the channel tables' columns); the rest of
+// the row is ignored.
+class RowWords {
+  public:
+    static constexpr int MOST = 13;
+
+    explicit RowWords(const char *row) : copy_(row) {
+        char *at = copy_.data();
+        for (;;) {
+            at += strspn(at, " \t");
+            if (*at == 0 || count_ == MOST) break;
+            word_[count_++] = at;
+            at += strcspn(at, " \t");
+            if (*at) *at++ = 0;
+        }
+    }
+    int count() const { return count_; }
+    const char *operator[](int i) const { return word_[i]; }
+
+  private:
+    std::string copy_;
+    const char *word_[MOST] = {};
+    int count_ = 0;
+};
+
+// A decimal number with an optional sign at the start of a word; a word without one reads as
+// 0, and a number too large for a long as the largest one.
+long number_of(const char *word) {
+    return strtol(word, nullptr, 10);
+}
+
+bool is_keyword(const char *word, const char *keyword) {
+    return strcasecmp(word, keyword) == 0;
+}
+
+// Columns that allow "-" for none test only the first character.
+bool means_none(const char *word) {
+    return word[0] == '-';
+}
+
+bool refuse(const char *message) {
+    fputs(message, stderr);
+    return false;
+}
+
+// A number lo..hi.
+bool read_number(const char *word, int lo, int hi, int *value) {
+    long n = number_of(word);
+    if (n < lo || n > hi) return false;
+    *value = static_cast<int>(n);
+    return true;
+}
+
+// "-" for none (0), or a number 1..hi.
+bool read_reference(const char *word, int hi, int *value) {
+    if (means_none(word)) {
+        *value = 0;
+        return true;
+    }
+    return read_number(word, 1, hi, value);
+}
+
+// A frequency in MHz; false when the word does not start with a number.
+bool read_mhz(const char *word, double *mhz) {
+    char *end;
+    *mhz = strtod(word, &end);
+    return end != word;
+}
+
+// What a channel row says, once every column has passed.
+struct ChannelRow {
+    int index;
+    const char *name;
+    double rx_mhz, tx_mhz;
+    unsigned power_high;
+    int scan_list;
+    int tot_steps;
+    unsigned rx_only;
+    unsigned admit;
+    // Digital only.
+    int color_code, time_slot, group_list, contact;
+    // Analog only.
+    unsigned squelch;  // RD-5R level 0-9, GD-77 1 normal / 0 tight
+    int rx_tone, tx_tone;
+    unsigned bandwidth_25;
+};
+
+bool check_squelch(const rd5r_family &f, const char *word, ChannelRow *row) {
+    if (f.squelch == rd5r_squelch_field::byte55_level) {
+        int level;
+        if (!read_number(word, 0, 9, &level)) return false;
+        row->squelch = static_cast<unsigned>(level);
+    } else if (is_keyword(word, "Normal")) {
+        row->squelch = 1;
+    } else if (is_keyword(word, "Tight")) {
+        row->squelch = 0;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// Columns 1-8 of both channel tables, with the analog squelch checked after the scan list.
+bool check_channel_common(const rd5r_family &f, const RowWords &w, bool digital, ChannelRow *row) {
+    int number;
+    if (!read_number(w[0], 1, RD5R_CHANNEL_COUNT, &number)) return refuse("Bad channel number.\n");
+    row->index = number - 1;
+    row->name = w[1];
+    if (!read_mhz(w[2], &row->rx_mhz) || !rd5r_is_valid_frequency(row->rx_mhz))
+        return refuse("Bad receive frequency.\n");
+    if (!read_mhz(w[3], &row->tx_mhz)) return refuse("Bad transmit frequency.\n");
+    if (w[3][0] == '+' || w[3][0] == '-') row->tx_mhz += row->rx_mhz;
+    if (!rd5r_is_valid_frequency(row->tx_mhz)) return refuse("Bad transmit frequency.\n");
+    if (is_keyword(w[4], "High"))
+        row->power_high = 1;
+    else if (is_keyword(w[4], "Low"))
+        row->power_high = 0;
+    else
+        return refuse("Bad power level.\n");
+    if (!read_reference(w[5], f.scanlist_count, &row->scan_list)) return refuse("Bad scanlist.\n");
+    if (!digital && !check_squelch(f, w[9], row)) return refuse("Bad squelch level.\n");
+    // A negative time-out would be stored as a huge one: it is refused like 570.
+    long seconds = number_of(w[6]);
+    if (seconds < 0 || seconds > 555 || seconds % 15 != 0) return refuse("Bad timeout timer.\n");
+    row->tot_steps = static_cast<int>(seconds / 15);
+    if (w[7][0] == '-')
+        row->rx_only = 0;
+    else if (w[7][0] == '+')
+        row->rx_only = 1;
+    else
+        return refuse("Bad receive only flag.\n");
+    if (means_none(w[8]) || is_keyword(w[8], "Always"))
+        row->admit = 0;
+    else if (is_keyword(w[8], "Free"))
+        row->admit = 1;
+    else if (digital && is_keyword(w[8], "Color"))
+        row->admit = 2;
+    else
+        return refuse("Bad admit criteria.\n");
+    return true;
+}
+
+bool check_digital(const rd5r_family &f, const RowWords &w, ChannelRow *row) {
+    if (!check_channel_common(f, w, true, row)) return false;
+    if (!read_number(w[9], 0, 15, &row->color_code)) return refuse("Bad color code.\n");
+    if (!read_number(w[10], 1, 2, &row->time_slot)) return refuse("Bad timeslot.\n");
+    if (!read_reference(w[11], f.grouplist_count, &row->group_list))
+        return refuse("Bad receive grouplist.\n");
+    if (!read_reference(w[12], f.contact_count, &row->contact))
+        return refuse("Bad transmit contact.\n");
+    return true;
+}
+
+bool check_analog(const rd5r_family &f, const RowWords &w, ChannelRow *row) {
+    if (!check_channel_common(f, w, false, row)) return false;
+    row->rx_tone = encode_tone(w[10]);
+    if (row->rx_tone < 0) return refuse("Bad receive tone.\n");
+    row->tx_tone = encode_tone(w[11]);
+    if (row->tx_tone < 0) return refuse("Bad transmit tone.\n");
+    if (strcmp(w[12], "12.5") == 0)
+        row->bandwidth_25 = 0;
+    else if (strcmp(w[12], "25") == 0)
+        row->bandwidth_25 = 1;
+    else
+        return refuse("Bad width.\n");
+    return true;
+}
+
+int parse_channel(const rd5r_family &f, RadioDriver *radio, int first_row, const char *line,
+                  bool digital) {
+    RowWords w(line);
+    if (w.count() < 13) return 0;
+    ChannelRow row{};
+    if (!(digital ? check_digital(f, w, &row) : check_analog(f, w, &row))) return 0;
+
+    // The first channel row of the script replaces every channel, and empties the zones and
+    // scan lists that refer to channels (their tables follow and refill them).
+    if (first_row && radio->channel_count == 0) {
+        for (int i = 0; i < RD5R_CHANNEL_COUNT; i++) rd5r_erase_channel(f, i);
+        rd5r_erase_zones();
+        rd5r_erase_scanlists(f);
+    }
+
+    rd5r_channel &ch = *rd5r_channel_record(row.index);
+    bool level = f.squelch == rd5r_squelch_field::byte55_level;
+    if (digital) {
+        ch.channel_mode.set(rd5r_channel::MODE_DIGITAL);
+        // A digital channel holds squelch level 5, or normal squelch.
+        row.squelch = level ? 5 : 1;
+        ch.set_time_slot_2(row.time_slot == 2);
+        ch.color_code.set(static_cast<uint8_t>(row.color_code));
+        ch.set_bandwidth_25(0);
+        ch.contact_index.set(static_cast<uint16_t>(row.contact));
+        ch.group_list_index.set(static_cast<uint8_t>(row.group_list));
+        ch.rx_tone.set(0xFFFF);
+        ch.tx_tone.set(0xFFFF);
+    } else {
+        ch.channel_mode.set(rd5r_channel::MODE_ANALOG);
+        ch.set_time_slot_2(0);
+        ch.color_code.set(0);
+        ch.set_bandwidth_25(row.bandwidth_25);
+        ch.contact_index.set(0);
+        ch.group_list_index.set(0);
+        ch.rx_tone.set(static_cast<uint16_t>(row.rx_tone));
+        ch.tx_tone.set(static_cast<uint16_t>(row.tx_tone));
+    }
+    ch.color_code_2.set(ch.color_code.get());
+    if (level)
+        ch.squelch.set(static_cast<uint8_t>(row.squelch));
+    else
+        ch.set_squelch_normal(row.squelch);
+    ch.set_power_high(row.power_high);
+    ch.set_rx_only(row.rx_only);
+    ch.admit_criteria.set(static_cast<uint8_t>(row.admit));
+    ch.tot.set(static_cast<uint8_t>(row.tot_steps));
+    ch.scan_list_index.set(static_cast<uint8_t>(row.scan_list));
+    ch.rx_freq.set(mhz_to_bcd(row.rx_mhz));
+    ch.tx_freq.set(mhz_to_bcd(row.tx_mhz));
+    store_ascii_name(ch.name.b, row.name, sizeof ch.name, RD5R_TEXT_FILL);
+    rd5r_set_channel_present(row.index, true);
+    radio->channel_count++;
+    return 1;
+}
+
+// Texts of one list column's messages; each takes the row's number first.
+struct ListMessages {
+    const char *wrong_list;    // with the rest of the word from the bad character
+    const char *wrong_number;  // with the number
+    const char *too_many;
+};
+
+template <typename Add>
+bool read_list(const char *word, int owner, int hi, const ListMessages &m, Add add) {
+    ListResult r = read_number_list(word, 1, hi, add);
+    switch (r.kind) {
+        case ListResult::ok:
+            return true;
+        case ListResult::syntax:
+            fprintf(stderr, m.wrong_list, owner, r.rest);
+            return false;
+        case ListResult::range:
+            fprintf(stderr, m.wrong_number, owner, r.number);
+            return false;
+        case ListResult::full:
+            if (m.too_many) fprintf(stderr, m.too_many, owner);
+            return false;
+    }
+    return false;
+}
+
+constexpr int HELD_ALREADY = -1;
+constexpr int NO_ROOM = -2;
+
+// Adds a number to slots filled from the front, unless a slot holds it already. Returns the
+// slot it was placed in, HELD_ALREADY, or NO_ROOM when every slot holds another number.
+int add_to_slots(le16 *slots, int count, int value) {
+    for (int i = 0; i < count; i++) {
+        if (slots[i].get() == value) return HELD_ALREADY;
+        if (slots[i].get() == 0) {
+            slots[i].set(static_cast<uint16_t>(value));
+            return i;
+        }
+    }
+    return NO_ROOM;
+}
+
+int parse_zone(int first_row, const char *line) {
+    RowWords w(line);
+    if (w.count() < 3) return 0;
+    int n;
+    if (!read_number(w[0], 1, RD5R_ZONE_COUNT, &n)) return refuse("Bad zone number.\n");
+    if (first_row) rd5r_erase_zones();
+    rd5r_zone &z = *rd5r_zone_at(n);
+    store_ascii_name(z.name.b, w[1], sizeof z.name, RD5R_TEXT_FILL);
+    memset(z.channels.bytes(), 0, sizeof z.channels);
+    rd5r_zone_bitmap_at()->set(n - 1, true);
+    if (means_none(w[2])) return 1;
+    static constexpr ListMessages messages = {
+        "Zone %d: wrong channel list '%s'.\n",
+        "Zone %d: wrong channel number %d.\n",
+        "Zone %d: too many channels.\n",
+    };
+    return read_list(w[2], n, RD5R_CHANNEL_COUNT, messages, [&](int c) {
+        return add_to_slots(z.channels.slot, RD5R_ZONE_SLOTS, c) != NO_ROOM;
+    });
+}
+
+// A priority or designated channel column: the word for none, "Sel", or a channel number N
+// (stored N + 1).
+bool read_channel_ref(const char *word, bool dash_is_none, uint16_t *ref) {
+    if (dash_is_none ? means_none(word) : is_keyword(word, "Last")) {
+        *ref = RD5R_REF_NONE;
+        return true;
+    }
+    if (is_keyword(word, "Sel")) {
+        *ref = RD5R_REF_SELECTED;
+        return true;
+    }
+    int n;
+    if (!read_number(word, 1, RD5R_CHANNEL_COUNT, &n)) return false;
+    *ref = static_cast<uint16_t>(n + 1);
+    return true;
+}
+
+int parse_scanlist(const rd5r_family &f, int first_row, const char *line) {
+    RowWords w(line);
+    if (w.count() < 6) return 0;
+    int n;
+    if (!read_number(w[0], 1, f.scanlist_count, &n)) return refuse("Bad scan list number.\n");
+    if (first_row) rd5r_erase_scanlists(f);
+    uint16_t prio1, prio2, tx;
+    if (!read_channel_ref(w[2], true, &prio1)) return refuse("Bad priority channel 1.\n");
+    if (!read_channel_ref(w[3], true, &prio2)) return refuse("Bad priority channel 2.\n");
+    if (!read_channel_ref(w[4], false, &tx)) return refuse("Bad transmit channel.\n");
+
+    rd5r_scanlist &s = *rd5r_scanlist_at(f, n);
+    memset(&s, 0, sizeof s);
+    store_ascii_name(s.name.b, w[1], sizeof s.name, RD5R_TEXT_FILL);
+    s.priority_ch1.set(prio1);
+    s.priority_ch2.set(prio2);
+    s.tx_designated_ch.set(tx);
+    s.flags_15.set(RD5R_SCANLIST_FLAGS_15);
+    s.reserved_86.set(RD5R_SCANLIST_BYTE_86);
+    s.reserved_87.set(RD5R_SCANLIST_BYTE_87);
+    *rd5r_scanlist_present_at(f, n) = RD5R_SCANLIST_PRESENT;
+
+    if (means_none(w[5])) return 1;
+    if (is_keyword(w[5], "Sel")) return rd5r_scanlist_append(f, n, 0);
+    static constexpr ListMessages messages = {
+        "Scan list %d: wrong channel list '%s'.\n",
+        "Scan list %d: wrong channel number %d.\n",
+        "Scan list %d: too many channels.\n",
+    };
+    return read_list(w[5], n, RD5R_CHANNEL_COUNT, messages,
+                     [&](int c) { return rd5r_scanlist_append(f, n, c); });
+}
+
+int parse_contact(const rd5r_family &f, int first_row, const char *line) {
+    RowWords w(line);
+    if (w.count() < 5) return 0;
+    int n;
+    if (!read_number(w[0], 1, f.contact_count, &n)) return refuse("Bad contact number.\n");
+    if (first_row) rd5r_erase_contacts(f);
+    unsigned type;
+    if (is_keyword(w[2], "Group"))
+        type = rd5r_contact::TYPE_GROUP;
+    else if (is_keyword(w[2], "Private"))
+        type = rd5r_contact::TYPE_PRIVATE;
+    else if (is_keyword(w[2], "All"))
+        type = rd5r_contact::TYPE_ALL;
+    else
+        return refuse("Bad call type.\n");
+    int id;
+    if (!read_number(w[3], 1, 16777215, &id)) return refuse("Bad call ID.\n");
+    unsigned tone;
+    if (means_none(w[4]) || is_keyword(w[4], "No"))
+        tone = 0;
+    else if (w[4][0] == '+' || is_keyword(w[4], "Yes"))
+        tone = 1;
+    else
+        return refuse("Bad receive tone flag.\n");
+
+    rd5r_contact &c = *rd5r_contact_at(f, n);
+    c.call_id.set(static_cast<uint32_t>(id));
+    c.call_type.set(static_cast<uint8_t>(type));
+    c.receive_tone.set(static_cast<uint8_t>(tone));
+    c.reserved_22.set(0);
+    c.all_call.set(type == rd5r_contact::TYPE_ALL ? 0xFF : 0);
+    store_ascii_name(c.name.b, w[1], sizeof c.name, RD5R_TEXT_FILL);
+    return 1;
+}
+
+int parse_grouplist(const rd5r_family &f, int first_row, const char *line) {
+    RowWords w(line);
+    if (w.count() < 3) return 0;
+    int n;
+    if (!read_number(w[0], 1, f.grouplist_count, &n)) return refuse("Bad group list number.\n");
+    // The GD-77 keeps 76 group lists in its image, but only the first 40 (the 40th with 16
+    // contacts) lie in the memory that is read and written: the rest never reaches the radio.
+    int kept = f.kept_grouplists();
+    char beyond[160];
+    snprintf(beyond, sizeof beyond,
+             "Group list %%d: the radio keeps only group lists 1-%d, with at most %d contacts "
+             "in group list %d.\n",
+             kept, f.kept_slots(kept), kept);
+    if (n > kept) {
+        fprintf(stderr, beyond, n);
+        return 0;
+    }
+    if (first_row) rd5r_erase_grouplists(f);
+    rd5r_grouplist g = rd5r_grouplist_at(f, n);
+    store_ascii_name(g.name->b, w[1], sizeof *g.name, RD5R_TEXT_FILL);
+    *g.count = RD5R_GROUPLIST_EMPTY;
+    if (means_none(w[2])) return 1;
+
+    // The RD-5R's parser fills 15 of the 16 slots; the GD-77's all 32, but in group list 40
+    // only the 16 that are transferred.
+    int room =
+        f.kept_slots(n) < f.grouplist_parse_slots ? f.kept_slots(n) : f.grouplist_parse_slots;
+    bool full = false;
+    static constexpr ListMessages messages = {
+        "Group list %d: wrong contact list '%s'.\n", "Group list %d: wrong contact number %d.\n",
+        nullptr,  // told below, with the reason
+    };
+    bool ok = read_list(w[2], n, f.contact_count, messages, [&](int c) {
+        int slot = add_to_slots(g.contacts, room, c);
+        if (slot >= 0) *g.count = static_cast<uint8_t>(slot + 2);  // contacts plus one
+        full = slot == NO_ROOM;
+        return !full;
+    });
+    if (full) {
+        if (room < f.grouplist_parse_slots)
+            fprintf(stderr, beyond, n);
+        else
+            fprintf(stderr, "Group list %d: too many contacts.\n", n);
+    }
+    return ok;
+}
+
+int parse_message(int first_row, const char *line) {
+    char *text;
+    long n = strtol(line, &text, 10);
+    if (text == line || n < 1 || n > RD5R_MESSAGE_COUNT) return refuse("Bad message number.\n");
+    if (first_row) rd5r_erase_messages();
+    while (*text == ' ' || *text == '\t') text++;
+    rd5r_messages &m = *rd5r_messages_at();
+    size_t length = strlen(text);
+    // The length byte holds the text's length plus one; a text of 255 characters or more
+    // would wrap it to 0, which means "no message", or to some small length: it stops at 255.
+    m.length[n - 1] = static_cast<uint8_t>(length + 1 < 255 ? length + 1 : 255);
+    ascii_text<RD5R_MESSAGE_SIZE> &field = m.text[n - 1];
+    memset(field.b, RD5R_TEXT_FILL, sizeof field.b);
+    memcpy(field.b, text, length < sizeof field.b ? length : sizeof field.b);
+    int present = 0;
+    for (uint8_t len : m.length)
+        if (len != 0) present++;
+    m.count.set(static_cast<uint8_t>(present));
+    return 1;
+}
+
+}  // namespace
+
+void rd5r_parse_parameter(const char *name, const char *value) {
+    if (is_keyword(name, "Radio")) {
+        if (!radio_is_same_family(value)) fatal("Incompatible model: %s\n", value);
+    } else if (is_keyword(name, "Name")) {
+        store_ascii_name(radio_image + RD5R_RADIO_NAME, value, RD5R_RADIO_NAME_SIZE,
+                         RD5R_TEXT_FILL);
+    } else if (is_keyword(name, "ID")) {
+        bcd8 *id = record_at<bcd8>(radio_image, RD5R_RADIO_ID);
+        uint32_t current = id->get();
+        uint32_t dmr_id = script_radio_id(value, current);
+        if (dmr_id != current) id->set(dmr_id);
+    } else if (is_keyword(name, "Last Programmed Date") ||
+               is_keyword(name, "CPS Software Version")) {
+        // The stamp is rewritten after the script has been read.
+    } else if (is_keyword(name, "Intro Line 1")) {
+        store_ascii_name(radio_image + RD5R_INTRO_LINE1, value, RD5R_INTRO_LINE_SIZE,
+                         RD5R_TEXT_FILL);
+    } else if (is_keyword(name, "Intro Line 2")) {
+        store_ascii_name(radio_image + RD5R_INTRO_LINE2, value, RD5R_INTRO_LINE_SIZE,
+                         RD5R_TEXT_FILL);
+    } else {
+        fatal("Unknown parameter: %s = %s\n", name, value);
+    }
+}
+
+int rd5r_parse_header(RadioDriver *, const char *line) {
+    return script_table_of_header(line);
+}
+
+int rd5r_parse_row(const rd5r_family &f, RadioDriver *radio, int table, int first_row,
+                   const char *line) {
+    switch (table) {
+        case TABLE_DIGITAL:
+            return parse_channel(f, radio, first_row, line, true);
+        case TABLE_ANALOG:
+            return parse_channel(f, radio, first_row, line, false);
+        case TABLE_ZONE:
+            return parse_zone(first_row, line);
+        case TABLE_SCANLIST:
+            return parse_scanlist(f, first_row, line);
+        case TABLE_CONTACT:
+            return parse_contact(f, first_row, line);
+        case TABLE_GROUPLIST:
+            return parse_grouplist(f, first_row, line);
+        case TABLE_MESSAGE:
+            return parse_message(first_row, line);
+        default:
+            return 0;
+    }
+}

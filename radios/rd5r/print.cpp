@@ -1,0 +1,369 @@
+// The configuration script printer of the families on the RD-5R code.
+#include <cstdlib>
+#include <cstring>
+
+#include "frontend/script.h"
+#include "radios/rd5r/family.h"
+#include "util/encode.h"
+#include "util/text.h"
+
+namespace {
+
+// Returns what the script cannot carry of the name (TextLoss bits), for warn_text_loss().
+template <int N>
+unsigned print_name(FILE *out, const ascii_text<N> &name, int padded) {
+    return print_ascii_name(out, name.b, N, padded);
+}
+
+// "Name: value" with the text, or "-" when it is empty, and the warning about the text.
+template <int N>
+void print_text_parameter(FILE *out, const char *name, const ascii_text<N> &text) {
+    fprintf(out, "%s: ", name);
+    unsigned loss = 0;
+    if (rd5r_text_in_use(text))
+        loss = print_name(out, text, 0);
+    else
+        fprintf(out, "-");
+    fprintf(out, "\n");
+    warn_text_loss(loss, name, 0);
+}
+
+void print_table_name_line(FILE *out) {
+    fprintf(out, "# 2) Name: up to 16 characters, use '_' instead of space\n");
+}
+
+// Comment lines 1 to 8, the same in both channel tables but for the scan list's.
+void print_channel_comment_head(FILE *out, const char *what, const char *scan_list) {
+    fprintf(out, "# Table of %s channels.\n", what);
+    fprintf(out, "# 1) Channel number: 1-%d\n", RD5R_CHANNEL_COUNT);
+    print_table_name_line(out);
+    fprintf(out, "# 3) Receive frequency in MHz\n");
+    fprintf(out, "# 4) Transmit frequency or +/- offset in MHz\n");
+    fprintf(out, "# 5) Transmit power: High, Low\n");
+    fprintf(out, "# 6) Scan list: - or index%s\n", scan_list);
+    fprintf(out, "# 7) Transmit timeout timer in seconds: 0, 15, 30, 45... 555\n");
+    fprintf(out, "# 8) Receive only: -, +\n");
+}
+
+// The transmit column, an offset ("+5", "-0.6") or an absolute frequency. An offset of 10 MHz
+// or more with five decimals ("+12.34565"), or an absolute frequency with five ("446.00625"),
+// fills the whole column; a blank then keeps the power column a word of its own, or the row
+// would not read back.
+void print_transmit(FILE *out, uint32_t rx, uint32_t tx) {
+    char text[32] = "";
+    FILE *column = fmemopen(text, sizeof text - 1, "w");
+    if (column) {
+        print_freq_offset(column, rx, tx);
+        fclose(column);
+    }
+    fputs(text, out);
+    size_t len = strlen(text);
+    if (len == 0 || text[len - 1] != ' ') fputc(' ', out);
+}
+
+// The columns that digital and analog rows share: number, name, frequencies, power, scan list,
+// time-out, receive only and admit criteria. Returns what the script cannot carry of the name.
+unsigned print_channel_base(FILE *out, const rd5r_channel &ch, int number) {
+    fprintf(out, "%5d   ", number);
+    unsigned loss = print_name(out, ch.name, 1);
+    fputc(' ', out);
+    print_freq_bcd(out, ch.rx_freq.get());
+    fputc(' ', out);
+    print_transmit(out, ch.rx_freq.get(), ch.tx_freq.get());
+    fprintf(out, "%-4s  ", ch.power_high() ? "High" : "Low");
+    if (ch.scan_list_index.get() == 0)
+        fprintf(out, "-    ");
+    else
+        fprintf(out, "%-4d ", ch.scan_list_index.get());
+    if (ch.tot.get() == 0)
+        fprintf(out, "-   ");
+    else
+        fprintf(out, "%-3d ", ch.tot.get() * 15);
+    fprintf(out, "%c  ", ch.rx_only() ? '+' : '-');
+    static const char *const digital_admit[4] = {"-", "Free", "Color", "???"};
+    const char *admit;
+    if (ch.channel_mode.get() == rd5r_channel::MODE_DIGITAL)
+        admit = digital_admit[get_bits(ch.admit_criteria.get(), 0, 2)];
+    else
+        admit = ch.admit_criteria.get() == 0 ? "-" : "Free";
+    fprintf(out, "%-6s ", admit);
+    return loss;
+}
+
+void print_digital_channels(const rd5r_family &f, FILE *out, int verbose) {
+    if (!rd5r_have_channels(rd5r_channel::MODE_DIGITAL)) return;
+    fprintf(out, "\n");
+    if (verbose) {
+        print_channel_comment_head(out, "digital", " in Scanlist table");
+        fprintf(out, "# 9) Admit criteria: -, Free, Color\n");
+        fprintf(out, "# 10) Color code: 0, 1, 2, 3... 15\n");
+        fprintf(out, "# 11) Time slot: 1 or 2\n");
+        fprintf(out, "# 12) Receive group list: - or index in Grouplist table\n");
+        fprintf(out, "# 13) Contact for transmit: - or index in Contacts table\n");
+        fprintf(out, "#\n");
+    }
+    fprintf(out,
+            "Digital Name             Receive   Transmit Power Scan TOT RO Admit  Color Slot RxGL "
+            "TxContact\n");
+    for (int i = 0; i < RD5R_CHANNEL_COUNT; i++) {
+        const rd5r_channel *ch = rd5r_get_channel(i);
+        if (!ch || ch->channel_mode.get() != rd5r_channel::MODE_DIGITAL) continue;
+        unsigned loss = print_channel_base(out, *ch, i + 1);
+        fprintf(out, "%-5d %-3d  ", ch->color_code.get(), ch->time_slot_2() ? 2 : 1);
+        if (ch->group_list_index.get() == 0)
+            fprintf(out, "-    ");
+        else
+            fprintf(out, "%-4d ", ch->group_list_index.get());
+        int contact = ch->contact_index.get();
+        if (contact == 0) {
+            fprintf(out, "-");
+        } else {
+            fprintf(out, "%-4d", contact);
+            if (const rd5r_contact *c = rd5r_get_contact(f, contact)) {
+                fprintf(out, " # ");
+                print_name(out, c->name, 0);  // a comment: whatever it holds does no harm
+            }
+        }
+        fprintf(out, "\n");
+        warn_text_loss(loss, "Digital", i + 1);
+    }
+}
+
+void print_analog_channels(const rd5r_family &f, FILE *out, int verbose) {
+    if (!rd5r_have_channels(rd5r_channel::MODE_ANALOG)) return;
+    bool level = f.squelch == rd5r_squelch_field::byte55_level;
+    fprintf(out, "\n");
+    if (verbose) {
+        print_channel_comment_head(out, "analog", "");
+        fprintf(out, "# 9) Admit criteria: -, Free, Tone\n");
+        if (level)
+            fprintf(out, "# 10) Squelch level: 0, 1, 2, 3, 4, 5, 6, 7, 8, 9\n");
+        else
+            fprintf(out, "# 10) Squelch level: Normal, Tight\n");
+        fprintf(out, "# 11) Guard tone for receive, or '-' to disable\n");
+        fprintf(out, "# 12) Guard tone for transmit, or '-' to disable\n");
+        fprintf(out, "# 13) Bandwidth in kHz: 12.5, 20, 25\n");
+        fprintf(out, "#\n");
+    }
+    fprintf(out,
+            "Analog  Name             Receive   Transmit Power Scan TOT RO Admit  Squelch RxTone "
+            "TxTone Width\n");
+    for (int i = 0; i < RD5R_CHANNEL_COUNT; i++) {
+        const rd5r_channel *ch = rd5r_get_channel(i);
+        if (!ch || ch->channel_mode.get() != rd5r_channel::MODE_ANALOG) continue;
+        unsigned loss = print_channel_base(out, *ch, i + 1);
+        if (level)
+            fprintf(out, "%-7d ", ch->squelch.get() >= 10 ? 5 : ch->squelch.get());
+        else
+            fprintf(out, "%-7s ", ch->squelch_normal() ? "Normal" : "Tight");
+        print_tone(out, ch->rx_tone.get());
+        fprintf(out, "  ");
+        print_tone(out, ch->tx_tone.get());
+        fprintf(out, "  %s\n", ch->bandwidth_25() ? "25" : "12.5");
+        warn_text_loss(loss, "Analog", i + 1);
+    }
+}
+
+// A list column, or "-" when its first slot is empty.
+void print_list_or_dash(FILE *out, const le16 *slots, int count) {
+    if (slots[0].get() == 0)
+        fprintf(out, "-");
+    else
+        rd5r_print_number_list(out, slots, count, false);
+}
+
+bool any_byte_set(const uint8_t *bytes, int count) {
+    for (int i = 0; i < count; i++)
+        if (bytes[i] != 0) return true;
+    return false;
+}
+
+void print_zones(FILE *out, int verbose) {
+    const rd5r_zone_bitmap &bitmap = *rd5r_zone_bitmap_at();
+    if (!any_byte_set(bitmap.bytes, sizeof bitmap.bytes)) return;
+    fprintf(out, "\n");
+    if (verbose) {
+        fprintf(out, "# Table of channel zones.\n");
+        fprintf(out, "# 1) Zone number: 1-%d\n", RD5R_ZONE_COUNT);
+        print_table_name_line(out);
+        fprintf(out, "# 3) List of channels: numbers and ranges (N-M) separated by comma\n");
+        fprintf(out, "#\n");
+    }
+    fprintf(out, "Zone    Name             Channels\n");
+    for (int n = 1; n <= RD5R_ZONE_COUNT; n++) {
+        const rd5r_zone *z = rd5r_get_zone(n);
+        if (!z) continue;
+        fprintf(out, "%4d    ", n);
+        unsigned loss = print_name(out, z->name, 1);
+        fprintf(out, " ");
+        print_list_or_dash(out, z->channels.slot, RD5R_ZONE_SLOTS);
+        fprintf(out, "\n");
+        warn_text_loss(loss, "Zone", n);
+    }
+}
+
+// A priority or designated channel reference: "none" and "selected" have words, channel N
+// (stored N + 1) its number.
+void print_channel_ref(FILE *out, uint16_t ref, const char *none, const char *selected,
+                       const char *number_format) {
+    if (ref == RD5R_REF_NONE)
+        fprintf(out, "%s", none);
+    else if (ref == RD5R_REF_SELECTED)
+        fprintf(out, "%s", selected);
+    else
+        fprintf(out, number_format, ref - 1);
+}
+
+void print_scanlists(const rd5r_family &f, FILE *out, int verbose) {
+    if (!any_byte_set(rd5r_scanlist_present_at(f, 1), f.scanlist_count)) return;
+    fprintf(out, "\n");
+    if (verbose) {
+        fprintf(out, "# Table of scan lists.\n");
+        fprintf(out, "# 1) Scan list number: 1-%d\n", f.scanlist_count);
+        print_table_name_line(out);
+        fprintf(out, "# 3) Priority channel 1 (50%% of scans): -, Sel or index\n");
+        fprintf(out, "# 4) Priority channel 2 (25%% of scans): -, Sel or index\n");
+        fprintf(out, "# 5) Designated transmit channel: Last, Sel or index\n");
+        fprintf(out, "# 6) List of channels: numbers and ranges (N-M) separated by comma\n");
+        fprintf(out, "#\n");
+    }
+    fprintf(out, "Scanlist Name            PCh1 PCh2 TxCh ");
+    fprintf(out, "Channels\n");
+    for (int n = 1; n <= f.scanlist_count; n++) {
+        const rd5r_scanlist *s = rd5r_get_scanlist(f, n);
+        if (!s) continue;
+        fprintf(out, "%5d    ", n);
+        unsigned loss = print_name(out, s->name, 1);
+        print_channel_ref(out, s->priority_ch1.get(), " -    ", " Sel  ", " %-4d ");
+        print_channel_ref(out, s->priority_ch2.get(), "-    ", "Sel  ", "%-4d ");
+        print_channel_ref(out, s->tx_designated_ch.get(), "Last ", "Sel  ", "%-4d ");
+        // Slot 0 holds the selected channel; the listed channels follow it.
+        if (s->member.get(1) != 0)
+            rd5r_print_number_list(out, s->member.slot + 1, RD5R_SCANLIST_SLOTS - 1, true);
+        else
+            fprintf(out, "Sel");
+        fprintf(out, "\n");
+        warn_text_loss(loss, "Scanlist", n);
+    }
+}
+
+void print_contacts(const rd5r_family &f, FILE *out, int verbose) {
+    bool any = false;
+    for (int n = 1; n <= f.contact_count && !any; n++) any = rd5r_get_contact(f, n) != nullptr;
+    if (!any) return;
+    fprintf(out, "\n");
+    if (verbose) {
+        fprintf(out, "# Table of contacts.\n");
+        fprintf(out, "# 1) Contact number: 1-%d\n", f.contact_count);
+        print_table_name_line(out);
+        fprintf(out, "# 3) Call type: Group, Private, All\n");
+        fprintf(out, "# 4) Call ID: 1...16777215\n");
+        fprintf(out, "# 5) Call receive tone: -, +\n");
+        fprintf(out, "#\n");
+    }
+    fprintf(out, "Contact Name             Type    ID       RxTone\n");
+    static const char *const type_words[4] = {"Group", "Private", "All", "???"};
+    for (int n = 1; n <= f.contact_count; n++) {
+        const rd5r_contact *c = rd5r_get_contact(f, n);
+        if (!c) continue;
+        fprintf(out, "%5d   ", n);
+        unsigned loss = print_name(out, c->name, 1);
+        fprintf(out, " %-7s %-8u %s\n", type_words[c->type()], c->call_id.get(),
+                c->receive_tone.get() ? "+" : "-");
+        warn_text_loss(loss, "Contact", n);
+    }
+}
+
+void print_grouplists(const rd5r_family &f, FILE *out, int verbose) {
+    if (!any_byte_set(radio_image + RD5R_GROUPLIST_COUNTS, f.grouplist_count)) return;
+    fprintf(out, "\n");
+    if (verbose) {
+        fprintf(out, "# Table of group lists.\n");
+        fprintf(out, "# 1) Group list number: 1-%d\n", f.grouplist_count);
+        print_table_name_line(out);
+        fprintf(out, "# 3) List of contacts: numbers and ranges (N-M) separated by comma\n");
+        fprintf(out, "#\n");
+    }
+    fprintf(out, "Grouplist Name             Contacts\n");
+    for (int n = 1; n <= f.grouplist_count; n++) {
+        if (!rd5r_have_grouplist(f, n)) continue;
+        rd5r_grouplist g = rd5r_grouplist_at(f, n);
+        fprintf(out, "%5d     ", n);
+        unsigned loss = print_name(out, *g.name, 1);
+        fprintf(out, " ");
+        print_list_or_dash(out, g.contacts, f.grouplist_slots);
+        fprintf(out, "\n");
+        warn_text_loss(loss, "Grouplist", n);
+    }
+}
+
+void print_messages(FILE *out, int verbose) {
+    const rd5r_messages &m = *rd5r_messages_at();
+    if (m.count.get() == 0) return;
+    fprintf(out, "\n");
+    if (verbose) {
+        fprintf(out, "# Table of text messages.\n");
+        fprintf(out, "# 1) Message number: 1-%d\n", RD5R_MESSAGE_COUNT);
+        fprintf(out, "# 2) Text: up to %d characters\n", RD5R_MESSAGE_SIZE);
+        fprintf(out, "#\n");
+    }
+    fprintf(out, "Message Text\n");
+    for (int n = 1; n <= RD5R_MESSAGE_COUNT; n++) {
+        if (m.length[n - 1] == 0) continue;
+        fprintf(out, "%5d   ", n);
+        unsigned loss = print_name(out, m.text[n - 1], 0);
+        fprintf(out, "\n");
+        // A message row's text is taken as it stands: "_" stays "_".
+        warn_text_loss(loss & ~TEXT_UNDERSCORE, "Message", n);
+    }
+}
+
+void print_identity(FILE *out, int verbose) {
+    if (verbose) fprintf(out, "\n# Unique DMR ID and name of this radio.");
+    uint32_t id = record_at<bcd8>(radio_image, RD5R_RADIO_ID)->get();
+    fprintf(out, "\nID: %u\n", id);
+    warn_unless_radio_id(id);
+    print_text_parameter(
+        out, "Name", *record_at<ascii_text<RD5R_RADIO_NAME_SIZE>>(radio_image, RD5R_RADIO_NAME));
+    if (verbose) fprintf(out, "\n# Text displayed when the radio powers up.\n");
+    using intro_line = ascii_text<RD5R_INTRO_LINE_SIZE>;
+    print_text_parameter(out, "Intro Line 1",
+                         *record_at<intro_line>(radio_image, RD5R_INTRO_LINE1));
+    print_text_parameter(out, "Intro Line 2",
+                         *record_at<intro_line>(radio_image, RD5R_INTRO_LINE2));
+}
+
+}  // namespace
+
+void rd5r_print_number_list(FILE *out, const le16 *slots, int count, bool minus_one) {
+    constexpr int MOST = 32;  // the longest list: a GD-77 group list
+    if (count <= 0 || count > MOST) return;
+    uint16_t sorted[MOST];
+    for (int i = 0; i < count; i++) sorted[i] = slots[i].get();
+    qsort(sorted, count, sizeof sorted[0], compare_u16_zero_last);
+    unsigned values[MOST];
+    int n = 0;
+    for (; n < count && sorted[n] != 0; n++) values[n] = sorted[n] - (minus_one ? 1u : 0u);
+    print_number_runs(out, values, n);
+}
+
+void rd5r_print_version(FILE *out) {
+    const uint8_t *d = radio_image + RD5R_STAMP;
+    if (d[0] == RD5R_STAMP_NONE) return;
+    fprintf(out, "Last Programmed Date: %d%d%d%d-%d%d-%d%d", d[0] >> 4, d[0] & 15, d[1] >> 4,
+            d[1] & 15, d[2] >> 4, d[2] & 15, d[3] >> 4, d[3] & 15);
+    fprintf(out, " %d%d:%d%d\n", d[4] >> 4, d[4] & 15, d[5] >> 4, d[5] & 15);
+}
+
+void rd5r_print_config(const rd5r_family &f, RadioDriver *radio, FILE *out, int verbose) {
+    fprintf(out, "Radio: %s\n", radio->name);
+    if (verbose) rd5r_print_version(out);
+    print_digital_channels(f, out, verbose);
+    print_analog_channels(f, out, verbose);
+    print_zones(out, verbose);
+    print_scanlists(f, out, verbose);
+    print_contacts(f, out, verbose);
+    print_grouplists(f, out, verbose);
+    print_messages(out, verbose);
+    print_identity(out, verbose);
+}

@@ -1,0 +1,6 @@
+// The record of the Baofeng RD-5R.
+#pragma once
+
+#include "frontend/driver.h"
+
+extern RadioDriver radio_rd5r;

@@ -1,0 +1,64 @@
+// Transfer of the codeplug over HID, and the programming stamp, for the families on the RD-5R
+// code.
+#include <cstring>
+
+#include "radios/rd5r/family.h"
+#include "transport/hid.h"
+#include "util/globals.h"
+#include "util/text.h"
+
+namespace {
+
+// The blocks a whole transfer moves: 957.
+constexpr long transfer_blocks() {
+    long blocks = 0;
+    for (const rd5r_block_range &range : RD5R_TRANSFER_BLOCKS)
+        blocks += range.last - range.first + 1;
+    return blocks;
+}
+static_assert(transfer_blocks() == 957);
+
+}  // namespace
+
+void rd5r_download(const rd5r_family &f) {
+    progress_expect(transfer_blocks(), RD5R_BLOCK_SIZE);
+    for (const rd5r_block_range &range : RD5R_TRANSFER_BLOCKS) {
+        for (int b = range.first; b <= range.last; b++) {
+            hid_read_block(b, radio_image + b * RD5R_BLOCK_SIZE, RD5R_BLOCK_SIZE);
+            progress_step(RD5R_BLOCKS_PER_MARK);
+        }
+    }
+    // What is never read holds erased memory, and the header names the radio. The radio is
+    // left in its reading state: a configuration goes on writing in the same connection.
+    size_t header = strlen(f.header);
+    memset(radio_image + header, 0xFF, RD5R_HEADER_END - header);
+    for (const rd5r_range &r : RD5R_UNTRANSFERRED)
+        memset(radio_image + r.start, 0xFF, r.end - r.start);
+    memcpy(radio_image, f.header, header);
+    // The GD-77's group lists run on past the transferred memory (slots 17-32 of group list
+    // 40, and the lists from 41). That part reads as an erased group list area, all zeros:
+    // 0xFF there would stand for contact 65535 in every slot, which the verifier refuses and
+    // a script cannot hold.
+    if (f.grouplist_area_end() > RD5R_TRANSFER_END)
+        memset(radio_image + RD5R_TRANSFER_END, 0, f.grouplist_area_end() - RD5R_TRANSFER_END);
+}
+
+void rd5r_upload() {
+    progress_expect(transfer_blocks(), RD5R_BLOCK_SIZE);
+    for (const rd5r_block_range &range : RD5R_TRANSFER_BLOCKS) {
+        for (int b = range.first; b <= range.last; b++) {
+            hid_write_block(b, radio_image + b * RD5R_BLOCK_SIZE, RD5R_BLOCK_SIZE);
+            progress_step(RD5R_BLOCKS_PER_MARK);
+        }
+    }
+    hid_write_finish();
+}
+
+void rd5r_update_timestamp(RadioDriver *) {
+    char digits[15];
+    make_timestamp(digits);
+    // Two digits per byte, the first in the high nibble: 20 18 06 21 14 05 (no seconds).
+    for (int i = 0; i < RD5R_STAMP_SIZE; i++)
+        radio_image[RD5R_STAMP + i] =
+            static_cast<uint8_t>((digits[2 * i] - '0') << 4 | (digits[2 * i + 1] - '0'));
+}
