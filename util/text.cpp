@@ -265,6 +265,11 @@ unsigned print_utf16_name(FILE *out, const uint8_t *field, int n, int padded) {
 
     for (int i = 0; i < len; i++) {
         uint32_t c = unit_at(field, i);
+        // Most names are plain ASCII letters, digits and signs, which print as they are.
+        if (c > ' ' && c < 0x7f && c != '#' && c != '_') {
+            text.put(static_cast<char>(c));
+            continue;
+        }
         if (c >= 0xd800 && c <= 0xdbff && i + 1 < len && unit_at(field, i + 1) >= 0xdc00 &&
             unit_at(field, i + 1) <= 0xdfff) {
             text.put_utf8(0x10000 + ((c - 0xd800) << 10) + (unit_at(field, i + 1) - 0xdc00));
@@ -309,6 +314,13 @@ unsigned print_ascii_name(FILE *out, const uint8_t *field, int n, int padded) {
     // Plane reads back as "?".
     bool outside_bmp = false, other_bytes = false;
     for (int i = 0; i < len;) {
+        // Most names are plain ASCII letters, digits and signs, which print as they are.
+        uint8_t b = field[i];
+        if (b > ' ' && b < 0x7f && b != '#' && b != '_') {
+            text.put(static_cast<char>(b));
+            i++;
+            continue;
+        }
         uint32_t c;
         int bytes = decode_utf8(field + i, field + len, &c);
         if (c == NOT_UTF8) {
