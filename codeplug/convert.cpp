@@ -324,7 +324,9 @@ class Converter {
                 drop(T, g.number, g.name, past_count(to_.grouplists.count, "group lists"));
                 continue;
             }
-            FittedList members = fit_list(g.members, contact_to_, to_.grouplist_slots);
+            const bool last = g.number == to_.grouplists.count && to_.grouplist_last_slots > 0;
+            const int slots = last ? to_.grouplist_last_slots : to_.grouplist_slots;
+            FittedList members = fit_list(g.members, contact_to_, slots);
             if (members.list.empty() && to_.grouplist_needs_member) {
                 drop(T, g.number, g.name,
                      g.members.empty() ? "this radio keeps no group list without contacts"
@@ -336,7 +338,8 @@ class Converter {
             r.name = fit_name(T, g.number, g.name, to_.grouplists, g.number);
             r.members =
                 fit_column(T, g.number, g.name, codeplug_field::contacts, g.members, contact_to_,
-                           to_.grouplist_slots, "contact", "contacts", "per group list");
+                           slots, "contact", "contacts",
+                           last ? "in group list " + std::to_string(g.number) : "per group list");
             grouplist_to_.set(g.number, g.number);
             out_.result.grouplists.push_back(std::move(r));
         }

@@ -21,3 +21,16 @@ struct codeplug_family {
     // a script of this family.
     void (*blank)(const RadioDriver *radio);
 };
+
+// The adapter record of a family whose operations take its parameters `P` (the family's
+// constant record): Fill(P, out), Store(P, in), Blank(P). Families that share their code and
+// differ in parameters share their adapter this way.
+template <auto &P, auto Fill, auto Store, auto Blank>
+constexpr codeplug_family codeplug_family_of(const codeplug_features *features) {
+    struct bound {
+        static void fill(const RadioDriver *, codeplug &out) { Fill(P, out); }
+        static void store(const RadioDriver *, const codeplug &in) { Store(P, in); }
+        static void blank(const RadioDriver *) { Blank(P); }
+    };
+    return {features, bound::fill, bound::store, bound::blank};
+}

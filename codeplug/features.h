@@ -55,6 +55,9 @@ struct codeplug_features {
     bool contacts_without_gaps;  // contacts must be numbered 1..count
     codeplug_table_features grouplists;
     int grouplist_slots;
+    // Contacts the last group list (number grouplists.count) holds when that is fewer than
+    // grouplist_slots (the radio's memory ends inside it); 0 when it holds as many as the others.
+    int grouplist_last_slots;
     bool grouplist_needs_member;  // a group list without contacts is an empty slot
     int messages;
     int message_width;

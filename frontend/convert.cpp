@@ -27,14 +27,16 @@ ConvertSource convert_read_source(const char *path) {
     if (radio_image_file_size(st.st_size)) {
         radio_read_image(path);
     } else {
+        // Read once: a script from a pipe cannot be read again after its Radio line.
+        std::string text = script_read_text(path);
         std::string model;
-        if (!script_radio_model(path, &model))
+        if (!script_radio_model(path, text, &model))
             fatal("%s: no 'Radio:' line tells which radio the script is for.\n", path);
         RadioDriver *radio = radio_by_name(model.c_str());
         if (!radio) fatal("%s: unknown radio '%s'.\n", path, model.c_str());
         adapter_of(radio).blank(radio);
         active_driver = radio;
-        radio_parse_config(path);
+        radio_parse_config_text(path, text);
         radio_verify_config();
     }
     ConvertSource source{active_driver, {}};

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 struct codeplug_family;
 
@@ -91,6 +92,8 @@ void radio_save_image(const char *path);
 // was written), with a line saying so.
 void radio_save_backup(const char *path);
 void radio_parse_config(const char *path);
+// The same for a script already read from `path` (script_read_text).
+void radio_parse_config_text(const char *path, const std::string &text);
 void radio_connect();
 void radio_disconnect();
 // After a failure or a signal: lets the radio go as far as it still answers (a DFU radio is

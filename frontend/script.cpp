@@ -45,12 +45,22 @@ struct FileCloser {
     void operator()(FILE *f) const { fclose(f); }
 };
 
-// The lines of a script file, which may be a pipe. Long lines are fine (printed zone, scan and
-// group lists can be long), up to MAX_LINE; a longer one ends the run with its number. A signal
-// ends the run between two lines.
+// The most a script read whole into memory may hold (a conversion reads its source once, for
+// a pipe cannot be read twice). The script of the fullest radio is a few MiB; a pipe without
+// end must not fill the memory.
+constexpr size_t MAX_SCRIPT = 64 * 1024 * 1024;
+
+// The lines of a script file, which may be a pipe, or of a script already read from one. Long
+// lines are fine (printed zone, scan and group lists can be long), up to MAX_LINE; a longer one
+// ends the run with its number. A signal ends the run between two lines.
 class ScriptLines {
   public:
     explicit ScriptLines(const char *path) : path_(path), file_(open_text_input(path)) {
+        if (!file_) fatal_errno(path);
+    }
+    // `text` as it was read from `path` (script_read_text), which messages name.
+    ScriptLines(const char *path, const std::string &text)
+        : path_(path), file_(fmemopen(const_cast<char *>(text.data()), text.size(), "r")) {
         if (!file_) fatal_errno(path);
     }
     // The next line without its line end (to be edited in place); null at the end of the file.
@@ -121,8 +131,20 @@ void warn_unless_radio_id(uint32_t id) {
             id, DMR_ID_MAX);
 }
 
-bool script_radio_model(const char *path, std::string *model) {
+std::string script_read_text(const char *path) {
     ScriptLines lines(path);
+    std::string text;
+    while (const char *line = lines.next()) {
+        text += line;
+        text += '\n';
+        if (text.size() > MAX_SCRIPT)
+            fatal("%s: the script is longer than %zu bytes.\n", path, MAX_SCRIPT);
+    }
+    return text;
+}
+
+bool script_radio_model(const char *path, const std::string &text, std::string *model) {
+    ScriptLines lines(path, text);
     while (char *buf = lines.next()) {
         if (clean_line(buf) == 0 || buf[0] == ' ') continue;
         char *colon = strchr(buf, ':');
@@ -191,10 +213,9 @@ int radio_display_config(int verbose) {
     return 0;
 }
 
-void radio_parse_config(const char *path) {
-    fprintf(stderr, "Read configuration from file '%s'.\n", path);
-    ScriptLines lines(path);
+namespace {
 
+void parse_lines(ScriptLines &lines) {
     active_driver->channel_count = 0;
     int table = 0;
     bool row_accepted = false;
@@ -241,4 +262,18 @@ void radio_parse_config(const char *path) {
         row_accepted = false;
     }
     active_driver->update_timestamp(active_driver);
+}
+
+}  // namespace
+
+void radio_parse_config(const char *path) {
+    fprintf(stderr, "Read configuration from file '%s'.\n", path);
+    ScriptLines lines(path);
+    parse_lines(lines);
+}
+
+void radio_parse_config_text(const char *path, const std::string &text) {
+    fprintf(stderr, "Read configuration from file '%s'.\n", path);
+    ScriptLines lines(path, text);
+    parse_lines(lines);
 }

@@ -21,9 +21,13 @@ uint32_t script_radio_id(const char *value, uint32_t current);
 // radio whose ID was never set), which script_radio_id() takes back only unchanged.
 void warn_unless_radio_id(uint32_t id);
 
-// The value of the script's first "Radio" parameter line (the model it was written for), read
-// as the script reader reads parameter lines. False when the script has none.
-bool script_radio_model(const char *path, std::string *model);
+// The whole script file `path`, which may be a pipe, read once, with the script reader's
+// bound on a line and its messages; a script longer than 64 MiB ends the run.
+std::string script_read_text(const char *path);
+
+// The value of the first "Radio" parameter line of a script read from `path` (the model it was
+// written for), read as the script reader reads parameter lines. False when it has none.
+bool script_radio_model(const char *path, const std::string &text, std::string *model);
 
 // The generated-by header of a script.
 void print_generated_by(FILE *out);

@@ -21,6 +21,7 @@ inline constexpr codeplug_features d868uv_codeplug_features = {
     .contacts_without_gaps = true,
     .grouplists = {NGLISTS, 35, true},
     .grouplist_slots = GLIST_SLOTS,
+    .grouplist_last_slots = 0,
     .grouplist_needs_member = true,
     .messages = NMESSAGES,
     .message_width = MESSAGE_TEXT_SIZE,

@@ -26,6 +26,26 @@ int rd5r_parse_row(const rd5r_family &f, RadioDriver *radio, int table, int firs
                    const char *line);
 int rd5r_verify_config(const rd5r_family &f);
 
+// The values of one channel row in the family's own encoding, as the parser has checked them.
+struct rd5r_channel_values {
+    bool digital;
+    uint32_t rx_freq, tx_freq;  // BCD words
+    unsigned power_high;
+    int scan_list;  // 0 none
+    int tot_steps;  // time-out in steps of 15 seconds, 0 none
+    unsigned rx_only;
+    unsigned admit;  // admit_criteria
+    // Digital rows.
+    int color_code, time_slot, group_list, contact;
+    // Analog rows.
+    unsigned squelch;  // RD-5R level 0-9, GD-77 1 normal / 0 tight
+    uint16_t rx_tone, tx_tone;
+    unsigned bandwidth_25;
+};
+// Writes a channel row into the record of channel index 0-1023 as the script does (the name
+// excepted) and marks the channel present; the bits a row does not set keep their value.
+void rd5r_write_channel(const rd5r_family &f, int index, const rd5r_channel_values &v);
+
 // Transfer (transfer.cpp): the codeplug over HID, and the programming stamp.
 void rd5r_download(const rd5r_family &f);
 void rd5r_upload();
@@ -55,10 +75,10 @@ struct rd5r_ops {
     }
 };
 
-// One model's record: the family's operations with the model's name. Neither radio has a
-// contacts database.
+// One model's record: the family's operations with the model's name and codeplug adapter.
+// Neither radio has a contacts database.
 template <const rd5r_family &F>
-constexpr RadioDriver rd5r_record(const char *name) {
+constexpr RadioDriver rd5r_record(const char *name, const codeplug_family *codeplug) {
     return RadioDriver{
         .name = name,
         .download = rd5r_ops<F>::download,
@@ -75,6 +95,6 @@ constexpr RadioDriver rd5r_record(const char *name) {
         .update_timestamp = rd5r_update_timestamp,
         .write_csv = nullptr,
         .channel_count = 0,
-        .codeplug = nullptr,  // no codeplug adapter yet: --convert says so
+        .codeplug = codeplug,
     };
 }

@@ -115,6 +115,10 @@ void rd5r_erase_channel(const rd5r_family &f, int index) {
     rd5r_set_channel_present(index, false);
 }
 
+void rd5r_erase_channels(const rd5r_family &f) {
+    for (int i = 0; i < RD5R_CHANNEL_COUNT; i++) rd5r_erase_channel(f, i);
+}
+
 void rd5r_erase_zones() {
     for (int n = 1; n <= RD5R_ZONE_COUNT; n++) {
         memset(rd5r_zone_at(n), 0, sizeof(rd5r_zone));
@@ -143,6 +147,44 @@ void rd5r_erase_grouplists(const rd5r_family &f) {
 
 void rd5r_erase_messages() {
     memset(rd5r_messages_at(), 0, sizeof(rd5r_messages));
+}
+
+void rd5r_setup_scanlist(const rd5r_family &f, int n, uint16_t priority_1, uint16_t priority_2,
+                         uint16_t tx_designated) {
+    rd5r_scanlist &s = *rd5r_scanlist_at(f, n);
+    memset(&s, 0, sizeof s);
+    memset(s.name.b, RD5R_TEXT_FILL, sizeof s.name);
+    s.priority_ch1.set(priority_1);
+    s.priority_ch2.set(priority_2);
+    s.tx_designated_ch.set(tx_designated);
+    s.flags_15.set(RD5R_SCANLIST_FLAGS_15);
+    s.reserved_86.set(RD5R_SCANLIST_BYTE_86);
+    s.reserved_87.set(RD5R_SCANLIST_BYTE_87);
+    *rd5r_scanlist_present_at(f, n) = RD5R_SCANLIST_PRESENT;
+}
+
+void rd5r_write_contact(const rd5r_family &f, int n, unsigned type, uint32_t call_id,
+                        bool receive_tone) {
+    rd5r_contact &c = *rd5r_contact_at(f, n);
+    c.call_id.set(call_id);
+    c.call_type.set(static_cast<uint8_t>(type));
+    c.receive_tone.set(receive_tone ? 1 : 0);
+    c.reserved_22.set(0);
+    c.all_call.set(type == rd5r_contact::TYPE_ALL ? 0xFF : 0);
+}
+
+void rd5r_set_message(int n, const uint8_t *text, size_t length) {
+    rd5r_messages &m = *rd5r_messages_at();
+    // The length byte holds the text's length plus one; a text of 255 characters or more
+    // would wrap it to 0, which means "no message", or to some small length: it stops at 255.
+    m.length[n - 1] = static_cast<uint8_t>(length + 1 < 255 ? length + 1 : 255);
+    ascii_text<RD5R_MESSAGE_SIZE> &field = m.text[n - 1];
+    memset(field.b, RD5R_TEXT_FILL, sizeof field.b);
+    memcpy(field.b, text, length < sizeof field.b ? length : sizeof field.b);
+    int present = 0;
+    for (uint8_t len : m.length)
+        if (len != 0) present++;
+    m.count.set(static_cast<uint8_t>(present));
 }
 
 bool rd5r_scanlist_append(const rd5r_family &f, int list, int channel) {

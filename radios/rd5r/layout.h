@@ -371,11 +371,26 @@ rd5r_messages *rd5r_messages_at();
 
 // Erasing, as a script's first rows do.
 void rd5r_erase_channel(const rd5r_family &f, int index);  // the defaults, bitmap bit cleared
+void rd5r_erase_channels(const rd5r_family &f);            // all 1024 of them
 void rd5r_erase_zones();                                   // records zero, bitmap bits cleared
 void rd5r_erase_scanlists(const rd5r_family &f);           // records 0xFF, present bytes 0
 void rd5r_erase_contacts(const rd5r_family &f);            // names 0xFF, the rest 0
 void rd5r_erase_grouplists(const rd5r_family &f);          // the whole area zero
 void rd5r_erase_messages();                                // the whole area zero
+
+// Makes scan list n present with these channel references (RD5R_REF_* or channel N + 1) and no
+// members, the bytes it does not interpret as a new list has them, its name empty.
+void rd5r_setup_scanlist(const rd5r_family &f, int n, uint16_t priority_1, uint16_t priority_2,
+                         uint16_t tx_designated);
+
+// Writes contact n but for its name (which makes it exist): call type (TYPE_*), call ID (1 to
+// 16777215) and call receive tone.
+void rd5r_write_contact(const rd5r_family &f, int n, unsigned type, uint32_t call_id,
+                        bool receive_tone);
+
+// Stores text message n (`length` bytes of text, the first 144 kept) and counts the messages
+// present.
+void rd5r_set_message(int n, const uint8_t *text, size_t length);
 
 // Adds a channel reference to a present scan list: `channel` is a channel number, or 0 for the
 // selected channel. False when the list is absent or its 31 channel slots hold others.

@@ -92,31 +92,29 @@ struct ChannelRow {
     int index;
     const char *name;
     double rx_mhz, tx_mhz;
-    unsigned power_high;
-    int scan_list;
-    int tot_steps;
-    unsigned rx_only;
-    unsigned admit;
-    // Digital only.
-    int color_code, time_slot, group_list, contact;
-    // Analog only.
-    unsigned squelch;  // RD-5R level 0-9, GD-77 1 normal / 0 tight
-    int rx_tone, tx_tone;
-    unsigned bandwidth_25;
+    rd5r_channel_values v;
 };
 
 bool check_squelch(const rd5r_family &f, const char *word, ChannelRow *row) {
     if (f.squelch == rd5r_squelch_field::byte55_level) {
         int level;
         if (!read_number(word, 0, 9, &level)) return false;
-        row->squelch = static_cast<unsigned>(level);
+        row->v.squelch = static_cast<unsigned>(level);
     } else if (is_keyword(word, "Normal")) {
-        row->squelch = 1;
+        row->v.squelch = 1;
     } else if (is_keyword(word, "Tight")) {
-        row->squelch = 0;
+        row->v.squelch = 0;
     } else {
         return false;
     }
+    return true;
+}
+
+// A tone column; false when the text is no tone.
+bool read_tone(const char *word, uint16_t *tone) {
+    int t = encode_tone(word);
+    if (t < 0) return false;
+    *tone = static_cast<uint16_t>(t);
     return true;
 }
 
@@ -131,56 +129,60 @@ bool check_channel_common(const rd5r_family &f, const RowWords &w, bool digital,
     if (!read_mhz(w[3], &row->tx_mhz)) return refuse("Bad transmit frequency.\n");
     if (w[3][0] == '+' || w[3][0] == '-') row->tx_mhz += row->rx_mhz;
     if (!rd5r_is_valid_frequency(row->tx_mhz)) return refuse("Bad transmit frequency.\n");
+    rd5r_channel_values &v = row->v;
+    v.digital = digital;
     if (is_keyword(w[4], "High"))
-        row->power_high = 1;
+        v.power_high = 1;
     else if (is_keyword(w[4], "Low"))
-        row->power_high = 0;
+        v.power_high = 0;
     else
         return refuse("Bad power level.\n");
-    if (!read_reference(w[5], f.scanlist_count, &row->scan_list)) return refuse("Bad scanlist.\n");
+    if (!read_reference(w[5], f.scanlist_count, &v.scan_list)) return refuse("Bad scanlist.\n");
     if (!digital && !check_squelch(f, w[9], row)) return refuse("Bad squelch level.\n");
     // A negative time-out would be stored as a huge one: it is refused like 570.
     long seconds = number_of(w[6]);
     if (seconds < 0 || seconds > 555 || seconds % 15 != 0) return refuse("Bad timeout timer.\n");
-    row->tot_steps = static_cast<int>(seconds / 15);
+    v.tot_steps = static_cast<int>(seconds / 15);
     if (w[7][0] == '-')
-        row->rx_only = 0;
+        v.rx_only = 0;
     else if (w[7][0] == '+')
-        row->rx_only = 1;
+        v.rx_only = 1;
     else
         return refuse("Bad receive only flag.\n");
     if (means_none(w[8]) || is_keyword(w[8], "Always"))
-        row->admit = 0;
+        v.admit = 0;
     else if (is_keyword(w[8], "Free"))
-        row->admit = 1;
+        v.admit = 1;
     else if (digital && is_keyword(w[8], "Color"))
-        row->admit = 2;
+        v.admit = 2;
     else
         return refuse("Bad admit criteria.\n");
+    v.rx_freq = mhz_to_bcd(row->rx_mhz);
+    v.tx_freq = mhz_to_bcd(row->tx_mhz);
     return true;
 }
 
 bool check_digital(const rd5r_family &f, const RowWords &w, ChannelRow *row) {
     if (!check_channel_common(f, w, true, row)) return false;
-    if (!read_number(w[9], 0, 15, &row->color_code)) return refuse("Bad color code.\n");
-    if (!read_number(w[10], 1, 2, &row->time_slot)) return refuse("Bad timeslot.\n");
-    if (!read_reference(w[11], f.grouplist_count, &row->group_list))
+    rd5r_channel_values &v = row->v;
+    if (!read_number(w[9], 0, 15, &v.color_code)) return refuse("Bad color code.\n");
+    if (!read_number(w[10], 1, 2, &v.time_slot)) return refuse("Bad timeslot.\n");
+    if (!read_reference(w[11], f.grouplist_count, &v.group_list))
         return refuse("Bad receive grouplist.\n");
-    if (!read_reference(w[12], f.contact_count, &row->contact))
+    if (!read_reference(w[12], f.contact_count, &v.contact))
         return refuse("Bad transmit contact.\n");
     return true;
 }
 
 bool check_analog(const rd5r_family &f, const RowWords &w, ChannelRow *row) {
     if (!check_channel_common(f, w, false, row)) return false;
-    row->rx_tone = encode_tone(w[10]);
-    if (row->rx_tone < 0) return refuse("Bad receive tone.\n");
-    row->tx_tone = encode_tone(w[11]);
-    if (row->tx_tone < 0) return refuse("Bad transmit tone.\n");
+    rd5r_channel_values &v = row->v;
+    if (!read_tone(w[10], &v.rx_tone)) return refuse("Bad receive tone.\n");
+    if (!read_tone(w[11], &v.tx_tone)) return refuse("Bad transmit tone.\n");
     if (strcmp(w[12], "12.5") == 0)
-        row->bandwidth_25 = 0;
+        v.bandwidth_25 = 0;
     else if (strcmp(w[12], "25") == 0)
-        row->bandwidth_25 = 1;
+        v.bandwidth_25 = 1;
     else
         return refuse("Bad width.\n");
     return true;
@@ -196,48 +198,13 @@ int parse_channel(const rd5r_family &f, RadioDriver *radio, int first_row, const
     // The first channel row of the script replaces every channel, and empties the zones and
     // scan lists that refer to channels (their tables follow and refill them).
     if (first_row && radio->channel_count == 0) {
-        for (int i = 0; i < RD5R_CHANNEL_COUNT; i++) rd5r_erase_channel(f, i);
+        rd5r_erase_channels(f);
         rd5r_erase_zones();
         rd5r_erase_scanlists(f);
     }
-
+    rd5r_write_channel(f, row.index, row.v);
     rd5r_channel &ch = *rd5r_channel_record(row.index);
-    bool level = f.squelch == rd5r_squelch_field::byte55_level;
-    if (digital) {
-        ch.channel_mode.set(rd5r_channel::MODE_DIGITAL);
-        // A digital channel holds squelch level 5, or normal squelch.
-        row.squelch = level ? 5 : 1;
-        ch.set_time_slot_2(row.time_slot == 2);
-        ch.color_code.set(static_cast<uint8_t>(row.color_code));
-        ch.set_bandwidth_25(0);
-        ch.contact_index.set(static_cast<uint16_t>(row.contact));
-        ch.group_list_index.set(static_cast<uint8_t>(row.group_list));
-        ch.rx_tone.set(0xFFFF);
-        ch.tx_tone.set(0xFFFF);
-    } else {
-        ch.channel_mode.set(rd5r_channel::MODE_ANALOG);
-        ch.set_time_slot_2(0);
-        ch.color_code.set(0);
-        ch.set_bandwidth_25(row.bandwidth_25);
-        ch.contact_index.set(0);
-        ch.group_list_index.set(0);
-        ch.rx_tone.set(static_cast<uint16_t>(row.rx_tone));
-        ch.tx_tone.set(static_cast<uint16_t>(row.tx_tone));
-    }
-    ch.color_code_2.set(ch.color_code.get());
-    if (level)
-        ch.squelch.set(static_cast<uint8_t>(row.squelch));
-    else
-        ch.set_squelch_normal(row.squelch);
-    ch.set_power_high(row.power_high);
-    ch.set_rx_only(row.rx_only);
-    ch.admit_criteria.set(static_cast<uint8_t>(row.admit));
-    ch.tot.set(static_cast<uint8_t>(row.tot_steps));
-    ch.scan_list_index.set(static_cast<uint8_t>(row.scan_list));
-    ch.rx_freq.set(mhz_to_bcd(row.rx_mhz));
-    ch.tx_freq.set(mhz_to_bcd(row.tx_mhz));
     store_ascii_name(ch.name.b, row.name, sizeof ch.name, RD5R_TEXT_FILL);
-    rd5r_set_channel_present(row.index, true);
     radio->channel_count++;
     return 1;
 }
@@ -333,16 +300,9 @@ int parse_scanlist(const rd5r_family &f, int first_row, const char *line) {
     if (!read_channel_ref(w[3], true, &prio2)) return refuse("Bad priority channel 2.\n");
     if (!read_channel_ref(w[4], false, &tx)) return refuse("Bad transmit channel.\n");
 
+    rd5r_setup_scanlist(f, n, prio1, prio2, tx);
     rd5r_scanlist &s = *rd5r_scanlist_at(f, n);
-    memset(&s, 0, sizeof s);
     store_ascii_name(s.name.b, w[1], sizeof s.name, RD5R_TEXT_FILL);
-    s.priority_ch1.set(prio1);
-    s.priority_ch2.set(prio2);
-    s.tx_designated_ch.set(tx);
-    s.flags_15.set(RD5R_SCANLIST_FLAGS_15);
-    s.reserved_86.set(RD5R_SCANLIST_BYTE_86);
-    s.reserved_87.set(RD5R_SCANLIST_BYTE_87);
-    *rd5r_scanlist_present_at(f, n) = RD5R_SCANLIST_PRESENT;
 
     if (means_none(w[5])) return 1;
     if (is_keyword(w[5], "Sel")) return rd5r_scanlist_append(f, n, 0);
@@ -372,20 +332,16 @@ int parse_contact(const rd5r_family &f, int first_row, const char *line) {
         return refuse("Bad call type.\n");
     int id;
     if (!read_number(w[3], 1, 16777215, &id)) return refuse("Bad call ID.\n");
-    unsigned tone;
+    bool tone;
     if (means_none(w[4]) || is_keyword(w[4], "No"))
-        tone = 0;
+        tone = false;
     else if (w[4][0] == '+' || is_keyword(w[4], "Yes"))
-        tone = 1;
+        tone = true;
     else
         return refuse("Bad receive tone flag.\n");
 
+    rd5r_write_contact(f, n, type, static_cast<uint32_t>(id), tone);
     rd5r_contact &c = *rd5r_contact_at(f, n);
-    c.call_id.set(static_cast<uint32_t>(id));
-    c.call_type.set(static_cast<uint8_t>(type));
-    c.receive_tone.set(static_cast<uint8_t>(tone));
-    c.reserved_22.set(0);
-    c.all_call.set(type == rd5r_contact::TYPE_ALL ? 0xFF : 0);
     store_ascii_name(c.name.b, w[1], sizeof c.name, RD5R_TEXT_FILL);
     return 1;
 }
@@ -443,18 +399,7 @@ int parse_message(int first_row, const char *line) {
     if (text == line || n < 1 || n > RD5R_MESSAGE_COUNT) return refuse("Bad message number.\n");
     if (first_row) rd5r_erase_messages();
     while (*text == ' ' || *text == '\t') text++;
-    rd5r_messages &m = *rd5r_messages_at();
-    size_t length = strlen(text);
-    // The length byte holds the text's length plus one; a text of 255 characters or more
-    // would wrap it to 0, which means "no message", or to some small length: it stops at 255.
-    m.length[n - 1] = static_cast<uint8_t>(length + 1 < 255 ? length + 1 : 255);
-    ascii_text<RD5R_MESSAGE_SIZE> &field = m.text[n - 1];
-    memset(field.b, RD5R_TEXT_FILL, sizeof field.b);
-    memcpy(field.b, text, length < sizeof field.b ? length : sizeof field.b);
-    int present = 0;
-    for (uint8_t len : m.length)
-        if (len != 0) present++;
-    m.count.set(static_cast<uint8_t>(present));
+    rd5r_set_message(static_cast<int>(n), reinterpret_cast<const uint8_t *>(text), strlen(text));
     return 1;
 }
 
@@ -509,4 +454,44 @@ int rd5r_parse_row(const rd5r_family &f, RadioDriver *radio, int table, int firs
         default:
             return 0;
     }
+}
+
+void rd5r_write_channel(const rd5r_family &f, int index, const rd5r_channel_values &v) {
+    rd5r_channel &ch = *rd5r_channel_record(index);
+    bool level = f.squelch == rd5r_squelch_field::byte55_level;
+    unsigned squelch = v.squelch;
+    if (v.digital) {
+        ch.channel_mode.set(rd5r_channel::MODE_DIGITAL);
+        // A digital channel holds squelch level 5, or normal squelch.
+        squelch = level ? 5 : 1;
+        ch.set_time_slot_2(v.time_slot == 2);
+        ch.color_code.set(static_cast<uint8_t>(v.color_code));
+        ch.set_bandwidth_25(0);
+        ch.contact_index.set(static_cast<uint16_t>(v.contact));
+        ch.group_list_index.set(static_cast<uint8_t>(v.group_list));
+        ch.rx_tone.set(0xFFFF);
+        ch.tx_tone.set(0xFFFF);
+    } else {
+        ch.channel_mode.set(rd5r_channel::MODE_ANALOG);
+        ch.set_time_slot_2(0);
+        ch.color_code.set(0);
+        ch.set_bandwidth_25(v.bandwidth_25);
+        ch.contact_index.set(0);
+        ch.group_list_index.set(0);
+        ch.rx_tone.set(v.rx_tone);
+        ch.tx_tone.set(v.tx_tone);
+    }
+    ch.color_code_2.set(ch.color_code.get());
+    if (level)
+        ch.squelch.set(static_cast<uint8_t>(squelch));
+    else
+        ch.set_squelch_normal(squelch);
+    ch.set_power_high(v.power_high);
+    ch.set_rx_only(v.rx_only);
+    ch.admit_criteria.set(static_cast<uint8_t>(v.admit));
+    ch.tot.set(static_cast<uint8_t>(v.tot_steps));
+    ch.scan_list_index.set(static_cast<uint8_t>(v.scan_list));
+    ch.rx_freq.set(v.rx_freq);
+    ch.tx_freq.set(v.tx_freq);
+    rd5r_set_channel_present(index, true);
 }

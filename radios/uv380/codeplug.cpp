@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "codeplug/fields.h"
 #include "codeplug/text.h"
 #include "radios/uv380/family.h"
 
@@ -12,56 +13,6 @@ namespace {
 
 // ---------------------------------------------------------------------------------------------
 // Values between the record fields and the model
-
-// The BCD word of a frequency (10 Hz units, eight digits).
-uint32_t bcd_of_hz(uint32_t hz) {
-    uint32_t units = hz / 10, bcd = 0;
-    for (int shift = 0; shift < 32; shift += 4, units /= 10) bcd |= (units % 10) << shift;
-    return bcd;
-}
-
-// The three (CTCSS: four) BCD digits of a tone word as a decimal number.
-int tone_digits(uint16_t word, int digits) {
-    int value = 0;
-    for (int d = digits - 1; d >= 0; d--) value = value * 10 + (word >> (4 * d) & 15);
-    return value;
-}
-
-std::optional<codeplug_tone> tone_of_word(uint16_t word) {
-    if (word == 0xFFFF) return std::nullopt;
-    unsigned polarity = word >> 14;
-    if (polarity == 2 || polarity == 3)
-        return codeplug_tone{codeplug_tone::dcs, tone_digits(word & 0x0FFF, 3), polarity == 3};
-    // The tenths, units, tens and (bits 12-13) hundreds of the tone in Hz.
-    return codeplug_tone{codeplug_tone::ctcss, tone_digits(word & 0x3FFF, 4), false};
-}
-
-uint16_t word_of_tone(const std::optional<codeplug_tone> &tone) {
-    if (!tone) return 0xFFFF;
-    int v = tone->value;
-    if (tone->kind == codeplug_tone::dcs)
-        return static_cast<uint16_t>((tone->inverted ? 0xC000 : 0x8000) | (v / 100 % 10) << 8 |
-                                     (v / 10 % 10) << 4 | v % 10);
-    return static_cast<uint16_t>((v / 1000 % 10) << 12 | (v / 100 % 10) << 8 | (v / 10 % 10) << 4 |
-                                 v % 10);
-}
-
-// The list a list column shows: nothing when the first slot is empty, else every number held.
-void append_slots(std::vector<int> &list, const le16 *slots, int count) {
-    for (int i = 0; i < count; i++)
-        if (uint16_t n = slots[i].get()) list.push_back(n);
-}
-std::vector<int> slot_list(const le16 *slots, int count) {
-    std::vector<int> list;
-    if (slots[0].get() != 0) append_slots(list, slots, count);
-    return list;
-}
-
-// Writes `list` into the slots from `from` on, zero after it.
-void store_slots(le16 *slots, int count, const std::vector<int> &list, size_t from = 0) {
-    for (int i = 0; i < count; i++)
-        slots[i].set(from + i < list.size() ? static_cast<uint16_t>(list[from + i]) : 0);
-}
 
 template <int N>
 std::string text_of(const utf16_text<N> &field) {
@@ -100,18 +51,10 @@ codeplug_channel fill_channel(const uv380_family &f, int n, const uv380_channel 
     codeplug_channel c;
     c.number = n;
     c.name = text_of(ch.name);
-    switch (ch.channel_mode()) {
-        case uv380_channel::MODE_DIGITAL:
-            c.mode = codeplug_mode::digital;
-            break;
-        case uv380_channel::MODE_ANALOG:
-            c.mode = codeplug_mode::analog;
-            break;
-        default:
-            // In use, yet in neither channel table: the conversion reports it as dropped.
-            c.mode = codeplug_mode::other;
-            return c;
-    }
+    c.mode =
+        channel_mode_of(ch.channel_mode(), uv380_channel::MODE_DIGITAL, uv380_channel::MODE_ANALOG);
+    // In use, yet in neither channel table: the conversion reports it as dropped.
+    if (c.mode == codeplug_mode::other) return c;
     c.rx_hz = static_cast<uint32_t>(bcd_to_hz(ch.rx_freq.get()));
     c.tx_hz = static_cast<uint32_t>(bcd_to_hz(ch.tx_freq.get()));
     if (f.power == uv380_power_field::byte30_low_mid_high)
@@ -145,9 +88,7 @@ codeplug_channel fill_channel(const uv380_family &f, int n, const uv380_channel 
 void store_channel(const uv380_family &f, const codeplug_channel &c) {
     bool three_levels = f.power == uv380_power_field::byte30_low_mid_high;
     uv380_channel_values v{};
-    v.digital = c.mode == codeplug_mode::digital;
-    v.rx_freq = bcd_of_hz(c.rx_hz);
-    v.tx_freq = bcd_of_hz(c.tx_hz);
+    set_channel_values(v, c, f.squelch == uv380_squelch_field::byte15_level);
     switch (c.power) {
         case codeplug_power::low:
             v.power = 0;
@@ -158,9 +99,7 @@ void store_channel(const uv380_family &f, const codeplug_channel &c) {
         default:
             v.power = three_levels ? 3 : 1;
     }
-    v.scan_list = c.scan_list.value_or(0);
     v.timeout = c.timeout.value_or(0);
-    v.rx_only = c.rx_only;
     switch (c.admit) {
         case codeplug_admit::channel_free:
             v.admit = 1;
@@ -174,17 +113,6 @@ void store_channel(const uv380_family &f, const codeplug_channel &c) {
         default:
             v.admit = 0;
     }
-    v.color_code = c.color_code;
-    v.time_slot = c.time_slot;
-    v.group_list = c.group_list.value_or(0);
-    v.contact = c.contact.value_or(0);
-    codeplug_squelch squelch = c.squelch.value_or(codeplug_squelch{});
-    if (f.squelch == uv380_squelch_field::byte15_level)
-        v.squelch = static_cast<unsigned>(squelch.value);
-    else
-        v.squelch = squelch.kind == codeplug_squelch::tight ? 0 : 1;
-    v.rx_tone = word_of_tone(c.rx_tone);
-    v.tx_tone = word_of_tone(c.tx_tone);
     v.width = c.bandwidth_hz == 25000 ? 2 : c.bandwidth_hz == 20000 ? 1 : 0;
 
     uv380_channel &ch = *uv380_channel_at(f, c.number);
@@ -322,9 +250,6 @@ void uv380_blank_image(const uv380_family &f) {
     radio_image[UV380_STAMP_DATE] = 0xFF;
 }
 
-const codeplug_family uv380_codeplug = {
-    .features = &uv380_codeplug_features,
-    .fill = uv380_codeplug_ops<uv380_params>::fill,
-    .store = uv380_codeplug_ops<uv380_params>::store,
-    .blank = uv380_codeplug_ops<uv380_params>::blank,
-};
+const codeplug_family uv380_codeplug =
+    codeplug_family_of<uv380_params, uv380_fill_codeplug, uv380_store_codeplug, uv380_blank_image>(
+        &uv380_codeplug_features);

@@ -11,14 +11,6 @@ void uv380_store_codeplug(const uv380_family &f, const codeplug &in);
 // Every table empty as a script's first rows leave it, no programming stamp.
 void uv380_blank_image(const uv380_family &f);
 
-// The adapter's operations bound to one family's parameters.
-template <const uv380_family &F>
-struct uv380_codeplug_ops {
-    static void fill(const RadioDriver *, codeplug &out) { uv380_fill_codeplug(F, out); }
-    static void store(const RadioDriver *, const codeplug &in) { uv380_store_codeplug(F, in); }
-    static void blank(const RadioDriver *) { uv380_blank_image(F); }
-};
-
 inline constexpr int uv380_bandwidths_hz[] = {12500, 20000, 25000};
 
 // The radios of both families hold the same tones, names, admit criteria and time-outs; the
@@ -36,6 +28,7 @@ inline constexpr codeplug_features uv380_codeplug_features = {
     .contacts_without_gaps = false,
     .grouplists = {UV380_GROUPLIST_COUNT, 16, true},
     .grouplist_slots = UV380_GROUPLIST_SLOTS,
+    .grouplist_last_slots = 0,
     .grouplist_needs_member = false,
     .messages = UV380_MESSAGE_COUNT,
     .message_width = UV380_MESSAGE_UNITS,

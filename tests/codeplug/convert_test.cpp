@@ -163,11 +163,40 @@ const RuleCase rule_cases[] = {
      },
      {"Channel 1 'Ch1': squelch Normal -> 1 (this radio sets the squelch as a level 0-9).\n",
       "Channel 2 'Ch2': squelch Tight -> 5 (this radio sets the squelch as a level 0-9).\n"}},
-    {"SquelchNormalIsTheRadiosOwnDefault",
+    {"SquelchNormalAndTightAreTheRd5rsLevels",
      &GD77,
      &RD5R,
-     [](codeplug &cp) { cp.channels = {analog(1)}; },
-     {"Channel 1 'Ch1': squelch Normal -> 5 (this radio sets the squelch as a level 0-9).\n"}},
+     [](codeplug &cp) {
+         cp.channels = {analog(1), analog(2)};
+         cp.channels[1].squelch = codeplug_squelch{codeplug_squelch::tight, 0};
+     },
+     {"Channel 1 'Ch1': squelch Normal -> 5 (this radio sets the squelch as a level 0-9).\n",
+      "Channel 2 'Ch2': squelch Tight -> 8 (this radio sets the squelch as a level 0-9).\n"}},
+    {"SquelchRd5rLevelsOnTheGd77",
+     &RD5R,
+     &GD77,
+     [](codeplug &cp) {
+         cp.channels = {analog(1), analog(2), analog(3), analog(4)};
+         cp.channels[0].squelch = level(0);
+         cp.channels[1].squelch = level(6);
+         cp.channels[2].squelch = level(7);
+         cp.channels[3].squelch = level(5);
+     },
+     {"Channel 1 'Ch1': squelch 0 -> Normal (this radio sets the squelch Normal or Tight).\n",
+      "Channel 2 'Ch2': squelch 6 -> Normal (this radio sets the squelch Normal or Tight).\n",
+      "Channel 3 'Ch3': squelch 7 -> Tight (this radio sets the squelch Normal or Tight).\n",
+      "Channel 4 'Ch4': squelch 5 -> Normal (this radio sets the squelch Normal or Tight).\n"},
+     [](const codeplug &r) {
+         EXPECT_EQ(r.channels[2].squelch, (codeplug_squelch{codeplug_squelch::tight, 0}));
+     }},
+    {"SquelchLevelsKeptBetweenLevelRadios",
+     &UV380,
+     &RD5R,
+     [](codeplug &cp) {
+         cp.channels = {analog(1)};
+         cp.channels[0].squelch = level(3);
+     },
+     {}},
     {"SquelchNotKeptPerChannel",
      &UV380,
      &D868UV,
@@ -246,6 +275,21 @@ const RuleCase rule_cases[] = {
      },
      {"Channel 1 'Жук 1': name 'Жук 1' -> '??? 1' (characters this radio cannot show become "
       "'?').\n"}},
+    {"EightBitNames",
+     &UV380,
+     &RD5R,
+     [](codeplug &cp) {
+         cp.channels = {channel(1), channel(2)};
+         cp.channels[0].name = "Жук 1";
+         cp.channels[1].name = "Café ½";
+         cp.settings = {2345001, "Wavewright", "Welcome to the club", "73"};
+     },
+     {"Channel 1 'Жук 1': name 'Жук 1' -> '??? 1' (characters this radio cannot show become "
+      "'?').\n",
+      "Name: 'Wavewright' -> 'Wavewrig' (this radio keeps 8 characters).\n",
+      "Intro Line 1: 'Welcome to the club' -> 'Welcome to the c' (this radio keeps 16 "
+      "characters).\n"},
+     [](const codeplug &r) { EXPECT_EQ(r.channels[1].name, "Café ½"); }},
     {"UnnamedEntriesGetANameWhereTheRadioNeedsOne",
      &D868UV,
      &UV380,
@@ -402,6 +446,37 @@ const RuleCase rule_cases[] = {
      },
      {"Scanlist 1 'S': transmit channel 5 -> Sel (this radio's transmit channel is Sel or "
       "Last).\n"}},
+    {"ScanListSelAndLastKept",
+     &D868UV,
+     &RD5R,
+     [](codeplug &cp) {
+         add_channels(cp, 2);
+         cp.scanlists = {
+             {1, "S", {codeplug_channel_ref::selected, 0}, {}, {codeplug_channel_ref::last, 0}, {}},
+             {2, "T", {}, {}, {codeplug_channel_ref::selected, 0}, {2, 1}}};
+     },
+     {},
+     [](const codeplug &r) {
+         ASSERT_EQ(r.scanlists.size(), 2u);
+         EXPECT_EQ(r.scanlists[0].priority_1.kind, codeplug_channel_ref::selected);
+         EXPECT_EQ(r.scanlists[0].tx_channel.kind, codeplug_channel_ref::last);
+         EXPECT_EQ(r.scanlists[1].tx_channel.kind, codeplug_channel_ref::selected);
+         EXPECT_EQ(r.scanlists[1].members, (std::vector<int>{2, 1}));
+     }},
+    {"ScanListTransmitChannelFromAHidRadio",
+     &GD77,
+     &D868UV,
+     [](codeplug &cp) {
+         add_channels(cp, 5);
+         cp.scanlists = {{1,
+                          "S",
+                          {codeplug_channel_ref::channel, 4},
+                          {codeplug_channel_ref::selected, 0},
+                          {codeplug_channel_ref::channel, 5},
+                          range(1, 5)}};
+     },
+     {"Scanlist 1 'S': transmit channel 5 -> Sel (this radio's transmit channel is Sel or "
+      "Last).\n"}},
     {"ScanListReferencesToChannelsNotConverted",
      &UV380,
      &MD380,
@@ -494,6 +569,64 @@ const RuleCase rule_cases[] = {
       "(this radio keeps 16 characters).\n",
       "Grouplist 1 'A long group list name': contacts 1-20 -> 1-15 (this radio keeps 15 contacts "
       "per group list).\n"}},
+
+    {"Rd5rGroupListOf15Contacts",
+     &GD77,
+     &RD5R,
+     [](codeplug &cp) {
+         for (int n = 1; n <= 16; n++)
+             cp.contacts.push_back({n, "C", codeplug_call::group, 90u + n, codeplug_alert::none});
+         cp.grouplists = {{1, "G", range(1, 16)}, {2, "H", range(1, 15)}};
+     },
+     {"Grouplist 1 'G': contacts 1-16 -> 1-15 (this radio keeps 15 contacts per group list).\n"}},
+    {"Gd77GroupListsOneToForty",
+     &UV380,
+     &GD77,
+     [](codeplug &cp) {
+         cp.channels = {channel(1)};
+         cp.channels[0].group_list = 41;
+         for (int n = 1; n <= 32; n++)
+             cp.contacts.push_back({n, "C", codeplug_call::group, 90u + n, codeplug_alert::none});
+         cp.grouplists = {
+             {39, "Full", range(1, 32)}, {40, "Last", range(1, 20)}, {41, "Past", {1}}};
+     },
+     {"Channel 1 'Ch1': group list 41 -> - (group list 41 is not converted).\n",
+      "Grouplist 40 'Last': contacts 1-20 -> 1-16 (this radio keeps 16 contacts in group list "
+      "40).\n",
+      "Grouplist 41 'Past': dropped (this radio has 40 group lists).\n"},
+     [](const codeplug &r) {
+         ASSERT_EQ(r.grouplists.size(), 2u);
+         EXPECT_EQ(r.grouplists[0].members, range(1, 32));
+         EXPECT_EQ(r.grouplists[1].members, range(1, 16));
+     }},
+    {"Rd5rCounts",
+     &UV380,
+     &RD5R,
+     [](codeplug &cp) {
+         cp.channels = {channel(1024), channel(1025)};
+         cp.scanlists = {{250, "S250", {}, {}, {}, {1024}}, {251, "S251", {}, {}, {}, {}}};
+         cp.contacts = {{256, "C256", codeplug_call::group, 9, codeplug_alert::none},
+                        {257, "C257", codeplug_call::group, 9, codeplug_alert::none}};
+         cp.grouplists = {{64, "G64", {256}}, {65, "G65", {}}};
+         cp.messages = {{32, "Last"}, {33, "Past"}};
+     },
+     {"Channel 1025 'Ch1025': dropped (this radio has 1024 channels).\n",
+      "Scanlist 251 'S251': dropped (this radio has 250 scan lists).\n",
+      "Contact 257 'C257': dropped (this radio has 256 contacts).\n",
+      "Grouplist 65 'G65': dropped (this radio has 64 group lists).\n",
+      "Message 33 'Past': dropped (this radio has 32 messages).\n"}},
+    {"PowerAndWidthOnTheHidRadios",
+     &UV380,
+     &GD77,
+     [](codeplug &cp) {
+         cp.channels = {analog(1)};
+         cp.channels[0].power = codeplug_power::mid;
+         cp.channels[0].squelch = level(1);
+         cp.channels[0].bandwidth_hz = 20000;
+     },
+     {"Channel 1 'Ch1': power Mid -> Low (this radio has Low and High power).\n",
+      "Channel 1 'Ch1': squelch 1 -> Normal (this radio sets the squelch Normal or Tight).\n",
+      "Channel 1 'Ch1': width 20 -> 25 (this radio has 12.5 and 25 kHz).\n"}},
 
     // Messages and the general settings.
     {"Messages",

@@ -15,10 +15,12 @@
 #include "codeplug/family.h"
 #include "frontend/registry.h"
 #include "radios/d868uv/d868uv-map.h"
+#include "radios/gd77/layout.h"
 #include "radios/md380/layout.h"
 #include "radios/uv380/layout.h"
 #include "tests/codeplug/compare.h"
 #include "tests/radios/d868uv/fixture.h"
+#include "tests/radios/rd5r/fixture.h"
 #include "tests/radios/uv380/fixture.h"
 
 namespace {
@@ -45,6 +47,10 @@ const Family families[] = {
      [](unsigned seed) { d868uv_test::full_image(&radio_d868uv, "D868UVE", seed); }},
     {"dmr6x2", &radio_dmr6x2, MEMSZ,
      [](unsigned seed) { d868uv_test::full_image(&radio_dmr6x2, "D6X2UV", seed); }},
+    {"rd5r", &radio_rd5r, RD5R_IMAGE_SIZE,
+     [](unsigned seed) { rd5r_test::full_image(rd5r_params, seed); }},
+    {"gd77", &radio_gd77, RD5R_IMAGE_SIZE,
+     [](unsigned seed) { rd5r_test::full_image(gd77_params, seed); }},
 };
 
 // radio_image holds a full image of the family (made once per seed, then copied).
@@ -65,7 +71,7 @@ codeplug fill(const Family &f) {
 }
 
 // Writes `model` into a full image of `to` and checks the adapter: reading gives the model
-// back, the bytes it writes do not depend on the image it writes into and every other byte is
+// back, the bits it writes do not depend on the image it writes into and every other bit is
 // that image's, and the family's verifier accepts the result. Leaves the result in radio_image.
 void store_and_check(const Family &to, unsigned seed, const codeplug &model) {
     std::vector<uint8_t> results[2], bases[2];
@@ -78,11 +84,12 @@ void store_and_check(const Family &to, unsigned seed, const codeplug &model) {
         to.radio->codeplug->store(to.radio, model);
         results[base].assign(radio_image, radio_image + to.image_size);
     }
+    // Bit by bit: a presence bitmap's last byte may hold bits of entries and bits of nothing.
     size_t stray = 0;
     for (size_t i = 0; i < to.image_size; i++) {
-        bool written = results[0][i] == results[1][i];
-        bool kept = results[0][i] == bases[0][i] && results[1][i] == bases[1][i];
-        if (!written && !kept) stray++;
+        uint8_t written = ~(results[0][i] ^ results[1][i]);
+        uint8_t kept = ~(results[0][i] ^ bases[0][i]) & ~(results[1][i] ^ bases[1][i]);
+        if ((written | kept) != 0xFF) stray++;
     }
     EXPECT_EQ(stray, 0u) << "bytes that are neither the model's nor the image's";
 

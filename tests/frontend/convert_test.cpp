@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/frontend/capture.h"
+#include "tests/support/conversion.h"
 #include "tests/support/emulated.h"
 
 namespace {
@@ -72,19 +73,48 @@ const std::string d868uv_to_md380_report =
     "Converted 2 channels, 0 zones, 0 scanlists, 1 contacts, 0 grouplists, 0 messages; 7 "
     "changes.\n";
 
+const std::string rd5r_script =
+    "Radio: Baofeng RD-5R\n"
+    "Digital Name             Receive   Transmit Power Scan TOT RO Admit  Color Slot RxGL "
+    "TxContact\n"
+    "    1   Repeater_TG91    439.4125  -7.6     High  1    180 -  Color  1     2    1    1\n"
+    "    2   Simplex          433.450   +0       Low   -    -   -  Free   1     1    -    2\n"
+    "Analog  Name             Receive   Transmit Power Scan TOT RO Admit  Squelch RxTone "
+    "TxTone Width\n"
+    "    3   Ridge            145.700   -0.6     High  1    60  -  -      3       -      88.5   "
+    "25\n"
+    "    4   Quiet            145.500   +0       Low   -    -   +  Free   9       D023N  D023N  "
+    "12.5\n"
+    "Zone    Name             Channels\n"
+    "    1   Home             1-4\n"
+    "Scanlist Name            PCh1 PCh2 TxCh Channels\n"
+    "    1    Scan_all        Sel  -    Last 1-4\n"
+    "Contact Name             Type    ID       RxTone\n"
+    "    1   Worldwide        Group   91       -\n"
+    "    2   Local            Private 2345002  +\n"
+    "Grouplist Name             Contacts\n"
+    "    1     Wide             1-2\n"
+    "Message Text\n"
+    "    1   73 de the club\n"
+    "ID: 2345001\n"
+    "Name: Club\n"
+    "Intro Line 1: Hello\n";
+
+// Between the two HID radios only the squelch differs: a level becomes Normal or Tight.
+const std::string rd5r_to_gd77_report =
+    "Convert Baofeng RD-5R codeplug to Radioddity GD-77.\n"
+    "Channel 3 'Ridge': squelch 3 -> Normal (this radio sets the squelch Normal or Tight).\n"
+    "Channel 4 'Quiet': squelch 9 -> Tight (this radio sets the squelch Normal or Tight).\n"
+    "Converted 4 channels, 1 zones, 1 scanlists, 2 contacts, 1 grouplists, 1 messages; 2 "
+    "changes.\n";
+
 // Image files with nothing in use, of each family's size and header.
 void write_images() {
     write_file("uv380.img", std::string(851968, '\0'));
     write_file("md380.img", std::string(262144, '\0'));
     write_file("d868uv.img", "D868UVE" + std::string(1606528 - 7, '\0'));
-}
-
-// The conversion's lines on standard error: from "Convert " to the summary.
-std::string report_of(const std::string &err) {
-    size_t from = err.find("Convert ");
-    size_t to = err.find("changes.\n", from);
-    if (from == std::string::npos || to == std::string::npos) return "(no report) " + err;
-    return err.substr(from, to + 9 - from);
+    write_file("rd5r.img", "BF-5R" + std::string(131072 - 5, '\0'));
+    write_file("gd77.img", "MD-760P" + std::string(131072 - 7, '\0'));
 }
 
 TEST(ConvertImage, ReportsEveryChangeAndSavesTheResult) {
@@ -93,7 +123,7 @@ TEST(ConvertImage, ReportsEveryChangeAndSavesTheResult) {
     write_file("club.conf", uv380_script);
     CliResult r = run_cli({"--convert", "d868uv.img", "club.conf"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(report_of(r.err), uv380_to_d868uv_report);
+    EXPECT_EQ(conversion_report(r.err), uv380_to_d868uv_report);
     // The result passed the Anytone verifier, then was saved.
     EXPECT_TRUE(
         r.err.ends_with("Total 3 channels, 1 zones, 0 scanlists, 2 contacts, 1 grouplists.\n"
@@ -124,8 +154,15 @@ void PrintTo(const SameResultCase &c, std::ostream *out) {
 
 class ConvertScriptOrImage : public testing::TestWithParam<SameResultCase> {};
 
+// The programming stamp of an image of this size: where it lies, and how long it is.
+std::pair<size_t, size_t> stamp_of(size_t image_size) {
+    if (image_size == 262144 || image_size == 851968) return {0x2001, 11};  // date and version
+    if (image_size == 131072) return {0x88, 6};
+    return {0, 0};  // the Anytone radios keep none
+}
+
 // A script converted, and the image that script makes converted, give the same image and the
-// same report (the programming stamp of the TYT images aside).
+// same report (the programming stamp aside).
 TEST_P(ConvertScriptOrImage, GiveTheSameResult) {
     const SameResultCase &c = GetParam();
     ScratchDir dir;
@@ -141,11 +178,11 @@ TEST_P(ConvertScriptOrImage, GiveTheSameResult) {
     ASSERT_EQ(from_image.status, 0) << from_image.err;
     std::string by_image = read_file("device.img");
 
-    EXPECT_EQ(report_of(from_script.err), *c.report);
-    EXPECT_EQ(report_of(from_image.err), *c.report);
+    EXPECT_EQ(conversion_report(from_script.err), *c.report);
+    EXPECT_EQ(conversion_report(from_image.err), *c.report);
     ASSERT_EQ(by_script.size(), by_image.size());
-    if (by_script.size() == 262144)  // last programmed date and software version
-        for (size_t i = 0x2001; i < 0x200C; i++) by_script[i] = by_image[i];
+    auto [stamp, length] = stamp_of(by_script.size());
+    by_script.replace(stamp, length, by_image, stamp, length);
     EXPECT_TRUE(by_script == by_image);
 }
 
@@ -153,7 +190,9 @@ INSTANTIATE_TEST_SUITE_P(Families, ConvertScriptOrImage,
                          testing::Values(SameResultCase{"uv380", "uv380.img", &uv380_script,
                                                         "d868uv.img", &uv380_to_d868uv_report},
                                          SameResultCase{"d868uv", "d868uv.img", &d868uv_script,
-                                                        "md380.img", &d868uv_to_md380_report}),
+                                                        "md380.img", &d868uv_to_md380_report},
+                                         SameResultCase{"rd5r", "rd5r.img", &rd5r_script,
+                                                        "gd77.img", &rd5r_to_gd77_report}),
                          [](const testing::TestParamInfo<SameResultCase> &info) {
                              return std::string(info.param.source_radio) + "_script";
                          });
@@ -165,7 +204,7 @@ TEST(ConvertImage, StrictRefusesAnyChangeAndWritesNothing) {
     write_file("device.img", "the previous result");
     CliResult r = run_cli({"--strict", "--convert", "d868uv.img", "club.conf"});
     EXPECT_EQ(r.status, 255);
-    EXPECT_EQ(report_of(r.err), uv380_to_d868uv_report);
+    EXPECT_EQ(conversion_report(r.err), uv380_to_d868uv_report);
     EXPECT_TRUE(r.err.ends_with("Conversion refused with --strict: 6 changes.\n")) << r.err;
     EXPECT_EQ(read_file("device.img"), "the previous result");
 
@@ -210,20 +249,45 @@ INSTANTIATE_TEST_SUITE_P(
                       "Bad power level.\nInvalid line: ' 1 Ch 439.0 +0 Mid - - - - 1 1 - -'\n"},
         RefusedSource{"RefusedByItsOwnVerifier",
                       "Radio: Anytone AT-D878UV\nDigital\n 1 Ch 439.0 +0 Low 7 - - - 1 1 - -\n",
-                      "Channel 1 'Ch': scanlist 7 not found.\nTotal 1 errors.\n"}),
+                      "Channel 1 'Ch': scanlist 7 not found.\nTotal 1 errors.\n"},
+        RefusedSource{"LineTooLong",
+                      "Radio: Baofeng RD-5R\n# " + std::string(1024 * 1024, 'x') + "\n",
+                      "source.conf: line 2 is longer than 1048576 bytes.\n"}),
     [](const testing::TestParamInfo<RefusedSource> &info) { return info.param.name; });
 
-TEST(ConvertImage, FamiliesWithoutAnAdapterSaySo) {
+// A script from a pipe (--convert d868uv.img <(cat club.conf)) is read once: its Radio line
+// and its tables come from that one reading.
+TEST(ConvertImage, ScriptFromAPipe) {
     ScratchDir dir;
     write_images();
-    write_file("rd5r.img", "BF-5R" + std::string(131072 - 5, '\xff'));
-    write_file("club.conf", uv380_script);
-    CliResult r = run_cli({"--convert", "uv380.img", "rd5r.img"});
-    EXPECT_EQ(r.status, 255);
-    EXPECT_TRUE(r.err.ends_with("Baofeng RD-5R: conversion is not supported for this model yet.\n"))
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    ASSERT_EQ(write(fds[1], uv380_script.data(), uv380_script.size()),
+              static_cast<ssize_t>(uv380_script.size()));
+    close(fds[1]);
+    CliResult r = run_cli({"--convert", "d868uv.img", "/dev/fd/" + std::to_string(fds[0])});
+    close(fds[0]);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(conversion_report(r.err), uv380_to_d868uv_report);
+    EXPECT_TRUE(
+        r.err.ends_with("Total 3 channels, 1 zones, 0 scanlists, 2 contacts, 1 grouplists.\n"
+                        "Write codeplug to file 'device.img'.\n"))
         << r.err;
-    r = run_cli({"--convert", "rd5r.img", "club.conf"});
+}
+
+// Read whole into memory, a script source still has its bounds: a line of at most 1 MiB, as
+// every script, and 64 MiB in all.
+TEST(ConvertImage, ScriptSourceTooLong) {
+    ScratchDir dir;
+    write_images();
+    std::string lines;
+    const std::string line = "#" + std::string(1024 * 1024 - 2, ' ') + "\n";
+    for (size_t size = 0; size <= 64 * 1024 * 1024; size += line.size()) lines += line;
+    write_file("source.conf", "Radio: TYT MD-UV380\n" + lines);
+    CliResult r = run_cli({"--convert", "uv380.img", "source.conf"});
     EXPECT_EQ(r.status, 255);
+    EXPECT_TRUE(r.err.ends_with("source.conf: the script is longer than 67108864 bytes.\n"))
+        << r.err.substr(0, 2000);
     EXPECT_NE(access("device.img", F_OK), 0);
 }
 
@@ -234,7 +298,8 @@ TEST(ScriptReadOnlyLines, EveryFamilyIgnoresThem) {
     write_images();
     for (auto [image, radio] :
          {std::pair{"uv380.img", "TYT MD-UV390"}, std::pair{"md380.img", "Zastone D900"},
-          std::pair{"d868uv.img", "BTECH DMR-6x2"}}) {
+          std::pair{"d868uv.img", "BTECH DMR-6x2"}, std::pair{"rd5r.img", "Baofeng RD-5R"},
+          std::pair{"gd77.img", "Radioddity GD-77"}}) {
         write_file("stamp.conf", std::string("Radio: ") + radio +
                                      "\nLast Programmed Date: 2024-01-31 23:59:58\n"
                                      "CPS Software Version: V=1.01\n"
@@ -290,7 +355,7 @@ TEST(ConvertRadio, WritesOnlyAfterTheBackupAndTheVerifier) {
     make_radio_files(dir);
     EmulatedRun e = convert_on_md380(dir, {"--convert", "source.img"});
     ASSERT_EQ(e.run.status, 0) << e.run.err;
-    EXPECT_EQ(report_of(e.run.err), d868uv_to_md380_report);
+    EXPECT_EQ(conversion_report(e.run.err), d868uv_to_md380_report);
 
     // The radio's memory as it was, then the converted image, checked, then written.
     EXPECT_EQ(read_file(dir.file("backup.img")), read_file(dir.file("radio.img")));
@@ -362,7 +427,7 @@ TEST(ConvertRadio, ScriptOntoAnAnytoneRadio) {
     radio.loads = {"0x2FA0010:" + dir.file("header.bin")};
     EmulatedRun e = run_emulated(radio, wavewright({"--convert", "club.conf"}), dir, 120);
     ASSERT_EQ(e.run.status, 0) << e.run.err;
-    EXPECT_EQ(report_of(e.run.err), uv380_to_d868uv_report);
+    EXPECT_EQ(conversion_report(e.run.err), uv380_to_d868uv_report);
     EXPECT_EQ(read_file(dir.file("backup.img")).size(), 1606528u);
     long first_write = first_line(e.log, {"SER WRITE"});
     ASSERT_GE(first_write, 0);

@@ -1,5 +1,6 @@
-// The RD-5R and GD-77 against the emulated radios: read, write and configure over HID, the
-// contacts update they do not have, and every fault of the HID radio.
+// The RD-5R and GD-77 against the emulated radios: read, write and configure over HID, a
+// codeplug of another family converted onto them, the contacts update they do not have, and
+// every fault of the HID radio.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include "radios/gd77/layout.h"
 #include "radios/rd5r/family.h"
 #include "tests/radios/rd5r/fixture.h"
+#include "tests/support/conversion.h"
 #include "tests/support/emulated.h"
 
 namespace {
@@ -107,6 +109,19 @@ std::vector<std::string> transfer_requests(char kind) {
     return out;
 }
 
+// What the radio holds at the end (after.img in `dir`) of a run that wrote `result` onto it
+// while it held `memory`: the result over the transferred blocks, with a new date stamped, and
+// the memory elsewhere.
+void expect_written(const TempDir &dir, std::string result, const std::string &memory) {
+    std::string after = ww_test::read_file(dir.file("after.img"));
+    ASSERT_EQ(after.size(), RD5R_IMAGE_SIZE);
+    EXPECT_NE(after.substr(RD5R_STAMP, RD5R_STAMP_SIZE), memory.substr(RD5R_STAMP, RD5R_STAMP_SIZE))
+        << "a new date is stamped";
+    for (std::string *s : {&result, &after}) s->replace(RD5R_STAMP, RD5R_STAMP_SIZE, "stamp!");
+    EXPECT_TRUE(part(after, true) == part(result, true));
+    EXPECT_TRUE(part(after, false) == part(memory, false));
+}
+
 std::string marks() {
     return std::string(29, '#');
 }
@@ -200,15 +215,9 @@ TEST_P(HidTransfer, ConfigureKeepsABackupAndWritesTheResult) {
     memcpy(radio_image, backup.data(), backup.size());
     active_driver = record_of(f());
     ASSERT_EQ(apply_script(script), "");
-    std::string result = as_string(image_copy());
-    std::string after = ww_test::read_file(dir.file("after.img"));
-    ASSERT_EQ(after.size(), RD5R_IMAGE_SIZE);
-    EXPECT_NE(after.substr(RD5R_STAMP, RD5R_STAMP_SIZE), memory.substr(RD5R_STAMP, RD5R_STAMP_SIZE))
-        << "a new date is stamped";
-    for (std::string *s : {&result, &after}) s->replace(RD5R_STAMP, RD5R_STAMP_SIZE, "stamp!");
-    EXPECT_TRUE(part(after, true) == part(result, true));
-    EXPECT_TRUE(part(after, false) == part(memory, false));
-    EXPECT_EQ(after.substr(RD5R_INTRO_LINE2, 11), "Configured\xff");
+    expect_written(dir, as_string(image_copy()), memory);
+    EXPECT_EQ(ww_test::read_file(dir.file("after.img")).substr(RD5R_INTRO_LINE2, 11),
+              "Configured\xff");
 
     std::vector<std::string> banks = log_lines(e.log, "HID BANK");
     EXPECT_EQ(banks, (std::vector<std::string>{"HID BANK 1", "HID BANK 0", "HID BANK 1"}));
@@ -231,6 +240,102 @@ TEST_P(HidTransfer, FailingScriptWritesNothing) {
         EXPECT_EQ(log_lines(e.log, "HID WRITE").size(), 0u);
         EXPECT_TRUE(ww_test::read_file(dir.file("after.img")) == memory);
     }
+}
+
+// A TYT script, for converting onto the radio.
+const char *const uv380_script =
+    "Radio: TYT MD-UV380\n"
+    "Digital Name             Receive   Transmit Power Scan TOT RO Admit  Color Slot RxGL "
+    "TxContact\n"
+    "    1   Hilltop_TG91     439.4125  -7.6     Mid   -    180 -  Color  1     2    1    1\n"
+    "Analog  Name             Receive   Transmit Power Scan TOT RO Admit  Sq RxTone TxTone Width\n"
+    "    2   Ridge_R4         145.700   -0.6     High  -    60  -  Tone   3  -      88.5   20\n"
+    "Zone    Name             Channels\n"
+    "    1a  Home             1\n"
+    "    1b  -                2\n"
+    "Contact Name             Type    ID       RxTone\n"
+    "    1   Worldwide        Group   91       -\n"
+    "Grouplist Name             Contacts\n"
+    "    1     Wide             1\n";
+
+// What converting it onto the radio reports (the GD-77 sets the squelch Normal or Tight).
+std::string uv380_report(const HidRadio &radio) {
+    bool gd77 = radio.family == &gd77_params;
+    return std::string("Convert TYT MD-UV380 codeplug to ") + radio.model +
+           ".\n"
+           "Channel 1 'Hilltop TG91': power Mid -> Low (this radio has Low and High power).\n"
+           "Channel 2 'Ridge R4': admit Tone -> Free (this radio has no Tone admit criterion for "
+           "analog channels).\n" +
+           (gd77 ? "Channel 2 'Ridge R4': squelch 3 -> Normal (this radio sets the squelch Normal "
+                   "or Tight).\n"
+                 : "") +
+           "Channel 2 'Ridge R4': width 20 -> 25 (this radio has 12.5 and 25 kHz).\n"
+           "Zone 1 'Home': list B 2 -> merged into the zone's list 1-2 (this radio has one "
+           "channel list per zone).\n"
+           "Converted 2 channels, 1 zones, 0 scanlists, 1 contacts, 1 grouplists, 0 messages; " +
+           (gd77 ? "5" : "4") + " changes.\n";
+}
+
+// --convert SOURCE: the report, then the radio read and its memory saved to backup.img, the
+// result checked by the radio's verifier, and only then written, in the same connection. The
+// radio then holds what converting the script into the backup image gives.
+TEST_P(HidTransfer, ConvertWritesOnlyAfterTheBackupAndTheVerifier) {
+    REQUIRE_EMULATOR();
+    TempDir dir;
+    std::string memory = radio_memory(f(), 18);
+    ww_test::write_file(dir.file("radio.img"), memory);
+    ww_test::write_file(dir.file("club.conf"), uv380_script);
+    EmulatedRun e = run(dir, {"--convert", "club.conf"});
+    ASSERT_EQ(e.run.status, 0) << e.run.err;
+    EXPECT_EQ(conversion_report(e.run.err), uv380_report(GetParam()));
+    EXPECT_TRUE(ww_test::read_file(dir.file("backup.img")) == downloaded(f(), memory));
+    size_t backup = e.run.err.find("Write codeplug to file 'backup.img'.\n");
+    // The source's own verifier has its line before the report: the target's comes after it.
+    size_t verified =
+        e.run.err.find("Total 2 channels, 1 zones, 0 scanlists, 1 contacts, 1 grouplists.\n",
+                       e.run.err.find("Convert "));
+    size_t written = e.run.err.find("Write device: ");
+    EXPECT_LT(e.run.err.find("Connect to "), e.run.err.find("Read device: "));
+    EXPECT_LT(backup, verified) << e.run.err;
+    EXPECT_LT(verified, written) << e.run.err;
+    EXPECT_TRUE(e.run.err.ends_with(" done.\nClose device.\n")) << e.run.err;
+
+    // Every block read before the first is written, then every block written.
+    std::vector<std::string> seen = requests(e.log);
+    std::vector<std::string> reads = transfer_requests('R'), writes = transfer_requests('W');
+    std::vector<std::string> expected(reads.begin(), reads.end());
+    expected.push_back("HID BANK 0");  // back to the lower bank for the write
+    expected.insert(expected.end(), writes.begin() + 3, writes.end());
+    expected.push_back("HID ENDW");
+    EXPECT_EQ(seen, expected);
+
+    ww_test::RunOptions options;
+    options.cwd = dir.path();
+    ww_test::RunResult here = ww_test::run_command(
+        {ww_test::program_path("wavewright"), "--convert", "backup.img", "club.conf"}, options);
+    ASSERT_EQ(here.status, 0) << here.err;
+    EXPECT_EQ(conversion_report(here.err), uv380_report(GetParam()));
+    expect_written(dir, ww_test::read_file(dir.file("device.img")), memory);
+}
+
+// --strict: a conversion that changes anything is refused once the radio is found, before it
+// is read; the session is ended, nothing is written and no backup is made.
+TEST_P(HidTransfer, ConvertStrictRefusalWritesNothing) {
+    REQUIRE_EMULATOR();
+    TempDir dir;
+    std::string memory = radio_memory(f(), 19);
+    ww_test::write_file(dir.file("radio.img"), memory);
+    ww_test::write_file(dir.file("club.conf"), uv380_script);
+    EmulatedRun e = run(dir, {"--strict", "--convert", "club.conf"});
+    EXPECT_EQ(e.run.status, 255);
+    EXPECT_EQ(conversion_report(e.run.err), uv380_report(GetParam()));
+    EXPECT_TRUE(e.run.err.ends_with(
+        std::string("Close device.\nConversion refused with --strict: ") +
+        (f().squelch == rd5r_squelch_field::byte55_level ? "4" : "5") + " changes.\n"))
+        << e.run.err;
+    EXPECT_EQ(e.log, "HID PRG1\nHID PRG2\nHID PRG3\nHID ENDR\n");
+    EXPECT_NE(access(dir.file("backup.img").c_str(), F_OK), 0);
+    EXPECT_TRUE(ww_test::read_file(dir.file("after.img")) == memory);
 }
 
 // Refused after the radio is released (its session ended), with nothing written.

@@ -1,0 +1,236 @@
+// The neutral model filled from an image of the families on the RD-5R code, and written back
+// into one. The model holds what the family's printed script shows; writing it is what
+// applying that script does.
+#include "radios/rd5r/codeplug.h"
+
+#include <cstring>
+
+#include "codeplug/fields.h"
+#include "codeplug/text.h"
+#include "radios/rd5r/family.h"
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Values between the record fields and the model
+
+template <int N>
+std::string text_of(const ascii_text<N> &field) {
+    return text_of_latin1(field.b, N);
+}
+template <int N>
+void store_text(ascii_text<N> &field, const std::string &text) {
+    store_latin1_text(field.b, N, text, RD5R_TEXT_FILL);
+}
+
+template <int N>
+ascii_text<N> &text_at(size_t offset) {
+    return *record_at<ascii_text<N>>(radio_image, offset);
+}
+
+// A scan list's channel reference: 0 none (the designated transmit channel: the last active
+// one), 1 the selected channel, N + 1 channel N.
+codeplug_channel_ref ref_of(uint16_t ref, codeplug_channel_ref::kind_t none) {
+    if (ref == RD5R_REF_NONE) return {none, 0};
+    if (ref == RD5R_REF_SELECTED) return {codeplug_channel_ref::selected, 0};
+    return {codeplug_channel_ref::channel, ref - 1};
+}
+uint16_t channel_ref(const codeplug_channel_ref &r) {
+    switch (r.kind) {
+        case codeplug_channel_ref::selected:
+            return RD5R_REF_SELECTED;
+        case codeplug_channel_ref::channel:
+            return static_cast<uint16_t>(r.number + 1);
+        default:
+            return RD5R_REF_NONE;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Channels
+
+codeplug_channel fill_channel(const rd5r_family &f, int index, const rd5r_channel &ch) {
+    codeplug_channel c;
+    c.number = index + 1;
+    c.name = text_of(ch.name);
+    c.mode = channel_mode_of(ch.channel_mode.get(), rd5r_channel::MODE_DIGITAL,
+                             rd5r_channel::MODE_ANALOG);
+    // In use, yet in neither channel table: the conversion reports it as dropped.
+    if (c.mode == codeplug_mode::other) return c;
+    c.rx_hz = static_cast<uint32_t>(bcd_to_hz(ch.rx_freq.get()));
+    c.tx_hz = static_cast<uint32_t>(bcd_to_hz(ch.tx_freq.get()));
+    c.power = ch.power_high() ? codeplug_power::high : codeplug_power::low;
+    if (ch.scan_list_index.get()) c.scan_list = ch.scan_list_index.get();
+    c.timeout = ch.tot.get() * 15;
+    c.rx_only = ch.rx_only();
+    if (c.mode == codeplug_mode::digital) {
+        // The low two bits, as the script shows them; 3 (shown as "???") is taken as Free,
+        // the politest criterion every radio has.
+        static const codeplug_admit admits[4] = {
+            codeplug_admit::always, codeplug_admit::channel_free, codeplug_admit::color_code,
+            codeplug_admit::channel_free};
+        c.admit = admits[get_bits(ch.admit_criteria.get(), 0, 2)];
+        c.color_code = ch.color_code.get();
+        c.time_slot = ch.time_slot_2() ? 2 : 1;
+        if (ch.group_list_index.get()) c.group_list = ch.group_list_index.get();
+        if (ch.contact_index.get()) c.contact = ch.contact_index.get();
+        return c;
+    }
+    c.admit = ch.admit_criteria.get() == 0 ? codeplug_admit::always : codeplug_admit::channel_free;
+    if (f.squelch == rd5r_squelch_field::byte55_level) {
+        // A level of 10 or more is shown (and taken) as the radio's default, 5.
+        int level = ch.squelch.get();
+        c.squelch = codeplug_squelch{codeplug_squelch::level, level <= 9 ? level : 5};
+    } else {
+        c.squelch = codeplug_squelch{
+            ch.squelch_normal() ? codeplug_squelch::normal : codeplug_squelch::tight, 0};
+    }
+    c.rx_tone = tone_of_word(ch.rx_tone.get());
+    c.tx_tone = tone_of_word(ch.tx_tone.get());
+    c.bandwidth_hz = ch.bandwidth_25() ? 25000 : 12500;
+    return c;
+}
+
+void store_channel(const rd5r_family &f, const codeplug_channel &c) {
+    rd5r_channel_values v{};
+    set_channel_values(v, c, f.squelch == rd5r_squelch_field::byte55_level);
+    v.power_high = c.power >= codeplug_power::high;
+    v.tot_steps = c.timeout.value_or(0) / 15;
+    switch (c.admit) {
+        case codeplug_admit::channel_free:
+            v.admit = 1;
+            break;
+        case codeplug_admit::color_code:
+            v.admit = 2;
+            break;
+        default:
+            v.admit = 0;
+    }
+    v.bandwidth_25 = c.bandwidth_hz == 25000;
+
+    rd5r_write_channel(f, c.number - 1, v);
+    store_text(rd5r_channel_record(c.number - 1)->name, c.name);
+}
+
+}  // namespace
+
+void rd5r_fill_codeplug(const rd5r_family &f, codeplug &out) {
+    out = codeplug{};
+    codeplug_settings &s = out.settings;
+    s.radio_id = record_at<bcd8>(radio_image, RD5R_RADIO_ID)->get();
+    s.name = text_of(text_at<RD5R_RADIO_NAME_SIZE>(RD5R_RADIO_NAME));
+    s.intro_line_1 = text_of(text_at<RD5R_INTRO_LINE_SIZE>(RD5R_INTRO_LINE1));
+    s.intro_line_2 = text_of(text_at<RD5R_INTRO_LINE_SIZE>(RD5R_INTRO_LINE2));
+
+    for (int i = 0; i < RD5R_CHANNEL_COUNT; i++)
+        if (const rd5r_channel *ch = rd5r_get_channel(i))
+            out.channels.push_back(fill_channel(f, i, *ch));
+
+    for (int n = 1; n <= RD5R_ZONE_COUNT; n++)
+        if (const rd5r_zone *z = rd5r_get_zone(n))
+            out.zones.push_back(
+                {n, text_of(z->name), slot_list(z->channels.slot, RD5R_ZONE_SLOTS), {}});
+
+    for (int n = 1; n <= f.scanlist_count; n++) {
+        const rd5r_scanlist *sl = rd5r_get_scanlist(f, n);
+        if (!sl) continue;
+        codeplug_scanlist s;
+        s.number = n;
+        s.name = text_of(sl->name);
+        s.priority_1 = ref_of(sl->priority_ch1.get(), codeplug_channel_ref::none);
+        s.priority_2 = ref_of(sl->priority_ch2.get(), codeplug_channel_ref::none);
+        s.tx_channel = ref_of(sl->tx_designated_ch.get(), codeplug_channel_ref::last);
+        // Slot 0 holds the selected channel; the listed channels follow it, when there are any.
+        if (sl->member.get(1) != RD5R_REF_NONE)
+            for (int i = 1; i < RD5R_SCANLIST_SLOTS; i++)
+                if (uint16_t ref = sl->member.get(i); ref > RD5R_REF_SELECTED)
+                    s.members.push_back(ref - 1);
+        out.scanlists.push_back(std::move(s));
+    }
+
+    static const codeplug_call calls[4] = {codeplug_call::group, codeplug_call::private_call,
+                                           codeplug_call::all, codeplug_call::unknown};
+    for (int n = 1; n <= f.contact_count; n++)
+        if (const rd5r_contact *c = rd5r_get_contact(f, n))
+            out.contacts.push_back(
+                {n, text_of(c->name), calls[c->type()], c->call_id.get(),
+                 c->receive_tone.get() ? codeplug_alert::ring : codeplug_alert::none});
+
+    for (int n = 1; n <= f.grouplist_count; n++) {
+        if (!rd5r_have_grouplist(f, n)) continue;
+        rd5r_grouplist g = rd5r_grouplist_at(f, n);
+        out.grouplists.push_back({n, text_of(*g.name), slot_list(g.contacts, f.grouplist_slots)});
+    }
+
+    const rd5r_messages &m = *rd5r_messages_at();
+    for (int n = 1; n <= RD5R_MESSAGE_COUNT; n++)
+        if (m.length[n - 1] != 0) out.messages.push_back({n, text_of(m.text[n - 1])});
+}
+
+void rd5r_store_codeplug(const rd5r_family &f, const codeplug &in) {
+    const codeplug_settings &s = in.settings;
+    record_at<bcd8>(radio_image, RD5R_RADIO_ID)->set(s.radio_id);
+    store_text(text_at<RD5R_RADIO_NAME_SIZE>(RD5R_RADIO_NAME), s.name);
+    store_text(text_at<RD5R_INTRO_LINE_SIZE>(RD5R_INTRO_LINE1), s.intro_line_1);
+    store_text(text_at<RD5R_INTRO_LINE_SIZE>(RD5R_INTRO_LINE2), s.intro_line_2);
+
+    rd5r_erase_channels(f);
+    for (const codeplug_channel &c : in.channels) store_channel(f, c);
+
+    rd5r_erase_zones();
+    for (const codeplug_zone &z : in.zones) {
+        rd5r_zone &zone = *rd5r_zone_at(z.number);
+        store_text(zone.name, z.name);
+        store_slots(zone.channels.slot, RD5R_ZONE_SLOTS, z.list_a);
+        rd5r_zone_bitmap_at()->set(z.number - 1, true);
+    }
+
+    rd5r_erase_scanlists(f);
+    for (const codeplug_scanlist &sl : in.scanlists) {
+        rd5r_setup_scanlist(f, sl.number, channel_ref(sl.priority_1), channel_ref(sl.priority_2),
+                            channel_ref(sl.tx_channel));
+        store_text(rd5r_scanlist_at(f, sl.number)->name, sl.name);
+        // The selected channel first, as a printed list reads back ("Sel" when it is alone).
+        rd5r_scanlist_append(f, sl.number, 0);
+        for (int n : sl.members) rd5r_scanlist_append(f, sl.number, n);
+    }
+
+    rd5r_erase_contacts(f);
+    for (const codeplug_contact &c : in.contacts) {
+        unsigned type = c.call_type == codeplug_call::private_call ? rd5r_contact::TYPE_PRIVATE
+                        : c.call_type == codeplug_call::all        ? rd5r_contact::TYPE_ALL
+                                                                   : rd5r_contact::TYPE_GROUP;
+        rd5r_write_contact(f, c.number, type, c.call_id, c.alert != codeplug_alert::none);
+        store_text(rd5r_contact_at(f, c.number)->name, c.name);
+    }
+
+    rd5r_erase_grouplists(f);
+    for (const codeplug_grouplist &g : in.grouplists) {
+        rd5r_grouplist gl = rd5r_grouplist_at(f, g.number);
+        store_text(*gl.name, g.name);
+        store_slots(gl.contacts, f.grouplist_slots, g.members);
+        *gl.count = static_cast<uint8_t>(RD5R_GROUPLIST_EMPTY + g.members.size());
+    }
+
+    rd5r_erase_messages();
+    for (const codeplug_message &m : in.messages) {
+        ascii_text<RD5R_MESSAGE_SIZE> text;
+        store_text(text, m.text);
+        size_t length = 0;
+        while (length < sizeof text.b && text.b[length] != RD5R_TEXT_FILL) length++;
+        rd5r_set_message(m.number, text.b, length);
+    }
+}
+
+void rd5r_blank_image(const rd5r_family &f) {
+    memset(radio_image, 0, RD5R_IMAGE_SIZE);
+    memcpy(radio_image, f.header, strlen(f.header));
+    rd5r_erase_channels(f);
+    rd5r_erase_scanlists(f);
+    rd5r_erase_contacts(f);
+    radio_image[RD5R_STAMP] = RD5R_STAMP_NONE;
+}
+
+const codeplug_family rd5r_codeplug =
+    codeplug_family_of<rd5r_params, rd5r_fill_codeplug, rd5r_store_codeplug, rd5r_blank_image>(
+        &rd5r_codeplug_features);
