@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "frontend/driver.h"
+#include "tests/frontend/capture.h"
 #include "util/globals.h"
 
 namespace {
@@ -45,8 +46,7 @@ class UploadWrapper : public testing::TestWithParam<UploadCase> {};
 
 TEST_P(UploadWrapper, CallsAndLines) {
     const UploadCase &c = GetParam();
-    RadioDriver fake{};
-    fake.name = "Fake Radio";
+    RadioDriver fake = empty_driver("Fake Radio");
     fake.upload = fake_upload;
     fake.is_compatible = compatible;
     fake.upload_changes = c.with_changes ? fake_upload_changes : nullptr;
