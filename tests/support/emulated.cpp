@@ -103,3 +103,34 @@ std::string last_request(const std::string &log) {
         if (!line.starts_with("ERROR")) last = line;
     return last;
 }
+
+EmulatedRun configure_radio(const std::string &ident, const std::vector<std::string> &args,
+                            const std::string &script, const std::string &memory,
+                            unsigned save_size, std::string *after,
+                            const std::vector<std::string> &emulator_args) {
+    ww_test::TempDir dir;
+    ww_test::write_file(dir.file("club.conf"), script);
+    EmulatedRadio radio;
+    radio.radio = ident;
+    if (!memory.empty()) {
+        ww_test::write_file(dir.file("before.bin"), memory);
+        radio.loads = {"0:" + dir.file("before.bin")};
+    }
+    if (after)
+        radio.extra = {"--save", "0:" + std::to_string(save_size) + ":" + dir.file("after.bin")};
+    radio.extra.insert(radio.extra.end(), emulator_args.begin(), emulator_args.end());
+    std::vector<std::string> argv = args;
+    argv.push_back("club.conf");
+    EmulatedRun e = run_emulated(radio, wavewright(argv), dir, 120);
+    if (after) *after = ww_test::read_file(dir.file("after.bin"));
+    return e;
+}
+
+void expect_nothing_written(const EmulatedRun &e) {
+    EXPECT_EQ(e.run.status, 0) << e.run.err;
+    EXPECT_TRUE(
+        e.run.err.ends_with("Nothing changed: nothing written to the radio.\n"
+                            "Close device.\n"))
+        << e.run.err;
+    EXPECT_EQ(e.run.err.find("Write device:"), std::string::npos) << e.run.err;
+}

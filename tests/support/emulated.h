@@ -42,6 +42,18 @@ std::vector<std::string> wavewright(const std::vector<std::string> &args);
 std::string hex_fill(int count, unsigned value);
 // The log lines that start with `prefix`.
 std::vector<std::string> log_lines(const std::string &log, const std::string &prefix);
+// Runs wavewright with `args` and then club.conf, holding `script`, against the radio `ident`
+// whose memory from address 0 is `memory` (the emulator's empty radio when that is empty); with
+// `after`, the radio's memory [0, save_size) afterwards goes there.
+EmulatedRun configure_radio(const std::string &ident, const std::vector<std::string> &args,
+                            const std::string &script, const std::string &memory,
+                            unsigned save_size, std::string *after,
+                            const std::vector<std::string> &emulator_args = {});
+
+// A run with --changes-only of a script that changed nothing: it ended well and said so, with no
+// write step.
+void expect_nothing_written(const EmulatedRun &e);
+
 // The number (counted from 1, as the emulator's faults and --signal count requests) of the
 // log's first request starting with `prefix`, or with `last` of its last one; 0 when none.
 int request_number(const std::string &log, const std::string &prefix, bool last = false);

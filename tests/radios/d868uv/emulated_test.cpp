@@ -225,11 +225,7 @@ TEST_F(D868uvChangesEmulated, OneChannelWritesItsChunkOnly) {
 TEST_F(D868uvChangesEmulated, UnchangedScriptWritesNothingAndReleasesTheRadio) {
     REQUIRE_EMULATOR();
     EmulatedRun e = configure({"--changes-only", "-c"}, script);
-    ASSERT_EQ(e.run.status, 0) << e.run.err;
-    EXPECT_TRUE(
-        e.run.err.ends_with("Nothing changed: nothing written to the radio.\n"
-                            "Close device.\n"))
-        << e.run.err;
+    expect_nothing_written(e);
     EXPECT_TRUE(logged(e, "SER WRITE").empty());
     EXPECT_EQ(log_lines(e.log, "SER END").size(), 1u);
 }

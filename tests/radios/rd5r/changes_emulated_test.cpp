@@ -39,27 +39,11 @@ std::string one_changed(const HidRadio &r) {
     return script(r, "Farther");
 }
 
-// Runs wavewright with `args` and `text` as club.conf against the radio holding `memory` (the
-// emulator's empty radio when there is none); leaves its memory afterwards in *after.
 EmulatedRun configure(const HidRadio &r, const std::vector<std::string> &args,
                       const std::string &text, const std::string &memory,
                       std::string *after = nullptr,
                       const std::vector<std::string> &emulator_args = {}) {
-    TempDir dir;
-    ww_test::write_file(dir.file("club.conf"), text);
-    EmulatedRadio radio;
-    radio.radio = r.ident;
-    if (!memory.empty()) {
-        ww_test::write_file(dir.file("before.img"), memory);
-        radio.loads = {"0:" + dir.file("before.img")};
-    }
-    radio.extra = {"--save", "0:0x20000:" + dir.file("after.img")};
-    radio.extra.insert(radio.extra.end(), emulator_args.begin(), emulator_args.end());
-    std::vector<std::string> argv = args;
-    argv.push_back("club.conf");
-    EmulatedRun e = run_emulated(radio, wavewright(argv), dir, 120);
-    if (after) *after = ww_test::read_file(dir.file("after.img"));
-    return e;
+    return configure_radio(r.ident, args, text, memory, RD5R_IMAGE_SIZE, after, emulator_args);
 }
 
 // The radio as the script leaves it, stamped on 21 June 2018 at 14:05: every later
@@ -135,12 +119,8 @@ TEST_P(HidChanges, UnchangedScriptWritesNothingAndReleasesTheRadio) {
     std::string before = primed(GetParam()), after;
     EmulatedRun e =
         configure(GetParam(), {"--changes-only", "-c"}, script(GetParam()), before, &after);
-    ASSERT_EQ(e.run.status, 0) << e.run.err;
+    expect_nothing_written(e);
     EXPECT_TRUE(after == before) << "not even the date is written";
-    EXPECT_TRUE(
-        e.run.err.ends_with("Nothing changed: nothing written to the radio.\n"
-                            "Close device.\n"))
-        << e.run.err;
     EXPECT_EQ(log_lines(e.log, "HID WRITE").size(), 0u);
     EXPECT_EQ(log_lines(e.log, "HID ENDW").size(), 0u) << "the session ends as after a read";
 }

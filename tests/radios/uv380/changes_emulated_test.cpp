@@ -39,28 +39,10 @@ std::string with_stamp_of(std::string memory, const std::string &other) {
     return memory;
 }
 
-// Runs wavewright with `args` and `script` against the family's radio holding `memory` (erased
-// when empty); leaves the radio's memory afterwards in *after.
 EmulatedRun configure(const DfuFamily &f, const std::vector<std::string> &args, const char *script,
                       const std::string &memory, std::string *after,
                       const std::vector<std::string> &emulator_args = {}) {
-    TempDir dir;
-    ww_test::write_file(dir.file("club.conf"), script);
-    EmulatedRadio radio;
-    radio.radio = f.radio;
-    if (!memory.empty()) {
-        ww_test::write_file(dir.file("before.bin"), memory);
-        radio.loads = {"0:" + dir.file("before.bin")};
-    }
-    char save[64];
-    snprintf(save, sizeof save, "0:0x%x:", f.save_size);
-    radio.extra = {"--save", save + dir.file("after.bin")};
-    radio.extra.insert(radio.extra.end(), emulator_args.begin(), emulator_args.end());
-    std::vector<std::string> argv = args;
-    argv.push_back("club.conf");
-    EmulatedRun e = run_emulated(radio, wavewright(argv), dir, 60);
-    if (after) *after = ww_test::read_file(dir.file("after.bin"));
-    return e;
+    return configure_radio(f.radio, args, script, memory, f.save_size, after, emulator_args);
 }
 
 // The radio as the family's script leaves it.
@@ -115,13 +97,8 @@ TEST_P(DfuChanges, UnchangedScriptWritesNothingAndReleasesTheRadio) {
     REQUIRE_EMULATOR();
     std::string before = primed(), after;
     EmulatedRun e = configure({"--changes-only", "-c"}, GetParam().script, before, &after);
-    ASSERT_EQ(e.run.status, 0) << e.run.err;
+    expect_nothing_written(e);
     EXPECT_TRUE(after == before) << "not even the date is written";
-    EXPECT_TRUE(
-        e.run.err.ends_with("Nothing changed: nothing written to the radio.\n"
-                            "Close device.\n"))
-        << e.run.err;
-    EXPECT_EQ(e.run.err.find("Write device:"), std::string::npos);
     EXPECT_EQ(log_lines(e.log, "DFU ERASE").size(), 0u);
     EXPECT_EQ(log_lines(e.log, "DFU DNLOAD block=").size(), 0u);
     EXPECT_EQ(log_lines(e.log, "DFU DNLOAD cmd=91-05").size(), 1u) << "the radio is rebooted";
