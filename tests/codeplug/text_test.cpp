@@ -44,11 +44,18 @@ TEST(EightBitField, ReadsUtf8AsCharactersAndEscapesEveryOtherByte) {
         {"UTF-8 as a script stores it", "M\xC3\xBCller", "Müller"},
         {"ISO 8859-1", "Caf\xE9", "Caf" + esc(0xE9)},
         {"a control byte", "\x85Z", esc(0x85) + "Z"},
-        {"a sequence cut short, then ASCII", "\xE2\x82" "A", esc(0xE2) + esc(0x82) + "A"},
+        {"a sequence cut short, then ASCII",
+         "\xE2\x82"
+         "A",
+         esc(0xE2) + esc(0x82) + "A"},
         {"an encoded surrogate is no character", "\xED\xB3\xA9", esc(0xED) + esc(0xB3) + esc(0xA9)},
         {"an overlong form", "\xC0\xAF", esc(0xC0) + esc(0xAF)},
         {"outside the BMP", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
-        {"ended by 0xFF", std::string("Ab\xFF" "cd", 5), "Ab"},
+        {"ended by 0xFF",
+         std::string("Ab\xFF"
+                     "cd",
+                     5),
+         "Ab"},
         {"ended by 0x00", std::string("Ab\0cd", 5), "Ab"},
         {"empty", "\xFF\xFF", ""},
     };
@@ -61,7 +68,8 @@ TEST(EightBitField, EveryFieldWritesBackByteForByte) {
     for (int round = 0; round < 5000; round++) {
         std::vector<uint8_t> field(16);
         // Mostly bytes 0x80 and above, so that sequences valid and broken both occur.
-        for (uint8_t &b : field) b = static_cast<uint8_t>(rng() % 3 ? 0x80 + rng() % 0x7F : 1 + rng() % 0x7F);
+        for (uint8_t &b : field)
+            b = static_cast<uint8_t>(rng() % 3 ? 0x80 + rng() % 0x7F : 1 + rng() % 0x7F);
         std::string text = text_of_bytes(field.data(), 16);
         ASSERT_EQ(bytes_of(stored8(text, 16)), bytes_of(field)) << round;
     }
@@ -75,8 +83,7 @@ TEST(EightBitField, WritesCharactersAsUtf8NotCutInTwo) {
     // Code points no byte of a field holds.
     std::string surrogate;
     append_utf8(surrogate, 0xD800);
-    EXPECT_EQ(bytes_of(stored8(std::string("a\0b", 3) + surrogate + esc(0xFF), 6)),
-              "a?b??\xFF");
+    EXPECT_EQ(bytes_of(stored8(std::string("a\0b", 3) + surrogate + esc(0xFF), 6)), "a?b??\xFF");
     // A byte that is no UTF-8 in text made by hand is that byte.
     EXPECT_EQ(bytes_of(stored8("Caf\xE9", 5)), "Caf\xE9\xFF");
 }
@@ -114,7 +121,8 @@ TEST(ShownText, EscapedBytesAsIso8859AndControlsAsQuestionMarks) {
     append_utf8(lone, 0xDCE9);
     EXPECT_EQ(shown_text("Caf" + esc(0xE9) + " " + esc(0x85) + "\x1B[2J\x7F", codeplug_text::bytes),
               "Café ?\?[2J?");
-    EXPECT_EQ(shown_text("Müller \xF0\x9F\x98\x80", codeplug_text::bytes), "Müller \xF0\x9F\x98\x80");
+    EXPECT_EQ(shown_text("Müller \xF0\x9F\x98\x80", codeplug_text::bytes),
+              "Müller \xF0\x9F\x98\x80");
     // From a 16-bit field the same code point is half of no pair, not a byte.
     EXPECT_EQ(shown_text("Caf" + lone, codeplug_text::utf16), "Caf?");
 }
