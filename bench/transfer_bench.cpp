@@ -4,7 +4,8 @@
 // and for a full radio: wire time (wall clock of the whole run) against the CPU time of the
 // wavewright process alone. The emulator's own CPU is not the program's: each wavewright child
 // is started by this program in its measuring mode (--measure), which waits for it with wait4
-// and writes its resource usage to a file.
+// and writes its resource usage to a file. A second run under strace -c (when strace is
+// installed; --no-trace skips it) counts the program's system calls per read command.
 //
 // MD-UV380 codeplug read and write: the DFU exchanges counted from the emulator's request log,
 // split into identification and transfer.
@@ -17,7 +18,8 @@
 // RD-5R and GD-77 codeplug read: the HID exchanges counted from the emulator's request log,
 // against the least the protocol needs.
 //
-//   ww_transfer_bench [--keep] [sparse] [full] [uv380] [uv380-db] [hid]     (default: all five)
+//   ww_transfer_bench [--keep] [--no-trace] [sparse] [full] [uv380] [uv380-db] [hid]     (default:
+//   all five)
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -47,6 +49,7 @@ namespace {
 
 std::string self_path;
 bool keep_files = false;  // --keep: leave the working directories and say where they are
+bool count_calls = true;  // --no-trace: no second run under strace
 
 struct Child {
     int status = -1;
@@ -190,6 +193,65 @@ std::map<std::string, int> count_kinds(const std::string &log, size_t from, size
     return kinds;
 }
 
+// The path of a program found in PATH, or "".
+std::string find_in_path(const char *name) {
+    const char *path = getenv("PATH");
+    std::istringstream dirs(path ? path : "");
+    std::string dir;
+    while (std::getline(dirs, dir, ':')) {
+        std::string candidate = dir + "/" + name;
+        if (access(candidate.c_str(), X_OK) == 0) return candidate;
+    }
+    return "";
+}
+
+// The call counts of an `strace -c` summary, by system call.
+std::map<std::string, long> strace_counts(const std::string &summary) {
+    std::map<std::string, long> counts;
+    std::istringstream in(summary);
+    std::string line;
+    bool table = false;
+    while (std::getline(in, line)) {
+        if (line.compare(0, 6, "------") == 0) {
+            table = true;
+            continue;
+        }
+        std::istringstream fields(line);
+        std::vector<std::string> f;
+        for (std::string w; fields >> w;) f.push_back(w);
+        // % time, seconds, usecs/call, calls, [errors,] syscall
+        if (!table || f.size() < 5 || f.back() == "total") continue;
+        counts[f.back()] += atol(f[3].c_str());
+    }
+    return counts;
+}
+
+// The same read again with the program under strace -c: its system calls per read command.
+void count_system_calls(const std::vector<std::string> &emulator_args, const std::string &dir,
+                        const std::string &program, int reads) {
+    std::string strace = find_in_path("strace");
+    if (strace.empty()) {
+        printf("  system calls       not counted: strace is not installed\n\n");
+        return;
+    }
+    std::vector<std::string> argv = emulator_args;
+    argv.insert(argv.end(),
+                {"--", strace, "-qq", "-f", "-c", "-o", dir + "/strace", program, "-r"});
+    Child c = run(argv, dir, dir + "/output-traced");
+    std::map<std::string, long> counts = strace_counts(read_all(dir + "/strace"));
+    long all = 0;
+    for (const auto &[call, n] : counts) all += n;
+    printf("  system calls       per read command (strace -c, status %d): %.2f in all\n", c.status,
+           reads ? double(all) / reads : 0.0);
+    printf("                    ");
+    for (const char *call :
+         {"write", "pselect6", "select", "poll", "read", "ioctl", "fcntl", "rt_sigprocmask"})
+        if (counts.count(call)) printf(" %s %.2f,", call, double(counts[call]) / reads);
+    printf(
+        "\n                     (rt_sigprocmask: umockdev's preload library around each read "
+        "and write, test bed only)\n\n");
+}
+
 bool d878uv_read(const char *label, void (*make)(), const std::string &emulator,
                  const std::string &program) {
     make();
@@ -204,6 +266,7 @@ bool d878uv_read(const char *label, void (*make)(), const std::string &emulator,
                                      "--timeout", "1200",   "--log",  dir + "/log"};
     std::vector<std::string> loads = load_regions(image_path);
     argv.insert(argv.end(), loads.begin(), loads.end());
+    const std::vector<std::string> emulator_args = argv;
     argv.insert(argv.end(), {"--", self_path, "--measure", dir + "/usage", program, "-r"});
     if (keep_files) {
         std::ofstream command(dir + "/command");
@@ -227,10 +290,21 @@ bool d878uv_read(const char *label, void (*make)(), const std::string &emulator,
     printf("  wire time          %.3f s (wall clock, emulator run), %.3f s (wavewright)\n", c.wall,
            child_wall);
     printf("  wavewright CPU     %.3f s user + %.3f s system = %.3f s\n", user, sys, user + sys);
-    printf("  CPU / wire time    %.3f %% of the wavewright wall clock (target < 1 %%)\n\n",
-           child_wall > 0 ? 100 * (user + sys) / child_wall : 0.0);
+    printf(
+        "  CPU / wire time    %.3f %% of the wavewright wall clock, %.3f %% of the line time "
+        "(target < 1 %%)\n",
+        child_wall > 0 ? 100 * (user + sys) / child_wall : 0.0,
+        line_seconds > 0 ? 100 * (user + sys) / line_seconds : 0.0);
     fflush(stdout);
     if (c.status != 0) fputs(read_all(dir + "/output").c_str(), stdout);
+    std::vector<std::string> traced_args = emulator_args;
+    for (std::string &a : traced_args)
+        if (a == dir + "/log") a = dir + "/log-traced";
+    if (count_calls)
+        count_system_calls(traced_args, dir, program, reads);
+    else
+        printf("\n");
+    fflush(stdout);
     remove_dir(dir);
     return c.status == 0 && same;
 }
@@ -389,6 +463,8 @@ int main(int argc, char **argv) {
     for (int i = 1; i < argc; i++) {
         if (strcmp(argv[i], "--keep") == 0)
             keep_files = true;
+        else if (strcmp(argv[i], "--no-trace") == 0)
+            count_calls = false;
         else
             cases.push_back(argv[i]);
     }
@@ -406,7 +482,8 @@ int main(int argc, char **argv) {
         else if (c == "hid")
             ok = hid_counts(emulator, program) && ok;
         else {
-            fprintf(stderr, "usage: %s [--keep] [sparse] [full] [uv380] [uv380-db] [hid]\n",
+            fprintf(stderr,
+                    "usage: %s [--keep] [--no-trace] [sparse] [full] [uv380] [uv380-db] [hid]\n",
                     argv[0]);
             return 2;
         }

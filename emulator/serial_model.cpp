@@ -36,6 +36,8 @@ constexpr size_t data_offset = 6;
 constexpr uint8_t read_reply_marker = 'W';
 constexpr uint8_t bad_read_reply_marker = 'V';
 constexpr size_t packet_overhead = 8;  // marker, address, length, checksum, ACK
+// A CDC-ACM device's bulk packets carry at most 64 bytes.
+constexpr size_t usb_packet_size = 64;
 
 uint32_t be32(std::span<const uint8_t> b) {
     return uint32_t{b[0]} << 24 | uint32_t{b[1]} << 16 | uint32_t{b[2]} << 8 | b[3];
@@ -118,6 +120,9 @@ std::optional<SerialExchange> SerialModel::next_exchange() {
         child_signal_request(request);
         std::vector<uint8_t> reply = answer(in.first(needed));
         input_.erase(input_.begin(), input_.begin() + needed);
+        // short-reply: only the first USB packet of a longer reply goes out.
+        if (faults_.short_reply.applies(request) && reply.size() > usb_packet_size)
+            reply.resize(usb_packet_size);
         if (faults_.answers(request)) exchange.reply = std::move(reply);
         exchange.hang_up = faults_.vanished(request);
         return exchange;

@@ -86,6 +86,12 @@ void read_radio() {
 // is a failure, not an empty file and status 0.
 constexpr const char *OUTPUT_FAILURE = "Cannot write to standard output: %s\n";
 
+// `reason` is the errno of the failed write, or 0 when none is known.
+[[noreturn]] void standard_output_failed(int reason) {
+    if (reason > 0) fatal(OUTPUT_FAILURE, strerror(reason));
+    fatal("Cannot write to standard output.\n");
+}
+
 // `step_errno` is errno as a step that only printed left it (cleared before the step), or 0: a
 // line-buffered stream drops a line it could not write and keeps only its error flag, so the
 // reason is known only right after such a step, or when the final flush fails now.
@@ -95,8 +101,7 @@ void check_standard_output(int step_errno = 0) {
         reason = errno;
     else if (!ferror(stdout))
         return;
-    if (reason) fatal(OUTPUT_FAILURE, strerror(reason));
-    fatal("Cannot write to standard output.\n");
+    standard_output_failed(reason);
 }
 
 // Every failure ends here: the radio is let go first (as far as it still answers), then the
@@ -311,9 +316,8 @@ int run(int argc, char **argv) {
         if (nargs != 1) usage();
         radio_read_image(args[0]);
         int terminal = isatty(1);
-        errno = 0;
-        radio_print_config(stdout, !terminal);
-        check_standard_output(errno);
+        if (int failure = radio_display_config(!terminal)) standard_output_failed(failure);
+        check_standard_output();
     }
     return 0;
 }

@@ -79,6 +79,10 @@ void radio_download();
 void radio_upload(int cont);
 void radio_print_version(FILE *out);
 void radio_print_config(FILE *out, int verbose);
+// radio_print_config to standard output in a few large writes, in its order against the lines
+// that warn() puts on standard error; standard output stays line-buffered for everything else.
+// Returns 0 when everything written arrived, else the errno of the failed write (-1: none known).
+int radio_display_config(int verbose);
 void radio_verify_config();
 void radio_write_csv(const char *path);
 void radio_read_image(const char *path);

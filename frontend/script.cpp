@@ -1,7 +1,8 @@
-// The configuration script reader, and the header of every generated script.
+// The configuration script reader, the header of every generated script, and its display.
 #include "frontend/script.h"
 
 #include <strings.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -17,6 +18,9 @@
 #include "util/interrupt.h"
 
 namespace {
+
+// Standard output's buffer while a script is displayed: a few writes for the largest script.
+constexpr size_t DISPLAY_BUFFER_SIZE = 256 * 1024;
 
 // The longest script line taken. Printed lists of a full radio stay far below it; a file
 // without line ends (a device, a binary file) must not fill the memory.
@@ -171,6 +175,42 @@ void print_generated_by(FILE *out) {
 void radio_print_config(FILE *out, int verbose) {
     if (verbose) print_generated_by(out);
     active_driver->print_config(active_driver, out, verbose);
+}
+
+int radio_display_config(int verbose) {
+    // A full script is a megabyte in ten thousand lines; line by line it would take as many
+    // writes. So while the printer runs, standard output is a stream of its own on the same
+    // file, fully buffered with a large buffer. glibc lets a program assign stdout (and allows
+    // setvbuf only before a stream's first output, which rules out switching the old stream):
+    // warn() flushes stdout before each line it puts on standard error, so where both streams
+    // go to one file they keep their order. The usual stdout, line-buffered, comes back after.
+    static char buffer[DISPLAY_BUFFER_SIZE];
+    fflush(stdout);
+    int fd = dup(fileno(stdout));
+    FILE *display = fd >= 0 ? fdopen(fd, "w") : nullptr;
+    if (display && setvbuf(display, buffer, _IOFBF, sizeof buffer) != 0) {
+        fclose(display);
+        display = nullptr;
+    } else if (!display && fd >= 0) {
+        close(fd);
+    }
+    // Without a descriptor to spare, the script goes out line by line as before.
+    FILE *out = display ? display : stdout;
+    struct Restore {
+        FILE *line_buffered, *display;
+        ~Restore() {
+            stdout = line_buffered;
+            if (display) fclose(display);
+        }
+    } restore{stdout, display};
+    stdout = out;
+
+    errno = 0;
+    radio_print_config(out, verbose);
+    int reason = errno;
+    if (fflush(out) != 0) return errno ? errno : -1;
+    if (ferror(out)) return reason ? reason : -1;
+    return 0;
 }
 
 namespace {

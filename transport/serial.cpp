@@ -22,7 +22,8 @@ namespace {
 
 constexpr int LINE_SPEED = 115200;
 constexpr int READ_TIMEOUT_MS = 1000;
-constexpr int READ_CHUNK_MAX = 1024;
+// The most bytes of a reply one wait can cover: the line's VMIN is one byte wide.
+constexpr int WAIT_MAX = 255;
 
 constexpr int IDENT_ATTEMPTS = 10;
 constexpr useconds_t IDENT_PAUSE_US = 500000;
@@ -59,6 +60,7 @@ constexpr int WRITE_ACK = 23;
 
 int fd = -1;
 termios saved_settings;
+termios line_settings;  // as applied; VMIN follows the part of a reply awaited
 uint8_t ident_buffer[IDENT_SIZE];
 int last_reply_count;  // bytes of the last reply that did arrive
 
@@ -107,31 +109,74 @@ int serial_write(const uint8_t *data, int n) {
     return done;
 }
 
-int serial_read(uint8_t *buf, int max, int ms) {
+// One wait covers a whole reply: with VMIN set to n and VTIME 0, Linux reports the tty readable
+// only once n bytes have arrived, so select() does not wake for the first USB packet of a reply
+// of two. The settings change only when n does.
+void expect_reply_length(int n) {
+    cc_t vmin = static_cast<cc_t>(n);
+    if (line_settings.c_cc[VMIN] == vmin && line_settings.c_cc[VTIME] == 0) return;
+    line_settings.c_cc[VMIN] = vmin;
+    line_settings.c_cc[VTIME] = 0;
+    tcsetattr(fd, TCSANOW, &line_settings);
+}
+
+// Waits until the line is readable, for at most ms milliseconds; false on time-out.
+bool wait_readable(int ms) {
     for (;;) {
         fd_set readable;
         FD_ZERO(&readable);
         FD_SET(fd, &readable);
         timeval timeout = {ms / 1000, (ms % 1000) * 1000};
         int status = select(fd + 1, &readable, nullptr, nullptr, &timeout);
-        if (status < 0) {
-            if (errno == EINTR || errno == EAGAIN) {
-                if (trace_flag) printf("serial_read: retry on select\n");
-                continue;
-            }
+        if (status > 0) return true;
+        if (status == 0) return false;
+        if (errno != EINTR && errno != EAGAIN)
             fatal("serial_read: select error: %s\n", strerror(errno));
-        }
-        if (status == 0) {
-            if (trace_flag) printf("serial_read: no characters to read\n");
-            return 0;
-        }
-        break;
+        if (trace_flag) printf("serial_read: retry on select\n");
     }
-    ssize_t count = read(fd, buf, max < READ_CHUNK_MAX ? max : READ_CHUNK_MAX);
-    // A tty whose device went away reads as end of file: that is as fatal as an error, and
-    // taking it for a time-out would keep asking a radio that is gone.
-    if (count <= 0) fatal("serial_read: read error\n");
+}
+
+// A tty whose device went away reads as end of file: that is as fatal as an error, and taking
+// it for a time-out would keep asking a radio that is gone.
+[[noreturn]] void read_failed() {
+    fatal("serial_read: read error\n");
+}
+
+// Reads n bytes that have arrived already. With VMIN above 64 a read of the tty ends after 64
+// bytes, so a 72-byte reply takes two reads; neither waits.
+void read_arrived(uint8_t *buf, int n) {
+    for (int done = 0; done < n;) {
+        ssize_t count = read(fd, buf + done, static_cast<size_t>(n - done));
+        if (count <= 0) read_failed();
+        done += static_cast<int>(count);
+    }
+}
+
+// Reads what has arrived of n bytes, without waiting for the rest: 0 when nothing has.
+int read_what_arrived(uint8_t *buf, int n) {
+    int flags = fcntl(fd, F_GETFL);
+    fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+    ssize_t count = read(fd, buf, static_cast<size_t>(n));
+    int error = errno;
+    fcntl(fd, F_SETFL, flags);
+    if (count < 0 && (error == EAGAIN || error == EWOULDBLOCK)) return 0;
+    if (count <= 0) read_failed();
     return static_cast<int>(count);
+}
+
+// Waits up to ms milliseconds for the next n bytes of a reply (at most WAIT_MAX) and reads
+// them. Returns n, or when the time ran out what had come by then: 0 when nothing did.
+int serial_read(uint8_t *buf, int n, int ms) {
+    n = n < WAIT_MAX ? n : WAIT_MAX;
+    expect_reply_length(n);
+    if (wait_readable(ms)) {
+        read_arrived(buf, n);
+        return n;
+    }
+    // The whole of it did not come in time; what did is kept.
+    int count = read_what_arrived(buf, n);
+    if (count == 0 && trace_flag) printf("serial_read: no characters to read\n");
+    return count;
 }
 
 int serial_send_recv(const uint8_t *cmd, int cmdlen, uint8_t *reply, int replylen) {
@@ -217,7 +262,7 @@ int serial_open(const char *path, int baud) {
     tcgetattr(fd, &saved_settings);
 
     // A raw 8-bit line: no input or output processing, no local modes, no flow control.
-    termios line;
+    termios &line = line_settings;
     memset(&line, 0, sizeof line);
     line.c_iflag = IGNBRK;
     line.c_cflag = CS8 | CREAD | CLOCAL;

@@ -68,55 +68,61 @@ int bcd_to_hz(uint32_t bcd) {
     return units * 10;
 }
 
-void print_mhz(FILE *out, unsigned hz) {
-    if (hz % 1000000 == 0) {
-        fprintf(out, "%-8u", hz / 1000000);
-        return;
-    }
+int mhz_text(char *text, size_t size, unsigned hz) {
+    if (hz % 1000000 == 0) return snprintf(text, size, "%-8u", hz / 1000000);
     double mhz = hz / 1000000.0;
-    if (hz % 100000 == 0)
-        fprintf(out, "%-8.1f", mhz);
-    else if (hz % 10000 == 0)
-        fprintf(out, "%-8.2f", mhz);
-    else if (hz % 1000 == 0)
-        fprintf(out, "%-8.3f", mhz);
-    else if (hz % 100 == 0)
-        fprintf(out, "%-8.4f", mhz);
-    else
-        fprintf(out, "%-8.5f", mhz);
+    if (hz % 100000 == 0) return snprintf(text, size, "%-8.1f", mhz);
+    if (hz % 10000 == 0) return snprintf(text, size, "%-8.2f", mhz);
+    if (hz % 1000 == 0) return snprintf(text, size, "%-8.3f", mhz);
+    if (hz % 100 == 0) return snprintf(text, size, "%-8.4f", mhz);
+    return snprintf(text, size, "%-8.5f", mhz);
+}
+
+void print_mhz(FILE *out, unsigned hz) {
+    char text[32];
+    mhz_text(text, sizeof text, hz);
+    fputs(text, out);
 }
 
 void print_freq_bcd(FILE *out, uint32_t bcd) {
-    fprintf(out, "%d%d%d.%d%d%d", bcd_digit(bcd, 7), bcd_digit(bcd, 6), bcd_digit(bcd, 5),
-            bcd_digit(bcd, 4), bcd_digit(bcd, 3), bcd_digit(bcd, 2));
-    if ((bcd & 0xff) == 0) {
-        fprintf(out, "  ");
-        return;
-    }
-    fprintf(out, "%d", bcd_digit(bcd, 1));
-    if (bcd_digit(bcd, 0) != 0)
-        fprintf(out, "%d", bcd_digit(bcd, 0));
+    unsigned d[8];
+    for (int pos = 0; pos < 8; pos++) d[pos] = bcd_digit(bcd, pos);
+    if ((bcd & 0xff) == 0)
+        fprintf(out, "%d%d%d.%d%d%d  ", d[7], d[6], d[5], d[4], d[3], d[2]);
+    else if (d[0] != 0)
+        fprintf(out, "%d%d%d.%d%d%d%d%d", d[7], d[6], d[5], d[4], d[3], d[2], d[1], d[0]);
     else
-        fprintf(out, " ");
+        fprintf(out, "%d%d%d.%d%d%d%d ", d[7], d[6], d[5], d[4], d[3], d[2], d[1]);
 }
 
 // Splits below 12.8 MHz are repeater offsets; wider ones are cross-band pairs and print the
 // transmit frequency itself.
-void print_freq_offset(FILE *out, uint32_t rx_bcd, uint32_t tx_bcd) {
+int freq_offset_text(char *text, size_t size, uint32_t rx_bcd, uint32_t tx_bcd) {
     constexpr int max_offset_hz = 12799999;
     int32_t delta = bcd_to_hz(tx_bcd) - bcd_to_hz(rx_bcd);
-    if (delta == 0) {
-        fprintf(out, "+0       ");
-    } else if (delta >= 1 && delta <= max_offset_hz) {
-        fprintf(out, "+");
-        print_mhz(out, static_cast<unsigned>(delta));
+    char sign;
+    unsigned hz;
+    if (delta == 0) return snprintf(text, size, "+0       ");
+    if (delta >= 1 && delta <= max_offset_hz) {
+        sign = '+';
+        hz = static_cast<unsigned>(delta);
     } else if (delta >= -max_offset_hz && delta <= -1) {
-        fprintf(out, "-");
-        print_mhz(out, static_cast<unsigned>(-delta));
+        sign = '-';
+        hz = static_cast<unsigned>(-delta);
     } else {
-        fprintf(out, " ");
-        print_mhz(out, static_cast<unsigned>(bcd_to_hz(tx_bcd)));
+        sign = ' ';
+        hz = static_cast<unsigned>(bcd_to_hz(tx_bcd));
     }
+    if (size < 2) return -1;
+    text[0] = sign;
+    int len = mhz_text(text + 1, size - 1, hz);
+    return len < 0 ? len : len + 1;
+}
+
+void print_freq_offset(FILE *out, uint32_t rx_bcd, uint32_t tx_bcd) {
+    char text[32];
+    freq_offset_text(text, sizeof text, rx_bcd, tx_bcd);
+    fputs(text, out);
 }
 
 int encode_tone(const char *text) {

@@ -1,6 +1,7 @@
 // Frequencies as eight-digit BCD words (units of 10 Hz) and CTCSS/DCS tone words.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -13,10 +14,14 @@ int bcd_to_hz(uint32_t bcd);
 
 // Frequency in Hz as MHz in the shortest exact form, left-aligned in at least 8 columns.
 void print_mhz(FILE *out, unsigned hz);
+// The same text in a buffer of `size` bytes; its length, as snprintf returns it.
+int mhz_text(char *text, size_t size, unsigned hz);
 // BCD word as exactly nine characters: "146.520  ", "446.00625", "446.0062 ".
 void print_freq_bcd(FILE *out, uint32_t bcd);
 // Transmit frequency relative to receive: "+0       ", "+5       ", "-0.6     ", or " 446     ".
 void print_freq_offset(FILE *out, uint32_t rx_bcd, uint32_t tx_bcd);
+// The same text in a buffer of `size` bytes; its length, as snprintf returns it.
+int freq_offset_text(char *text, size_t size, uint32_t rx_bcd, uint32_t tx_bcd);
 
 // Tone text ("-", "67.0", "D023N", "d754i") to a tone word; -1 when the text is no valid tone.
 int encode_tone(const char *text);

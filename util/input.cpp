@@ -97,7 +97,8 @@ FILE *open_image_input(const char *path, off_t *size) {
 LineRead read_bounded_line(FILE *in, std::string &line, size_t max) {
     line.clear();
     int c;
-    while ((c = getc(in)) != EOF && c != '\n') {
+    // A script is read by this thread alone; the unlocked form saves a call per character.
+    while ((c = getc_unlocked(in)) != EOF && c != '\n') {
         if (line.size() == max) return LineRead::too_long;
         line.push_back(static_cast<char>(c));
     }

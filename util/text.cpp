@@ -120,16 +120,54 @@ bool is_control(uint32_t c) {
     return c < 0x20 || (c >= 0x7f && c < 0xa0);
 }
 
-void put_utf8(uint32_t c, FILE *out) {
-    if (c < 0x10000) {
-        put_utf8_char(static_cast<uint16_t>(c), out);
-        return;
+// The text of one field, collected and written in one piece: a script of many short fields
+// pays the stream's cost per call, not per character.
+class FieldText {
+  public:
+    explicit FieldText(FILE *out) : out_(out) {}
+    ~FieldText() { flush(); }
+    FieldText(const FieldText &) = delete;
+    FieldText &operator=(const FieldText &) = delete;
+
+    void put(char c) {
+        if (len_ == sizeof text_) flush();
+        text_[len_++] = c;
     }
-    putc(0xf0 | c >> 18, out);
-    putc(0x80 | ((c >> 12) & 0x3f), out);
-    putc(0x80 | ((c >> 6) & 0x3f), out);
-    putc(0x80 | (c & 0x3f), out);
-}
+    void put(const uint8_t *bytes, int n) {
+        for (int i = 0; i < n; i++) put(static_cast<char>(bytes[i]));
+    }
+    // A character as UTF-8; one above U+FFFF takes four bytes.
+    void put_utf8(uint32_t c) {
+        if (c < 0x80) {
+            put(static_cast<char>(c));
+        } else if (c < 0x800) {
+            put(static_cast<char>(0xc0 | c >> 6));
+            put(static_cast<char>(0x80 | (c & 0x3f)));
+        } else if (c < 0x10000) {
+            put(static_cast<char>(0xe0 | c >> 12));
+            put(static_cast<char>(0x80 | ((c >> 6) & 0x3f)));
+            put(static_cast<char>(0x80 | (c & 0x3f)));
+        } else {
+            put(static_cast<char>(0xf0 | c >> 18));
+            put(static_cast<char>(0x80 | ((c >> 12) & 0x3f)));
+            put(static_cast<char>(0x80 | ((c >> 6) & 0x3f)));
+            put(static_cast<char>(0x80 | (c & 0x3f)));
+        }
+    }
+    void blanks(int n) {
+        for (; n > 0; n--) put(' ');
+    }
+
+  private:
+    void flush() {
+        if (len_) fwrite(text_, 1, len_, out_);
+        len_ = 0;
+    }
+
+    FILE *out_;
+    char text_[256];
+    size_t len_ = 0;
+};
 
 // Script text shown inside a warning: controls and bytes that are not UTF-8 as "?".
 std::string shown_text(const char *text) {
@@ -178,9 +216,9 @@ void set_unit(uint8_t *field, int i, uint16_t c) {
     field[2 * i + 1] = static_cast<uint8_t>(c >> 8);
 }
 
-void print_empty_column(FILE *out, int n) {
-    fputc('_', out);
-    for (int i = 1; i < n; i++) fputc(' ', out);
+void print_empty_column(FieldText &text, int n) {
+    text.put('_');
+    text.blanks(n - 1);
 }
 
 // Short names are single tokens in the script, so their spaces print as "_".
@@ -201,9 +239,10 @@ unsigned printable_loss(uint32_t c) {
 
 unsigned print_utf16_name(FILE *out, const uint8_t *field, int n, int padded) {
     if (n <= 0) return 0;
+    FieldText text(out);
     uint16_t first = unit_at(field, 0);
     if (padded && (first == 0 || first == 0x00ff)) {
-        print_empty_column(out, n);
+        print_empty_column(text, n);
         return first == 0x00ff ? static_cast<unsigned>(TEXT_FF_FIRST) : 0u;
     }
     int len = 0;
@@ -219,9 +258,14 @@ unsigned print_utf16_name(FILE *out, const uint8_t *field, int n, int padded) {
 
     for (int i = 0; i < len; i++) {
         uint32_t c = unit_at(field, i);
+        // Most names are plain ASCII letters, digits and signs, which print as they are.
+        if (c > ' ' && c < 0x7f && c != '#' && c != '_') {
+            text.put(static_cast<char>(c));
+            continue;
+        }
         if (c >= 0xd800 && c <= 0xdbff && i + 1 < len && unit_at(field, i + 1) >= 0xdc00 &&
             unit_at(field, i + 1) <= 0xdfff) {
-            put_utf8(0x10000 + ((c - 0xd800) << 10) + (unit_at(field, i + 1) - 0xdc00), out);
+            text.put_utf8(0x10000 + ((c - 0xd800) << 10) + (unit_at(field, i + 1) - 0xdc00));
             i++;
             continue;
         }
@@ -238,18 +282,17 @@ unsigned print_utf16_name(FILE *out, const uint8_t *field, int n, int padded) {
             loss |= printable_loss(c);
         }
         if (c == ' ' && !blanks_shown) c = '_';
-        put_utf8(c, out);
+        text.put_utf8(c);
     }
-    if (padded) {
-        for (int i = len; i < n; i++) fputc(' ', out);
-    }
+    if (padded) text.blanks(n - len);
     return loss;
 }
 
 unsigned print_ascii_name(FILE *out, const uint8_t *field, int n, int padded) {
     if (n <= 0) return 0;
+    FieldText text(out);
     if (field[0] == 0 || field[0] == 0xff) {
-        if (padded) print_empty_column(out, n);
+        if (padded) print_empty_column(text, n);
         return 0;
     }
     int len = 0;
@@ -264,6 +307,13 @@ unsigned print_ascii_name(FILE *out, const uint8_t *field, int n, int padded) {
     // Plane reads back as "?".
     bool outside_bmp = false, other_bytes = false;
     for (int i = 0; i < len;) {
+        // Most names are plain ASCII letters, digits and signs, which print as they are.
+        uint8_t b = field[i];
+        if (b > ' ' && b < 0x7f && b != '#' && b != '_') {
+            text.put(static_cast<char>(b));
+            i++;
+            continue;
+        }
         uint32_t c;
         int bytes = decode_utf8(field + i, field + len, &c);
         if (c == UTF8_INVALID) {
@@ -272,30 +322,28 @@ unsigned print_ascii_name(FILE *out, const uint8_t *field, int n, int padded) {
             if (c >= 0x80 && c < 0xa0) {
                 // C1 controls in the 8-bit character sets.
                 loss |= TEXT_CONTROL;
-                fputc('?', out);
+                text.put('?');
             } else {
                 other_bytes = true;
-                fputc(static_cast<int>(c), out);
+                text.put(static_cast<char>(c));
             }
         } else if (c == '\t') {
             loss |= TEXT_TAB;
-            fputc(padded ? '_' : ' ', out);
+            text.put(padded ? '_' : ' ');
         } else if (is_control(c)) {
             loss |= TEXT_CONTROL;
-            fputc('?', out);
+            text.put('?');
         } else if (c == ' ' && padded) {
-            fputc('_', out);
+            text.put('_');
         } else {
             loss |= printable_loss(c);
             if (c >= 0x10000) outside_bmp = true;
-            fwrite(field + i, 1, bytes, out);
+            text.put(field + i, bytes);
         }
         i += bytes;
     }
     if (outside_bmp && !other_bytes) loss |= TEXT_OUTSIDE_BMP;
-    if (padded) {
-        for (int i = len; i < n; i++) fputc(' ', out);
-    }
+    if (padded) text.blanks(n - len);
     return loss;
 }
 
@@ -449,14 +497,16 @@ void print_number_runs(FILE *out, const unsigned *values, int count) {
 }
 
 void print_row_number(FILE *out, int n, int width, int gap) {
-    char digits[16];
-    int len = snprintf(digits, sizeof digits, "%*d", width, n);
-    if (digits[0] != ' ') {
-        fputc(' ', out);
+    int len = 1;  // characters of "%d"
+    for (unsigned v = n < 0 ? 0u - static_cast<unsigned>(n) : static_cast<unsigned>(n); v >= 10;
+         v /= 10)
         len++;
+    if (n < 0) len++;
+    if (len < width) {
+        fprintf(out, "%*d%*s", width, n, gap > 0 ? gap : 0, "");
+        return;
     }
-    fputs(digits, out);
-    int blanks = width + gap - len;
+    int blanks = width + gap - (len + 1);
     if (gap > 0 && blanks < 1) blanks = 1;
-    for (; blanks > 0; blanks--) fputc(' ', out);
+    fprintf(out, " %d%*s", n, blanks > 0 ? blanks : 0, "");
 }

@@ -238,8 +238,9 @@ int parse_zone(int first_row, const RowWords &w) {
     int z = static_cast<int>(number) - 1;
     zone_bitmap()->set(z);
     store_ascii_name(zone_name(z)->name.b, w.word[1], sizeof zone_name(z)->name, 0);
+    ZoneMembers members(z);
     return read_members(w.word[2], z + 1, NCHAN, "Zone", "channel", "channels",
-                        [z](int n) { return zone_add_channel(z, n - 1); });
+                        [&members](int n) { return members.add(n - 1); });
 }
 
 // Priority channel: "-" none, "Curr" the current channel, or a channel number as typed.
@@ -275,8 +276,9 @@ int parse_scanlist(int first_row, const RowWords &w) {
         return reject("Bad transmit channel.\n");
     int s = static_cast<int>(number) - 1;
     setup_scanlist(s, w.word[1], p1, p2, designation);
+    ScanlistMembers members = scanlist_members(s);
     return read_members(w.word[5], s + 1, NCHAN, "Scan list", "channel", "channels",
-                        [s](int n) { return scanlist_add_channel(s, n); });
+                        [&members](int n) { return members.add(n); });
 }
 
 int parse_contact(int first_row, const RowWords &w) {
@@ -315,8 +317,9 @@ int parse_grouplist(int first_row, const RowWords &w) {
     if (first_row) erase_grouplists();
     int g = static_cast<int>(number) - 1;
     setup_grouplist(g, w.word[1]);
+    GrouplistMembers members = grouplist_members(g);
     return read_members(w.word[2], g + 1, NCONTACTS, "Group list", "contact", "contacts",
-                        [g](int n) { return grouplist_add_contact(g, n); });
+                        [&members](int n) { return members.add(n); });
 }
 
 int parse_message(int first_row, const char *line) {

@@ -3,7 +3,7 @@
 // Row numbers are printed right-aligned in five columns after one blank, so that a five-digit
 // number (contact 10000) still starts its row with a blank and is read back as a row. Every
 // column ends in at least one blank for the same reason.
-#include <cstdlib>
+#include <algorithm>
 #include <cstring>
 
 #include "frontend/script.h"
@@ -28,85 +28,79 @@ void print_row_number(FILE *out, int number) {
 // Receive frequency, always nine characters: 446.00625, "446.0065 ", "446.000  ".
 void print_rx_frequency(FILE *out, const be32 &f) {
     const uint8_t *b = f.b;
-    fprintf(out, "%d%d%d.%d%d%d", b[0] >> 4, b[0] & 15, b[1] >> 4, b[1] & 15, b[2] >> 4, b[2] & 15);
-    if (b[3] == 0) {
-        fprintf(out, "  ");
-    } else {
-        fprintf(out, "%d", b[3] >> 4);
-        if (b[3] & 15)
-            fprintf(out, "%d", b[3] & 15);
-        else
-            fprintf(out, " ");
-    }
-}
-
-void print_list_index(FILE *out, uint8_t index) {
-    if (index == NONE_8)
-        fprintf(out, "-    ");
+    if (b[3] == 0)
+        fprintf(out, "%d%d%d.%d%d%d  ", b[0] >> 4, b[0] & 15, b[1] >> 4, b[1] & 15, b[2] >> 4,
+                b[2] & 15);
+    else if (b[3] & 15)
+        fprintf(out, "%d%d%d.%d%d%d%d%d", b[0] >> 4, b[0] & 15, b[1] >> 4, b[1] & 15, b[2] >> 4,
+                b[2] & 15, b[3] >> 4, b[3] & 15);
     else
-        fprintf(out, "%-4d ", index + 1);
+        fprintf(out, "%d%d%d.%d%d%d%d ", b[0] >> 4, b[0] & 15, b[1] >> 4, b[1] & 15, b[2] >> 4,
+                b[2] & 15, b[3] >> 4);
 }
 
 uint8_t channel_scanlist(const RadioDriver *radio, const d868uv_channel *ch) {
     return is_dmr6x2(radio) ? ch->scan_list_6x2 : ch->scan_list;
 }
 
-// The transmit offset: a sign and the distance in MHz, left-aligned in eight columns. A distance
-// that fills all eight (31.70151) gets a blank of its own, or the power column would run into it
-// and the row could not be read back.
-void print_tx_offset(FILE *out, char sign, uint32_t hz) {
-    char text[32] = "";
-    if (FILE *f = fmemopen(text, sizeof text - 1, "w")) {
-        print_mhz(f, hz);
-        fclose(f);
+// The transmit column: "+0" when transmit equals receive, otherwise a sign and the distance in
+// MHz, left-aligned in eight columns. A distance that fills all eight (31.70151) gets a blank of
+// its own, or the power column would run into it and the row could not be read back.
+void transmit_column(char (&text)[32], const d868uv_channel *ch) {
+    unsigned direction = ch->offset_direction();
+    if (direction != OFFSET_PLUS && direction != OFFSET_MINUS) {
+        snprintf(text, sizeof text, "+0       ");
+        return;
     }
-    size_t len = strlen(text);
-    fprintf(out, "%c%s%s", sign, text, len == 0 || text[len - 1] != ' ' ? " " : "");
+    text[0] = direction == OFFSET_PLUS ? '+' : '-';
+    int len = mhz_text(text + 1, sizeof text - 2, bcd_be_to_hz(ch->tx_offset));
+    if (len < 0) len = 0;
+    if (len == 0 || text[len] != ' ') {
+        text[len + 1] = ' ';
+        text[len + 2] = 0;
+    }
 }
 
 // Columns 1 to 8, shared by both channel tables; returns what the script cannot carry of the
-// name (TextLoss bits).
+// name (TextLoss bits). The columns after the frequencies go out in one printf: the script has
+// a line per channel, and the stream's cost is per call.
 unsigned print_channel_common(const RadioDriver *radio, FILE *out, int n,
                               const d868uv_channel *ch) {
     print_row_number(out, n + 1);
     unsigned loss = print_ascii_name(out, ch->name.b, sizeof ch->name, 1);
-    fprintf(out, " ");
+    fputc(' ', out);
     print_rx_frequency(out, ch->rx_frequency);
-    fprintf(out, " ");
-    switch (ch->offset_direction()) {
-        case OFFSET_PLUS:
-            print_tx_offset(out, '+', bcd_be_to_hz(ch->tx_offset));
-            break;
-        case OFFSET_MINUS:
-            print_tx_offset(out, '-', bcd_be_to_hz(ch->tx_offset));
-            break;
-        default:
-            fprintf(out, "+0       ");
-            break;
-    }
-    fprintf(out, "%-5s ", power_names[ch->power()]);
-    print_list_index(out, channel_scanlist(radio, ch));
-    fprintf(out, "-   ");
-    fprintf(out, "%c  ", ch->receive_only() ? '+' : '-');
+    char transmit[32];
+    transmit_column(transmit, ch);
+    const char *power = power_names[ch->power()];
+    uint8_t scan = channel_scanlist(radio, ch);
+    char receive_only = ch->receive_only() ? '+' : '-';
+    // The transmit timeout column is always "-".
+    if (scan == NONE_8)
+        fprintf(out, " %s%-5s -    -   %c  ", transmit, power, receive_only);
+    else
+        fprintf(out, " %s%-5s %-4d -   %c  ", transmit, power, scan + 1, receive_only);
     return loss;
 }
 
 void print_digital_channel(const RadioDriver *radio, FILE *out, int n, const d868uv_channel *ch) {
     unsigned loss = print_channel_common(radio, out, n, ch);
-    fprintf(out, "%-6s ", digital_admit_names[ch->admit_criteria()]);
-    fprintf(out, "%-5d %-3d  ", ch->color_code, ch->time_slot());
-    print_list_index(out, ch->rx_group_list);
+    const char *admit = digital_admit_names[ch->admit_criteria()];
+    if (ch->rx_group_list == NONE_8)
+        fprintf(out, "%-6s %-5d %-3d  -    ", admit, ch->color_code, ch->time_slot());
+    else
+        fprintf(out, "%-6s %-5d %-3d  %-4d ", admit, ch->color_code, ch->time_slot(),
+                ch->rx_group_list + 1);
     uint16_t contact = ch->tx_contact.get();
     if (contact == NONE_16) {
-        fprintf(out, "-");
+        fputs("-\n", out);
+    } else if (const d868uv_contact *ct = get_contact(contact)) {
+        fprintf(out, "%-4d # ", contact + 1);
+        print_ascii_name(out, ct->name.b, sizeof ct->name, 0);
+        fputc('\n', out);
     } else {
-        fprintf(out, "%-4d", contact + 1);
-        if (const d868uv_contact *ct = get_contact(contact)) {
-            fprintf(out, " # ");
-            print_ascii_name(out, ct->name.b, sizeof ct->name, 0);
-        }
+        fprintf(out, "%-4d\n", contact + 1);
     }
-    fprintf(out, "\n");
     warn_text_loss(loss, "Digital", n + 1);
 }
 
@@ -117,20 +111,20 @@ void print_channel_tone(FILE *out, bool ctcss, unsigned index, bool dcs, unsigne
     else if (dcs)
         print_dcs(out, code);
     else
-        fprintf(out, "-    ");
+        fputs("-    ", out);
 }
 
 void print_analog_channel(const RadioDriver *radio, FILE *out, int n, const d868uv_channel *ch) {
     unsigned loss = print_channel_common(radio, out, n, ch);
-    fprintf(out, "%-6s ", analog_admit_names[ch->admit_criteria()]);
-    fprintf(out, "%-7s ", "Normal");
+    // The squelch column is always "Normal".
+    fprintf(out, "%-6s %-7s ", analog_admit_names[ch->admit_criteria()], "Normal");
     unsigned custom = ch->custom_ctcss.get();
     print_channel_tone(out, ch->rx_ctcss_on(), ch->rx_ctcss_index, ch->rx_dcs_on(),
                        ch->rx_dcs_code.get(), custom);
-    fprintf(out, "  ");
+    fputs("  ", out);
     print_channel_tone(out, ch->tx_ctcss_on(), ch->tx_ctcss_index, ch->tx_dcs_on(),
                        ch->tx_dcs_code.get(), custom);
-    fprintf(out, "  %s\n", ch->bandwidth() ? "25" : "12.5");
+    fputs(ch->bandwidth() ? "  25\n" : "  12.5\n", out);
     warn_text_loss(loss, "Analog", n + 1);
 }
 
@@ -253,10 +247,11 @@ void print_runs(FILE *out, const T *sorted, int count, T empty) {
         if (i > 0 && value == previous + 1) {
             open_run = true;
         } else {
-            if (open_run) fprintf(out, "-%ld", previous + 1);
+            if (open_run)
+                fprintf(out, "-%ld,%ld", previous + 1, value + 1);
+            else
+                fprintf(out, i > 0 ? ",%ld" : "%ld", value + 1);
             open_run = false;
-            if (i > 0) fprintf(out, ",");
-            fprintf(out, "%ld", value + 1);
         }
         previous = value;
     }
@@ -278,7 +273,8 @@ void print_text_parameter(FILE *out, const char *name, const uint8_t *text, int 
 void print_grouplist_members(FILE *out, const d868uv_grouplist *gl) {
     uint32_t sorted[GLIST_SLOTS];
     for (int i = 0; i < GLIST_SLOTS; i++) sorted[i] = gl->contacts[i].get();
-    qsort(sorted, GLIST_SLOTS, sizeof sorted[0], compare_u32_ffffffff_last);
+    // Ascending puts the empty slots (0xFFFFFFFF) last, as compare_u32_ffffffff_last does.
+    std::sort(sorted, sorted + GLIST_SLOTS);
     print_runs(out, sorted, GLIST_SLOTS, NONE_32);
 }
 
@@ -288,7 +284,8 @@ void print_channel_list(FILE *out, const uint16_t *list, int count) {
     uint16_t sorted[ZONE_SLOTS];
     if (count > ZONE_SLOTS) count = ZONE_SLOTS;
     memcpy(sorted, list, sizeof(uint16_t) * count);
-    qsort(sorted, count, sizeof sorted[0], compare_u16_ffff_last);
+    // Ascending puts the empty slots (0xFFFF) last, as compare_u16_ffff_last does.
+    std::sort(sorted, sorted + count);
     print_runs(out, sorted, count, NONE_16);
 }
 

@@ -1,6 +1,7 @@
 // Lookups, list members, erasing and building of the D868UV family records.
 #include "radios/d868uv/records.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "frontend/driver.h"
@@ -106,62 +107,41 @@ bool message_present(int m) {
     return m >= 0 && m < NMESSAGES && text_present(message_record(m)->text.b);
 }
 
-namespace {
+ZoneMembers::ZoneMembers(int z)
+    : zone_(z), list_({zone_list(z)->channels.slot, ZONE_SLOTS}, NCHAN) {}
 
-// Shared walk of the three lists: an existing value succeeds unchanged, the first empty slot
-// takes the value. Returns the slot used, or -1 when the list is full.
-template <typename Get, typename Put>
-int add_to_list(int slots, uint32_t empty, uint32_t value, Get get, Put put) {
-    for (int i = 0; i < slots; i++) {
-        uint32_t v = get(i);
-        if (v == value) return i;
-        if (v == empty) {
-            put(i, value);
-            return i;
-        }
-    }
-    return -1;
-}
-
-}  // namespace
-
-bool zone_add_channel(int z, int n) {
-    d868uv_zone_list *zl = zone_list(z);
-    bool added_new = false;
-    int slot = add_to_list(
-        ZONE_SLOTS, NONE_16, static_cast<uint16_t>(n), [&](int i) { return zl->channels.get(i); },
-        [&](int i, uint32_t v) {
-            zl->channels.set(i, static_cast<uint16_t>(v));
-            added_new = true;
-        });
-    if (slot < 0) return false;
-    if (added_new) {
-        // The radio starts a zone on these channels on side A and B.
-        d868uv_settings *s = settings_block();
-        if (slot == 0) {
-            s->zone_channel_a.set(z, static_cast<uint16_t>(n));
-            s->zone_channel_b.set(z, static_cast<uint16_t>(n));
-        } else if (slot == 1) {
-            s->zone_channel_b.set(z, static_cast<uint16_t>(n));
-        }
+bool ZoneMembers::add(int n) {
+    int slot;
+    if (!list_.add(static_cast<uint16_t>(n), &slot)) return false;
+    // The radio starts a zone on these channels on side A and B.
+    d868uv_settings *s = settings_block();
+    if (slot == 0) {
+        s->zone_channel_a.set(zone_, static_cast<uint16_t>(n));
+        s->zone_channel_b.set(zone_, static_cast<uint16_t>(n));
+    } else if (slot == 1) {
+        s->zone_channel_b.set(zone_, static_cast<uint16_t>(n));
     }
     return true;
 }
 
+ScanlistMembers scanlist_members(int s) {
+    return {scanlist_record(s)->channels.slot, SCANLIST_SLOTS, NCHAN};
+}
+
+GrouplistMembers grouplist_members(int g) {
+    return {grouplist_record(g)->contacts, GLIST_SLOTS, NCONTACTS};
+}
+
+bool zone_add_channel(int z, int n) {
+    return ZoneMembers(z).add(n);
+}
+
 bool scanlist_add_channel(int s, int number) {
-    d868uv_scanlist *sl = scanlist_record(s);
-    return add_to_list(
-               SCANLIST_SLOTS, NONE_16, static_cast<uint16_t>(number - 1),
-               [&](int i) { return sl->channels.get(i); },
-               [&](int i, uint32_t v) { sl->channels.set(i, static_cast<uint16_t>(v)); }) >= 0;
+    return scanlist_members(s).add(number);
 }
 
 bool grouplist_add_contact(int g, int number) {
-    d868uv_grouplist *gl = grouplist_record(g);
-    return add_to_list(
-               GLIST_SLOTS, NONE_32, static_cast<uint32_t>(number - 1),
-               [&](int i) { return gl->contacts[i].get(); },
-               [&](int i, uint32_t v) { gl->contacts[i].set(v); }) >= 0;
+    return grouplist_members(g).add(number);
 }
 
 void erase_channels() {
@@ -287,6 +267,25 @@ void setup_channel(const RadioDriver *radio, int n, const channel_setup &c) {
     set_tone(ch, c.tx_tone, true);
 }
 
+namespace {
+
+void contacts_index_insert(uint32_t c) {
+    // The index is ascending, each index once, and its empty slots (0xFFFFFFFF, above every
+    // index) follow the last one, so the whole table is sorted: the place of c is found by
+    // binary search, and the indices from there up to the first empty slot move up by one.
+    // When the table is full the last index falls off the end.
+    le32 *slot = contacts_index()->slot;
+    auto below = [](const le32 &s, uint32_t v) { return s.get() < v; };
+    le32 *place = std::lower_bound(slot, slot + NCONTACTS, c, below);
+    if (place == slot + NCONTACTS || place->get() == c) return;
+    le32 *end = std::lower_bound(place, slot + NCONTACTS, NONE_32, below);
+    if (end == slot + NCONTACTS) end--;
+    memmove(place + 1, place, sizeof *place * static_cast<size_t>(end - place));
+    place->set(c);
+}
+
+}  // namespace
+
 void build_contact(int c, const char *name, int call_type, uint32_t call_id, int alert) {
     d868uv_contact *ct = contact_record(c);
     memset(ct, 0, sizeof *ct);
@@ -307,22 +306,7 @@ void rebuild_contacts_index() {
 
 void setup_contact(int c, const char *name, int call_type, uint32_t call_id, int alert) {
     build_contact(c, name, call_type, call_id, alert);
-
-    // Keep the index ascending: carry the value along, swapping it with every larger index.
-    d868uv_contacts_index *index = contacts_index();
-    uint32_t carried = static_cast<uint32_t>(c);
-    for (int i = 0; i < NCONTACTS; i++) {
-        uint32_t v = index->slot[i].get();
-        if (v == carried) return;
-        if (v == NONE_32) {
-            index->slot[i].set(carried);
-            return;
-        }
-        if (v > carried) {
-            index->slot[i].set(carried);
-            carried = v;
-        }
-    }
+    contacts_index_insert(static_cast<uint32_t>(c));
 }
 
 void setup_scanlist(int s, const char *name, uint16_t priority_1, uint16_t priority_2,

@@ -11,6 +11,7 @@
 
 #include "radios/d868uv/d868uv-map.h"
 #include "util/bytes.h"
+#include "util/member_list.h"
 
 struct RadioDriver;
 
@@ -366,6 +367,34 @@ bool zone_add_channel(int z, int n);            // n is a 0-based channel index
 bool scanlist_add_channel(int s, int number);   // number counts from 1
 bool grouplist_add_contact(int g, int number);  // number counts from 1
 
+// The same adds for a script row that puts many members into one list: the list is read once
+// when the object is made, then every add costs O(1) with the result of the functions above.
+class ZoneMembers {
+  public:
+    explicit ZoneMembers(int z);
+    bool add(int n);  // n is a 0-based channel index
+
+  private:
+    int zone_;
+    MemberList<ListSlots<le16, NONE_16>> list_;
+};
+
+// Members counted from 1 of a list that stores number - 1: scan-list channels, group-list
+// contacts.
+template <typename Word, uint32_t Empty>
+class NumberedMembers {
+  public:
+    NumberedMembers(Word *slots, int count, uint32_t limit) : list_({slots, count}, limit) {}
+    bool add(int number) { return list_.add(static_cast<decltype(Word{}.get())>(number - 1)); }
+
+  private:
+    MemberList<ListSlots<Word, Empty>> list_;
+};
+using ScanlistMembers = NumberedMembers<le16, NONE_16>;
+using GrouplistMembers = NumberedMembers<le32, NONE_32>;
+ScanlistMembers scanlist_members(int s);
+GrouplistMembers grouplist_members(int g);
+
 // Emptying a whole table before the script's table replaces it.
 void erase_channels();
 void erase_zones();
@@ -400,7 +429,8 @@ struct channel_setup {
 };
 // Builds channel n (0-based) from scratch, with every default the radio expects.
 void setup_channel(const RadioDriver *radio, int n, const channel_setup &c);
-// Builds contact c (0-based): record, bitmap, and its place in contacts_index.
+// Builds contact c (0-based): record, bitmap, and its place in contacts_index, which must be as
+// erase_contacts and this builder leave it (the indices in use ascending, then empty slots).
 void setup_contact(int c, const char *name, int call_type, uint32_t call_id, int alert);
 // The record and bitmap of contact c only; for a whole table written at once, which then
 // rebuilds contacts_index in one pass.

@@ -9,13 +9,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <initializer_list>
 #include <string>
 
 #include "frontend/script.h"
 #include "radios/uv380/family.h"
 #include "util/encode.h"
 #include "util/error.h"
+#include "util/member_list.h"
 #include "util/text.h"
 
 namespace {
@@ -227,26 +227,10 @@ int parse_channel(const uv380_family &f, RadioDriver *radio, int first_row, cons
     return 1;
 }
 
-// A list's slots, possibly in two pieces (a zone's list A continues in its extension).
-struct SlotSpan {
-    le16 *slot;
-    int count;
-};
-
-// Adds a number to a list filled from its first slot: a number already held is not added
-// again, else the first empty slot receives it. False when every slot holds another number.
-bool add_to_slots(std::initializer_list<SlotSpan> spans, int value) {
-    for (const SlotSpan &span : spans) {
-        for (int i = 0; i < span.count; i++) {
-            if (span.slot[i].get() == value) return true;
-            if (span.slot[i].get() == 0) {
-                span.slot[i].set(static_cast<uint16_t>(value));
-                return true;
-            }
-        }
-    }
-    return false;
-}
+// A list's slots, in two pieces for a zone's list A, which continues in its extension. Slots
+// hold 1-based numbers, 0 is empty.
+using SlotRun = ListSlots<le16, 0>;
+using Members = MemberList<SlotRun>;
 
 // Texts of one list column's messages: "<what> %d: wrong <item> list '%s'.\n" and so on.
 struct ListMessages {
@@ -301,12 +285,14 @@ int parse_zone(const uv380_family &f, int first_row, const char *line) {
     if (w[2][0] == '-') return 1;
 
     uv380_zone_ext *ext = f.has_zone_b() ? uv380_zone_ext_at(f, n) : nullptr;
-    SlotSpan a = {zone.member_a.slot, UV380_ZONE_SLOTS};
-    SlotSpan a_ext = {ext ? ext->ext_a.slot : nullptr, ext ? UV380_ZONE_EXT_SLOTS : 0};
-    SlotSpan b = {ext ? ext->member_b.slot : nullptr, ext ? UV380_ZONE_B_SLOTS : 0};
-    return read_list(w[2], n, f.channel_count, zone_messages, [&](int c) {
-        return list_b ? add_to_slots({b}, c) : add_to_slots({a, a_ext}, c);
-    });
+    SlotRun slots = {zone.member_a.slot, UV380_ZONE_SLOTS};
+    if (list_b)
+        slots = {ext->member_b.slot, UV380_ZONE_B_SLOTS};
+    else if (ext)
+        slots = {zone.member_a.slot, UV380_ZONE_SLOTS, ext->ext_a.slot, UV380_ZONE_EXT_SLOTS};
+    Members members(slots, static_cast<uint32_t>(f.channel_count) + 1);
+    return read_list(w[2], n, f.channel_count, zone_messages,
+                     [&members](int c) { return members.add(static_cast<uint32_t>(c)); });
 }
 
 // A priority or designated channel column: a keyword for "none", "Sel", or a channel number.
@@ -347,9 +333,10 @@ int parse_scanlist(const uv380_family &f, int first_row, const char *line) {
         "Scan list %d: wrong channel number %d.\n",
         "Scan list %d: too many channels.\n",
     };
-    return read_list(w[5], n, f.channel_count, messages, [&](int c) {
-        return add_to_slots({{s.member.slot, UV380_SCANLIST_SLOTS}}, c);
-    });
+    Members members({s.member.slot, UV380_SCANLIST_SLOTS},
+                    static_cast<uint32_t>(f.channel_count) + 1);
+    return read_list(w[5], n, f.channel_count, messages,
+                     [&members](int c) { return members.add(static_cast<uint32_t>(c)); });
 }
 
 int parse_contact(const uv380_family &f, int first_row, const char *line) {
@@ -399,9 +386,10 @@ int parse_grouplist(const uv380_family &f, int first_row, const char *line) {
         "Group list %d: wrong contact number %d.\n",
         "Group list %d: too many contacts.\n",
     };
-    return read_list(w[2], n, f.contact_count, messages, [&](int c) {
-        return add_to_slots({{g.member.slot, UV380_GROUPLIST_SLOTS}}, c);
-    });
+    Members members({g.member.slot, UV380_GROUPLIST_SLOTS},
+                    static_cast<uint32_t>(f.contact_count) + 1);
+    return read_list(w[2], n, f.contact_count, messages,
+                     [&members](int c) { return members.add(static_cast<uint32_t>(c)); });
 }
 
 // A message row is its number and then the text to the end of the line.

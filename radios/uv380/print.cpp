@@ -1,5 +1,5 @@
 // The configuration script printer of the families on the MD-UV380 code.
-#include <cstdlib>
+#include <algorithm>
 #include <cstring>
 
 #include "frontend/script.h"
@@ -42,16 +42,14 @@ void print_channel_comment_head(const uv380_family &f, FILE *out, const char *wh
 // characters. An offset of 10 MHz or more with five decimals ("+12.25251"), or an absolute
 // frequency with five ("446.00625"), fills the column: a blank then keeps it apart from the
 // power column, or the row would not read back.
-void print_transmit(FILE *out, uint32_t rx, uint32_t tx) {
-    char text[32] = "";
-    FILE *column = fmemopen(text, sizeof text - 1, "w");
-    if (column) {
-        print_freq_offset(column, rx, tx);
-        fclose(column);
-    }
-    fputs(text, out);
+void transmit_column(char (&text)[32], uint32_t rx, uint32_t tx) {
+    text[0] = 0;
+    freq_offset_text(text, sizeof text - 1, rx, tx);
     size_t len = strlen(text);
-    if (len == 0 || text[len - 1] != ' ') fputc(' ', out);
+    if (len == 0 || text[len - 1] != ' ') {
+        text[len] = ' ';
+        text[len + 1] = 0;
+    }
 }
 
 // Number, name, frequencies, power, scan list, timeout, receive only and admit criteria;
@@ -62,19 +60,24 @@ unsigned print_channel_common(const uv380_family &f, FILE *out, int n, const uv3
     unsigned loss = print_name(out, ch.name, 1);
     fputc(' ', out);
     print_freq_bcd(out, ch.rx_freq.get());
-    fputc(' ', out);
-    print_transmit(out, ch.rx_freq.get(), ch.tx_freq.get());
-    fprintf(out, "%-4s  ", power_word(f, ch));
-    if (ch.scan_list_index.get() == 0)
-        fprintf(out, "-    ");
+    // The columns after the frequencies go out in one printf: the script has a line per
+    // channel, and the stream's cost is per call. A scan list or time-out of 0 prints "-".
+    char transmit[32];
+    transmit_column(transmit, ch.rx_freq.get(), ch.tx_freq.get());
+    const char *power = power_word(f, ch);
+    int scan = ch.scan_list_index.get();
+    int timeout = static_cast<int>(ch.tot() * 15);
+    char rx_only = ch.rx_only() ? '+' : '-';
+    const char *admit = admit_words[ch.admit_criteria()];
+    if (scan == 0 && timeout == 0)
+        fprintf(out, " %s%-4s  -    -   %c  %-6s ", transmit, power, rx_only, admit);
+    else if (scan == 0)
+        fprintf(out, " %s%-4s  -    %-3d %c  %-6s ", transmit, power, timeout, rx_only, admit);
+    else if (timeout == 0)
+        fprintf(out, " %s%-4s  %-4d -   %c  %-6s ", transmit, power, scan, rx_only, admit);
     else
-        fprintf(out, "%-4d ", ch.scan_list_index.get());
-    if (ch.tot() == 0)
-        fprintf(out, "-   ");
-    else
-        fprintf(out, "%-3d ", ch.tot() * 15);
-    fprintf(out, "%c  ", ch.rx_only() ? '+' : '-');
-    fprintf(out, "%-6s ", admit_words[ch.admit_criteria()]);
+        fprintf(out, " %s%-4s  %-4d %-3d %c  %-6s ", transmit, power, scan, timeout, rx_only,
+                admit);
     return loss;
 }
 
@@ -107,23 +110,22 @@ void print_digital_channels(const uv380_family &f, FILE *out, int verbose) {
         const uv380_channel &ch = *uv380_channel_at(f, n);
         if (!ch.in_use() || ch.channel_mode() != uv380_channel::MODE_DIGITAL) continue;
         unsigned loss = print_channel_common(f, out, n, ch);
-        fprintf(out, "%-5d %-3d  ", ch.color_code(), ch.time_slot());
-        if (ch.group_list_index.get() == 0)
-            fprintf(out, "-    ");
+        int grouplist = ch.group_list_index.get();
+        if (grouplist == 0)
+            fprintf(out, "%-5d %-3d  -    ", ch.color_code(), ch.time_slot());
         else
-            fprintf(out, "%-4d ", ch.group_list_index.get());
+            fprintf(out, "%-5d %-3d  %-4d ", ch.color_code(), ch.time_slot(), grouplist);
         int contact = ch.contact_index.get();
         if (contact == 0) {
-            fprintf(out, "-");
-        } else {
-            fprintf(out, "%-*d", f.contact_column, contact);
+            fputs("-\n", out);
+        } else if (contact_in_use(f, contact)) {
             // Only contacts inside the table are looked up: the slot can hold any number.
-            if (contact_in_use(f, contact)) {
-                fprintf(out, " # ");
-                print_name(out, uv380_contact_at(f, contact)->name, 0);
-            }
+            fprintf(out, "%-*d # ", f.contact_column, contact);
+            print_name(out, uv380_contact_at(f, contact)->name, 0);
+            fputc('\n', out);
+        } else {
+            fprintf(out, "%-*d\n", f.contact_column, contact);
         }
-        fprintf(out, "\n");
         warn_text_loss(loss, "Digital", n);
     }
 }
@@ -382,7 +384,9 @@ void print_number_list(FILE *out, const le16 *slots, int count) {
     uint16_t sorted[UV380_ZONE_B_SLOTS];
     if (count <= 0 || count > UV380_ZONE_B_SLOTS) return;
     for (int i = 0; i < count; i++) sorted[i] = slots[i].get();
-    qsort(sorted, count, sizeof sorted[0], compare_u16_zero_last);
+    // Ascending with the empty slots (0) last, as compare_u16_zero_last orders them.
+    std::sort(sorted, sorted + count,
+              [](uint16_t a, uint16_t b) { return uint16_t(a - 1) < uint16_t(b - 1); });
     if (sorted[0] == 0) return;
 
     bool in_run = false;
@@ -392,9 +396,10 @@ void print_number_list(FILE *out, const le16 *slots, int count) {
         if (i > 0 && value == last + 1) {
             in_run = true;
         } else {
-            if (in_run) fprintf(out, "-%d", last);
-            if (i > 0) fprintf(out, ",");
-            fprintf(out, "%d", value);
+            if (in_run)
+                fprintf(out, "-%d,%d", last, value);
+            else
+                fprintf(out, i > 0 ? ",%d" : "%d", value);
             in_run = false;
         }
         last = value;

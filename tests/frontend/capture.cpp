@@ -49,6 +49,26 @@ CliResult run_cli(const std::vector<std::string> &args) {
     return r;
 }
 
+RadioDriver empty_driver(const char *name) {
+    return {
+        .name = name,
+        .download = nullptr,
+        .upload = nullptr,
+        .is_compatible = nullptr,
+        .read_image = nullptr,
+        .save_image = nullptr,
+        .print_version = nullptr,
+        .print_config = nullptr,
+        .verify_config = nullptr,
+        .parse_parameter = nullptr,
+        .parse_header = nullptr,
+        .parse_row = nullptr,
+        .update_timestamp = nullptr,
+        .write_csv = nullptr,
+        .channel_count = 0,
+    };
+}
+
 ScratchDir::ScratchDir() {
     char tmpl[] = "/tmp/ww-test-XXXXXX";
     if (!mkdtemp(tmpl)) throw std::runtime_error("mkdtemp");

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/driver.h"
 #include "tests/support/run.h"
 
 struct CliResult {
@@ -13,6 +14,9 @@ struct CliResult {
 };
 
 CliResult run_cli(const std::vector<std::string> &args);
+
+// A driver record named `name` without operations: a test fills in those it needs.
+RadioDriver empty_driver(const char *name);
 
 // A fresh temporary directory that is the current directory while the object lives.
 class ScratchDir {

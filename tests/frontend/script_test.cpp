@@ -32,23 +32,14 @@ void fake_timestamp(RadioDriver *radio) {
     calls.push_back("T" + std::to_string(radio->channel_count));
 }
 
-RadioDriver fake = {
-    .name = "Fake",
-    .download = nullptr,
-    .upload = nullptr,
-    .is_compatible = nullptr,
-    .read_image = nullptr,
-    .save_image = nullptr,
-    .print_version = nullptr,
-    .print_config = nullptr,
-    .verify_config = nullptr,
-    .parse_parameter = fake_parameter,
-    .parse_header = fake_header,
-    .parse_row = fake_row,
-    .update_timestamp = fake_timestamp,
-    .write_csv = nullptr,
-    .channel_count = 0,
-};
+RadioDriver fake = [] {
+    RadioDriver r = empty_driver("Fake");
+    r.parse_parameter = fake_parameter;
+    r.parse_header = fake_header;
+    r.parse_row = fake_row;
+    r.update_timestamp = fake_timestamp;
+    return r;
+}();
 
 class ScriptTest : public testing::Test {
   protected:

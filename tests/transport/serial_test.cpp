@@ -58,6 +58,19 @@ TEST_F(SerialTest, ReadingOneHundredTwentyEightBytesTakesTwoCommands) {
               std::vector<std::string>{"data: " + hex_fill(64, 0x12) + hex_fill(64, 0x34)});
 }
 
+// At the paced line each 72-byte read reply comes as a packet of 64 bytes and one of 8; both
+// are read, and in their order.
+TEST_F(SerialTest, RepliesInTwoPacketsAreReadWhole) {
+    EmulatedRadio radio = serial_radio();
+    radio.extra = {"--pace", "115200"};
+    radio.loads = {load(0x00800000, 64, 0x12, "first"), load(0x00800040, 64, 0x34, "second")};
+    EmulatedRun r = run(radio, {"identify", "serial", "serial-read", "0x00800000", "128"});
+    ASSERT_EQ(r.run.status, 0) << r.run.err;
+    EXPECT_EQ(r.run.err, "");
+    EXPECT_EQ(ww_test::matching_lines(r.run.out, "data: "),
+              std::vector<std::string>{"data: " + hex_fill(64, 0x12) + hex_fill(64, 0x34)});
+}
+
 TEST_F(SerialTest, WritePacketCarriesTheChecksumOfAddressLengthAndData) {
     EmulatedRadio radio = serial_radio();
     radio.extra = {"--save", "0x00800000:32:" + dir.file("saved"), "--fill", "0"};
@@ -228,6 +241,10 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{{"silent-after:2"},
                   {"identify", "serial", "serial-write", "0x00800000", "16", "0"},
                   "serial_write_region: Wrong acknowledge 0, expected 0x6\n"},
+        // A reply that stops after its first USB packet: the bytes that came are kept.
+        FaultCase{{"short-reply:3"},
+                  IDENTIFY_AND_READ,
+                  "serial_read_region: Wrong read reply 57-...-00, expected 57-...-06\n"},
         // The line drops after the identification, before the read is answered.
         FaultCase{{"vanish:2"}, IDENTIFY_AND_READ, "serial_read: read error\n"}));
 

@@ -18,6 +18,17 @@
 
 namespace d868uv_test {
 
+void make_empty_image(const char *header) {
+    for (uint32_t i = 0; i < MEMSZ; i++) radio_image[i] = static_cast<uint8_t>(0xA5 ^ (i * 29));
+    memset(radio_image, 0, 64);
+    memcpy(radio_image, header, strlen(header));
+    erase_all_tables();
+    memset(radio_id_entry(), 0, sizeof(d868uv_radio_id));
+    d868uv_settings *s = settings_block();
+    memset(s->intro_line_1.b, 0, INTRO_LINE_SIZE);
+    memset(s->intro_line_2.b, 0, INTRO_LINE_SIZE);
+}
+
 namespace {
 
 struct Generator {
@@ -97,13 +108,16 @@ struct Generator {
 
 }  // namespace
 
-void full_image(RadioDriver *radio, const char *header, unsigned seed) {
+void full_image(RadioDriver *radio, const char *header, unsigned seed, int percent) {
     Generator g(seed);
+    auto part = [percent](int count) { return count * percent / 100; };
+    const int nchan = part(NCHAN), nzones = part(NZONES), nscanl = part(NSCANL);
+    const int ncontacts = part(NCONTACTS), nglists = part(NGLISTS), nmessages = part(NMESSAGES);
     for (uint32_t i = 0; i < MEMSZ; i++) radio_image[i] = static_cast<uint8_t>(g.rng());
     memcpy(radio_image, header, strlen(header));
     erase_all_tables();
 
-    for (int n = 0; n < NCHAN; n++) {
+    for (int n = 0; n < nchan; n++) {
         bool digital = g.coin();
         double rx = g.frequency();
         double tx = rx;
@@ -123,7 +137,7 @@ void full_image(RadioDriver *radio, const char *header, unsigned seed) {
             .mode = digital ? static_cast<int>(MODE_DIGITAL) : static_cast<int>(MODE_ANALOG),
             .name = name.c_str(),
             .power = g.uniform(0, 3),
-            .scanlist = g.uniform(0, NSCANL),
+            .scanlist = g.uniform(0, nscanl),
             .rx_mhz = rx,
             .tx_mhz = tx,
             .receive_only = g.coin(),
@@ -139,8 +153,8 @@ void full_image(RadioDriver *radio, const char *header, unsigned seed) {
             c.admit = g.uniform(0, 3);
             c.color_code = g.uniform(0, 15);
             c.time_slot = g.uniform(1, 2);
-            c.grouplist = g.uniform(0, NGLISTS);
-            c.contact = g.uniform(0, NCONTACTS);
+            c.grouplist = g.uniform(0, nglists);
+            c.contact = g.uniform(0, ncontacts);
         } else {
             const int admits[] = {ADMIT_ALWAYS, ADMIT_FREE, ADMIT_TONE};
             c.admit = admits[g.uniform(0, 2)];
@@ -151,14 +165,14 @@ void full_image(RadioDriver *radio, const char *header, unsigned seed) {
         setup_channel(radio, n, c);
     }
 
-    for (int z = 0; z < NZONES; z++) {
+    for (int z = 0; z < nzones; z++) {
         zone_bitmap()->set(z);
         store_ascii_name(zone_name(z)->name.b, g.name(16).c_str(), 16, 0);
         int count = z % 50 == 7 ? 0 : g.uniform(1, ZONE_SLOTS);
-        for (int n : g.members(count, 0, NCHAN - 1)) zone_add_channel(z, n);
+        for (int n : g.members(part(count), 0, nchan - 1)) zone_add_channel(z, n);
     }
 
-    for (int s = 0; s < NSCANL; s++) {
+    for (int s = 0; s < nscanl; s++) {
         auto priority = [&]() -> uint16_t {
             switch (g.uniform(0, 2)) {
                 case 0:
@@ -166,26 +180,29 @@ void full_image(RadioDriver *radio, const char *header, unsigned seed) {
                 case 1:
                     return PRIORITY_CURRENT;
                 default:
-                    return static_cast<uint16_t>(g.uniform(1, NCHAN));
+                    return static_cast<uint16_t>(g.uniform(1, nchan));
             }
         };
         uint16_t p1 = priority(), p2 = priority();
         setup_scanlist(s, g.name(16).c_str(), p1, p2, g.coin() ? TXDESIG_LAST : TXDESIG_SELECTED);
-        for (int n : g.members(g.uniform(0, SCANLIST_SLOTS), 1, NCHAN)) scanlist_add_channel(s, n);
+        for (int n : g.members(part(g.uniform(0, SCANLIST_SLOTS)), 1, nchan))
+            scanlist_add_channel(s, n);
     }
 
     // All contacts at once: the index in one pass, as inserting each in turn would leave it.
-    for (int c = 0; c < NCONTACTS; c++)
+    for (int c = 0; c < ncontacts; c++)
         build_contact(c, g.name(16).c_str(), g.uniform(0, 2),
                       static_cast<uint32_t>(g.uniform(1, 16777215)), g.uniform(0, 2));
     rebuild_contacts_index();
 
-    for (int l = 0; l < NGLISTS; l++) {
+    // A group list without members counts as absent: every one keeps at least one.
+    for (int l = 0; l < nglists; l++) {
         setup_grouplist(l, g.name(35).c_str());
-        for (int c : g.members(GLIST_SLOTS, 1, NCONTACTS)) grouplist_add_contact(l, c);
+        for (int c : g.members(std::max(1, part(GLIST_SLOTS)), 1, ncontacts))
+            grouplist_add_contact(l, c);
     }
 
-    for (int m = 0; m < NMESSAGES; m++)
+    for (int m = 0; m < nmessages; m++)
         store_ascii_name(message_record(m)->text.b, g.text(MESSAGE_TEXT_SIZE).c_str(),
                          MESSAGE_TEXT_SIZE, 0);
 
@@ -195,17 +212,6 @@ void full_image(RadioDriver *radio, const char *header, unsigned seed) {
     store_ascii_upper(s->intro_line_1.b, g.name(14, true).c_str(), INTRO_LINE_SIZE, 0);
     store_ascii_upper(s->intro_line_2.b, g.name(14, true).c_str(), INTRO_LINE_SIZE, 0);
     s->intro_flag = 1;
-}
-
-void make_empty_image(const char *header) {
-    for (uint32_t i = 0; i < MEMSZ; i++) radio_image[i] = static_cast<uint8_t>(0xA5 ^ (i * 29));
-    memset(radio_image, 0, 64);
-    memcpy(radio_image, header, strlen(header));
-    erase_all_tables();
-    memset(radio_id_entry(), 0, sizeof(d868uv_radio_id));
-    d868uv_settings *s = settings_block();
-    memset(s->intro_line_1.b, 0, INTRO_LINE_SIZE);
-    memset(s->intro_line_2.b, 0, INTRO_LINE_SIZE);
 }
 
 channel_setup digital_channel(const char *name, double rx_mhz, double tx_mhz) {

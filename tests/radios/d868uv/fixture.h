@@ -19,9 +19,10 @@ using ::printed;
 // An image of the given model with every table empty and the other bytes scrambled.
 void make_empty_image(const char *header);
 
-// Fills radio_image with a radio of the model with this header in which every table is full,
-// every byte outside the records random; every value is one the printed script carries back.
-void full_image(RadioDriver *radio, const char *header, unsigned seed);
+// Fills radio_image with a radio of the given model whose tables hold `percent` % of their
+// records (every table full at 100), lists `percent` % of their members, every reference to a
+// record in use, and every byte outside the records random. The same seed gives the same image.
+void full_image(RadioDriver *radio, const char *header, unsigned seed, int percent = 100);
 
 // A plain digital channel (low power, colour code 1, slot 1, contact 1) for test radios.
 channel_setup digital_channel(const char *name, double rx_mhz, double tx_mhz);

@@ -167,6 +167,27 @@ TEST_F(D868uvParse, ListsAndRanges) {
               std::string::npos);
 }
 
+// A zone or group list given twice in one table: the second row adds to what the first put in,
+// and the list is full at the same member as when one row names them all.
+TEST_F(D868uvParse, SecondRowOfAListAddsToIt) {
+    ASSERT_EQ(row('Z', "1 z 1-3", 1).accepted, 1);
+    ASSERT_EQ(row('Z', "1 z 3,2,7,1").accepted, 1);
+    const uint16_t zone[] = {0, 1, 2, 6, NONE_16};
+    for (int i = 0; i < 5; i++) EXPECT_EQ(zone_list(0)->channels.get(i), zone[i]) << i;
+    EXPECT_EQ(settings_block()->zone_channel_a.get(0), 0);
+    EXPECT_EQ(settings_block()->zone_channel_b.get(0), 1);
+
+    ASSERT_EQ(row('Z', "2 z 1-249").accepted, 1);
+    RowResult full = row('Z', "2 z 5,300,301");
+    EXPECT_EQ(full.accepted, 0);
+    EXPECT_EQ(full.message, "Zone 2: too many channels.\n");
+    EXPECT_EQ(zone_list(1)->channels.get(249), 299);
+
+    ASSERT_EQ(row('G', "1 g 1-60", 1).accepted, 1);
+    EXPECT_EQ(row('G', "1 g 30-64").accepted, 1);
+    EXPECT_EQ(row('G', "1 g 64,65").message, "Group list 1: too many contacts.\n");
+}
+
 TEST_F(D868uvParse, ContactAlertWordsAndIndex) {
     struct Case {
         const char *row;

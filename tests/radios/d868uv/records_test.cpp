@@ -1,7 +1,11 @@
 // Records of the D868UV family: lookups, list members, erasing and the builders.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <numeric>
+#include <random>
+#include <utility>
 #include <vector>
 
 #include "frontend/driver.h"
@@ -265,6 +269,38 @@ TEST_F(D868uvRecords, ContactsIndexStaysSorted) {
     EXPECT_EQ(ct[38], 0x67);
     EXPECT_EQ(ct[99], 0);
     EXPECT_EQ(contact_bitmap()->bytes[0], static_cast<uint8_t>(~0x14));
+}
+
+// Whatever order the contacts are built in, the index holds every contact in use once,
+// ascending, and then empty slots: for a few, for many with repeats, and for the full table.
+TEST_F(D868uvRecords, ContactsIndexIsSortedInAnyInsertionOrder) {
+    std::mt19937 rng(12);
+    std::vector<int> some;
+    for (int i = 0; i < 3000; i++) some.push_back(static_cast<int>(rng() % NCONTACTS));
+    std::vector<int> all(NCONTACTS);
+    std::iota(all.begin(), all.end(), 0);
+    for (const std::vector<int> *contacts : {&some, &all}) {
+        std::vector<int> ascending = *contacts;
+        std::sort(ascending.begin(), ascending.end());
+        std::vector<int> descending(ascending.rbegin(), ascending.rend());
+        std::vector<int> shuffled = *contacts;
+        std::shuffle(shuffled.begin(), shuffled.end(), rng);
+        std::vector<uint32_t> expected(ascending.begin(), ascending.end());
+        expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
+        expected.resize(NCONTACTS, NONE_32);
+
+        for (const auto &[order, sequence] : {std::pair{"ascending", &ascending},
+                                              {"descending", &descending},
+                                              {"random", &shuffled}}) {
+            SCOPED_TRACE(testing::Message() << contacts->size() << " contacts " << order);
+            erase_contacts();
+            for (int c : *sequence) setup_contact(c, "C", CALL_PRIVATE, 1000 + c, ALERT_NONE);
+            const d868uv_contacts_index *index = contacts_index();
+            std::vector<uint32_t> actual;
+            for (int i = 0; i < NCONTACTS; i++) actual.push_back(index->slot[i].get());
+            ASSERT_EQ(actual, expected);
+        }
+    }
 }
 
 TEST_F(D868uvRecords, ScanListBuilderDefaults) {

@@ -2,10 +2,8 @@
 // every byte of the image must come back.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstring>
 #include <random>
-#include <set>
 #include <vector>
 
 #include "frontend/driver.h"

@@ -117,7 +117,12 @@ uint16_t random_tone(Random &rng) {
     }
 }
 
-void fill_channel(const uv380_family &f, Random &rng, int n) {
+// How many records of the tables a channel refers to are in use.
+struct uv380_fill {
+    int scanlists, contacts, grouplists;
+};
+
+void fill_channel(const uv380_family &f, const uv380_fill &fill, Random &rng, int n) {
     uv380_channel &ch = *uv380_channel_at(f, n);
     uv380_reset_channel(f, &ch);
     bool digital = n % 2 == 1;
@@ -145,7 +150,7 @@ void fill_channel(const uv380_family &f, Random &rng, int n) {
     set_text(ch.name, random_name(rng, 16, true).c_str());
     ch.set_rx_only(rng.coin());
     ch.set_tot(static_cast<unsigned>(rng.range(0, 37)));
-    ch.scan_list_index.set(static_cast<uint8_t>(rng.range(0, UV380_SCANLIST_COUNT)));
+    ch.scan_list_index.set(static_cast<uint8_t>(rng.range(0, fill.scanlists)));
     if (f.power == uv380_power_field::byte30_low_mid_high) {
         static const unsigned powers[3] = {0, 2, 3};
         ch.set_power(powers[rng.range(0, 2)]);
@@ -159,8 +164,8 @@ void fill_channel(const uv380_family &f, Random &rng, int n) {
         ch.set_admit_criteria(admits[rng.range(0, 2)]);
         ch.set_color_code(static_cast<unsigned>(rng.range(0, 15)));
         ch.set_time_slot(static_cast<unsigned>(rng.range(1, 2)));
-        ch.group_list_index.set(static_cast<uint8_t>(rng.range(0, UV380_GROUPLIST_COUNT)));
-        ch.contact_index.set(static_cast<uint16_t>(rng.range(0, f.contact_count)));
+        ch.group_list_index.set(static_cast<uint8_t>(rng.range(0, fill.grouplists)));
+        ch.contact_index.set(static_cast<uint16_t>(rng.range(0, fill.contacts)));
         if (!level) ch.set_squelch_normal(1);
     } else {
         ch.set_mode_and_bandwidth(uv380_channel::MODE_ANALOG,
@@ -177,8 +182,13 @@ void fill_channel(const uv380_family &f, Random &rng, int n) {
 
 }  // namespace
 
-void full_image(const uv380_family &f, uint32_t seed) {
+void full_image(const uv380_family &f, uint32_t seed, int percent) {
     Random rng(seed);
+    auto part = [percent](int count) { return count * percent / 100; };
+    const int nchan = part(f.channel_count), nzones = part(UV380_ZONE_COUNT);
+    const int nscanl = part(UV380_SCANLIST_COUNT), ncontacts = part(f.contact_count);
+    const int nglists = part(UV380_GROUPLIST_COUNT), nmessages = part(UV380_MESSAGE_COUNT);
+    const uv380_fill fill = {nscanl, ncontacts, nglists};
     // Bytes nobody interprets are carried through whatever they hold.
     for (size_t i = 0; i < f.image_size; i++) radio_image[i] = static_cast<uint8_t>(rng.next());
     memcpy(radio_image + UV380_STAMP_VERSION, UV380_SOFTWARE_VERSION, UV380_STAMP_VERSION_SIZE);
@@ -188,44 +198,44 @@ void full_image(const uv380_family &f, uint32_t seed) {
     set_text(radio_image + UV380_INTRO_LINE1, 10, random_name(rng, 10, true).c_str());
     set_text(radio_image + UV380_INTRO_LINE2, 10, "Ωmega 73");
 
-    for (int n = 1; n <= f.channel_count; n++) fill_channel(f, rng, n);
+    uv380_reset_channels(f);
+    for (int n = 1; n <= nchan; n++) fill_channel(f, fill, rng, n);
 
     uv380_clear_zones(f);
-    for (int n = 1; n <= UV380_ZONE_COUNT; n++) {
+    for (int n = 1; n <= nzones; n++) {
         uv380_zone &z = *uv380_zone_at(n);
         set_text(z.name, random_name(rng, 16, true).c_str());
         int slots_a = f.has_zone_b() ? UV380_ZONE_SLOTS + UV380_ZONE_EXT_SLOTS : UV380_ZONE_SLOTS;
-        int count = n == 1 ? slots_a : rng.range(0, slots_a);
-        std::vector<int> a = random_list(rng, count, f.channel_count);
+        int count = part(n == 1 ? slots_a : rng.range(0, slots_a));
+        std::vector<int> a = random_list(rng, count, nchan);
         fill_slots(z.member_a.slot, UV380_ZONE_SLOTS, a, 0);
         if (!f.has_zone_b()) continue;
         uv380_zone_ext &ext = *uv380_zone_ext_at(f, n);
         fill_slots(ext.ext_a.slot, UV380_ZONE_EXT_SLOTS, a, UV380_ZONE_SLOTS);
         std::vector<int> b = random_list(
-            rng, n == 1 ? UV380_ZONE_B_SLOTS : rng.range(0, UV380_ZONE_B_SLOTS), f.channel_count);
+            rng, part(n == 1 ? UV380_ZONE_B_SLOTS : rng.range(0, UV380_ZONE_B_SLOTS)), nchan);
         fill_slots(ext.member_b.slot, UV380_ZONE_B_SLOTS, b, 0);
     }
 
     uv380_reset_scanlists();
-    for (int n = 1; n <= UV380_SCANLIST_COUNT; n++) {
+    for (int n = 1; n <= nscanl; n++) {
         uv380_scanlist &s = *uv380_scanlist_at(n);
         set_text(s.name, random_name(rng, 16, true).c_str());
         auto ref = [&]() {
             int r = rng.range(0, 3);
             if (r == 0) return UV380_CH_NONE;
             if (r == 1) return UV380_CH_SELECTED;
-            return static_cast<uint16_t>(rng.range(1, f.channel_count));
+            return static_cast<uint16_t>(rng.range(1, nchan));
         };
         s.priority_ch1.set(ref());
         s.priority_ch2.set(ref());
         s.tx_designated_ch.set(ref());
-        int count = n == 1 ? UV380_SCANLIST_SLOTS : rng.range(0, UV380_SCANLIST_SLOTS);
-        fill_slots(s.member.slot, UV380_SCANLIST_SLOTS, random_list(rng, count, f.channel_count),
-                   0);
+        int count = part(n == 1 ? UV380_SCANLIST_SLOTS : rng.range(0, UV380_SCANLIST_SLOTS));
+        fill_slots(s.member.slot, UV380_SCANLIST_SLOTS, random_list(rng, count, nchan), 0);
     }
 
     uv380_erase_contacts(f);
-    for (int n = 1; n <= f.contact_count; n++) {
+    for (int n = 1; n <= ncontacts; n++) {
         uv380_contact &c = *uv380_contact_at(f, n);
         c.call_id.set(static_cast<uint32_t>(rng.range(1, 0xFFFFFF)));
         c.set_type_and_tone(static_cast<unsigned>(rng.range(1, 3)), rng.coin());
@@ -233,21 +243,20 @@ void full_image(const uv380_family &f, uint32_t seed) {
     }
 
     uv380_clear_grouplists();
-    for (int n = 1; n <= UV380_GROUPLIST_COUNT; n++) {
+    for (int n = 1; n <= nglists; n++) {
         uv380_grouplist &g = *uv380_grouplist_at(n);
         set_text(g.name, random_name(rng, 16, true).c_str());
-        int count = n == 1 ? UV380_GROUPLIST_SLOTS : rng.range(0, UV380_GROUPLIST_SLOTS);
-        fill_slots(g.member.slot, UV380_GROUPLIST_SLOTS, random_list(rng, count, f.contact_count),
-                   0);
+        int count = part(n == 1 ? UV380_GROUPLIST_SLOTS : rng.range(0, UV380_GROUPLIST_SLOTS));
+        fill_slots(g.member.slot, UV380_GROUPLIST_SLOTS, random_list(rng, count, ncontacts), 0);
     }
 
     uv380_clear_messages();
-    for (int n = 1; n <= UV380_MESSAGE_COUNT; n++)
+    for (int n = 1; n <= nmessages; n++)
         set_text(uv380_message_at(n)->text,
                  random_name(rng, n == 1 ? UV380_MESSAGE_UNITS : 60, true).c_str());
     // One message of the full 144 units, without a terminating zero.
     std::string full(UV380_MESSAGE_UNITS - 2, 'm');
-    set_text(uv380_message_at(2)->text, ("Ж" + full + "é").c_str());
+    if (nmessages >= 2) set_text(uv380_message_at(2)->text, ("Ж" + full + "é").c_str());
 }
 
 std::string print_to_string(const std::function<void(FILE *)> &print) {

@@ -19,8 +19,10 @@ void blank_image(const uv380_family &f);
 // An image with every table full: all channels (digital and analog alternating), 250 zones
 // (two lists each where the family has them), 250 scan lists, all contacts, 250 group lists,
 // 50 messages, names with non-ASCII letters, and pseudo-random bytes wherever the family
-// interprets nothing. Every value is one a printed script carries back exactly.
-void full_image(const uv380_family &f, uint32_t seed = 1);
+// interprets nothing. Every value is one a printed script carries back exactly. With `percent`
+// below 100 each table holds that share of its records and each list that share of its
+// members, and every reference names a record in use.
+void full_image(const uv380_family &f, uint32_t seed = 1, int percent = 100);
 
 // Stores UTF-8 text into a 16-bit name field of n units ("_" is not special here).
 void set_text(uint8_t *field, int n, const char *utf8);
