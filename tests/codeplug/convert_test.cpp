@@ -353,6 +353,15 @@ const RuleCase rule_cases[] = {
          EXPECT_EQ(r.channels[1].name, "?Quoted? é");
          EXPECT_EQ(r.settings.intro_line_1, "Ä\x1B[2J Hell");
      }},
+    {"NameThatATytTakesForNoName",
+     &D868UV,
+     &UV380,
+     [](codeplug &cp) {
+         cp.channels = {channel(1)};
+         cp.channels[0].name = "\xEF\xBF\xBFx";  // U+FFFF: an erased first unit
+     },
+     {"Channel 1 '\xEF\xBF\xBFx': name '\xEF\xBF\xBFx' -> '?x' (characters this radio cannot "
+      "show become '?').\n"}},
     {"BytesThatAreNoUtf8InReportLines",
      &RD5R,
      &D868UV,
