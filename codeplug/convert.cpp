@@ -769,8 +769,11 @@ class Converter {
     void convert_settings() {
         codeplug_settings &s = out_.result.settings;
         // A source whose ID was never set (0), or that holds no DMR ID, would clear the target
-        // radio's own ID: that one is kept.
-        if (s.radio_id) {
+        // radio's own ID: that one is kept. A source with no ID (a script without an ID line,
+        // a radio out of its box) loses nothing by it, so that is no change to report.
+        if (s.radio_id && *s.radio_id == 0) {
+            s.radio_id.reset();
+        } else if (s.radio_id) {
             uint32_t id = *s.radio_id;
             bool dmr_id = id >= 1 && id <= codeplug_dmr_id_max;
             if (!dmr_id || id > to_.radio_id_max) {

@@ -753,14 +753,15 @@ const RuleCase rule_cases[] = {
      },
      {"ID: 20000000 -> this radio's own (20000000 is no DMR ID).\n",
       "Name: 'Club Station' -> 'Club Sta' (this radio keeps 8 characters).\n"}},
-    // A source whose ID was never set would clear the target's: that one is kept.
-    {"RadioIdThatIsNoDmrId",
+    // A source whose ID was never set would clear the target's: that one is kept, and since
+    // the source loses nothing by it, no line is reported (a strict conversion goes on).
+    {"RadioIdNeverSet",
      &D868UV,
      &UV380,
      [](codeplug &cp) {
          cp.settings = {0, "Club", "", ""};
      },
-     {"ID: 0 -> this radio's own (0 is no DMR ID).\n"},
+     {},
      [](const codeplug &r) { EXPECT_FALSE(r.settings.radio_id); }},
     {"RadioIdKept",
      &RD5R,

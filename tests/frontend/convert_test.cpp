@@ -71,8 +71,7 @@ const std::string d868uv_to_md380_report =
     "this radio's default).\n"
     "Channel 2 'Custom tone': receive tone 123.4 -> - (this radio has no 123.4 tone).\n"
     "Contact 1 'Worldwide': alert Online -> + (this radio has no Online alert).\n"
-    "ID: 0 -> this radio's own (0 is no DMR ID).\n"
-    "Converted 2 channels, 0 zones, 0 scanlists, 1 contacts, 0 grouplists, 0 messages; 8 "
+    "Converted 2 channels, 0 zones, 0 scanlists, 1 contacts, 0 grouplists, 0 messages; 7 "
     "changes.\n";
 
 const std::string rd5r_script =
@@ -449,7 +448,7 @@ TEST(ConvertRadio, StrictRefusalWritesNothing) {
     EmulatedRun e = convert_on_md380(dir, {"--strict", "--convert", "source.img"});
     EXPECT_EQ(e.run.status, 255);
     EXPECT_TRUE(
-        e.run.err.ends_with("Close device.\nConversion refused with --strict: 8 changes.\n"))
+        e.run.err.ends_with("Close device.\nConversion refused with --strict: 7 changes.\n"))
         << e.run.err;
     EXPECT_EQ(first_line(e.log, {"DFU ERASE", "DFU DNLOAD block"}), -1) << e.log;
     EXPECT_NE(access(dir.file("backup.img").c_str(), F_OK), 0);

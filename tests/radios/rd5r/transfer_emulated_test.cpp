@@ -273,9 +273,8 @@ std::string uv380_report(const HidRadio &radio) {
            "Channel 2 'Ridge R4': width 20 -> 25 (this radio has 12.5 and 25 kHz).\n"
            "Zone 1 'Home': list B 2 -> merged into the zone's list 1-2 (this radio has one "
            "channel list per zone).\n"
-           "ID: 0 -> this radio's own (0 is no DMR ID).\n"
            "Converted 2 channels, 1 zones, 0 scanlists, 1 contacts, 1 grouplists, 0 messages; " +
-           (gd77 ? "6" : "5") + " changes.\n";
+           (gd77 ? "5" : "4") + " changes.\n";
 }
 
 // --convert SOURCE: the report, then the radio read and its memory saved to backup.img, the
@@ -333,7 +332,7 @@ TEST_P(HidTransfer, ConvertStrictRefusalWritesNothing) {
     EXPECT_EQ(conversion_report(e.run.err), uv380_report(GetParam()));
     EXPECT_TRUE(e.run.err.ends_with(
         std::string("Close device.\nConversion refused with --strict: ") +
-        (f().squelch == rd5r_squelch_field::byte55_level ? "5" : "6") + " changes.\n"))
+        (f().squelch == rd5r_squelch_field::byte55_level ? "4" : "5") + " changes.\n"))
         << e.run.err;
     EXPECT_EQ(e.log, "HID PRG1\nHID PRG2\nHID PRG3\nHID ENDR\n");
     EXPECT_NE(access(dir.file("backup.img").c_str(), F_OK), 0);
