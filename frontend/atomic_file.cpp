@@ -64,7 +64,7 @@ void AtomicFile::commit() {
         saved = errno;
     }
     // A signal that came while the file was written: the target stays as it was.
-    if (ok && interrupt_signal()) {
+    if (ok && interrupt_pending()) {
         unlink(temp_.c_str());
         temp_.clear();
         interrupt_check();

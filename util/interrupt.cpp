@@ -11,6 +11,9 @@ namespace {
 // Written by the handler, which may run in any thread of the process (libusb has threads of
 // its own): a lock-free atomic is safe to use there.
 std::atomic<int> recorded_signal{0};
+// Whether the handlers are in place: a signal recorded by an earlier run (in the same process)
+// does not stop code that runs without them.
+bool handlers_installed = false;
 static_assert(std::atomic<int>::is_always_lock_free);
 
 constexpr int handled_signals[] = {SIGINT, SIGTERM, SIGHUP};
@@ -45,6 +48,7 @@ Interrupted::Interrupted(int signal) : Fatal(signal_message(signal)), signal_(si
 
 InterruptHandlers::InterruptHandlers() {
     recorded_signal.store(0);
+    handlers_installed = true;
     struct sigaction record = {};
     record.sa_handler = record_signal;
     sigemptyset(&record.sa_mask);
@@ -67,12 +71,18 @@ InterruptHandlers::InterruptHandlers() {
 
 InterruptHandlers::~InterruptHandlers() {
     for (const SavedAction &s : saved) sigaction(s.signal, &s.action, nullptr);
+    handlers_installed = false;
 }
 
 int interrupt_signal() {
     return recorded_signal.load();
 }
 
+bool interrupt_pending() {
+    return handlers_installed && recorded_signal.load() != 0;
+}
+
 void interrupt_check() {
+    if (!handlers_installed) return;
     if (int signal = recorded_signal.load()) throw Interrupted(signal);
 }

@@ -33,8 +33,12 @@ class InterruptHandlers {
     InterruptHandlers &operator=(const InterruptHandlers &) = delete;
 };
 
-// The first signal recorded since the handlers were installed, or 0.
+// The first signal recorded since the handlers were last installed, or 0; it stays known after
+// they are gone, for the way the program ends.
 int interrupt_signal();
 
-// Throws Interrupted when a signal was recorded.
+// Whether a signal was recorded while the handlers are in place (what interrupt_check() acts on).
+bool interrupt_pending();
+
+// Throws Interrupted when a signal was recorded while the handlers are in place.
 void interrupt_check();
