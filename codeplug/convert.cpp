@@ -121,33 +121,77 @@ struct FittedText {
     std::string reason;  // empty when the text is kept as it is
 };
 
-FittedText fit_text(const std::string &in, int width, codeplug_text kind, bool upper_case) {
-    uint32_t highest = kind == codeplug_text::utf16 ? 0xFFFF : 0xFE;
+// Text of a radio whose fields are of kind `from`, fitted to a field of kind `to` that holds
+// `width` units or bytes. Between two 8-bit fields every byte is kept; an escaped byte (no
+// UTF-8) goes to a 16-bit field as its ISO 8859-1 character.
+FittedText fit_text(const std::string &in, int width, codeplug_text from, codeplug_text to,
+                    bool upper_case) {
+    const bool to_bytes = to == codeplug_text::bytes;
     FittedText out;
     out.text.reserve(in.size());
-    bool cut = false, replaced = false, raised = false;
-    int count = 0;
+    bool cut = false, replaced = false, raised = false, multibyte = false;
+    std::vector<uint32_t> controls;  // escaped control bytes, each once
+    int used = 0;
     for (size_t pos = 0; pos < in.size();) {
         uint32_t c = next_text_character(in, pos);
-        if (count == width) {
+        bool is_raised = false, is_replaced = false;
+        uint32_t control = 0;
+        if (upper_case && c >= 'a' && c <= 'z') {
+            c -= 'a' - 'A';
+            is_raised = true;
+        }
+        if (from == codeplug_text::bytes && is_escaped_byte(c)) {
+            if (!to_bytes) {
+                // 0x80-0x9F are control codes in ISO 8859-1, no characters.
+                c -= 0xDC00;
+                if (c < 0xA0) {
+                    control = c;
+                    c = '?';
+                }
+            }
+        } else if (is_surrogate(c)) {
+            // Half of no pair, from a 16-bit field: only another 16-bit field holds it.
+            is_replaced = to_bytes;
+        } else if (c > 0xFFFF) {
+            // An 8-bit field takes no character outside the Basic Multilingual Plane from a
+            // script, so none from a 16-bit field either; one that an 8-bit radio holds
+            // already keeps its bytes.
+            is_replaced = to_bytes && from != codeplug_text::bytes;
+        } else if (c == 0 || (!to_bytes && c == 0xFFFF && used == 0)) {
+            // A 16-bit field that starts with 0xFFFF is empty (erased) to the radio.
+            is_replaced = true;
+        }
+        if (is_replaced) c = '?';
+        const int w = text_width(c, to);
+        if (to_bytes && w > 1) multibyte = true;  // UTF-8 of more than a byte
+        if (used + w > width) {
             cut = true;
             break;
         }
-        if (upper_case && c >= 'a' && c <= 'z') {
-            c -= 'a' - 'A';
-            raised = true;
-        }
-        if (c == 0 || c > highest) {
-            c = '?';
-            replaced = true;
-        }
+        raised |= is_raised;
+        replaced |= is_replaced;
+        if (control && std::find(controls.begin(), controls.end(), control) == controls.end())
+            controls.push_back(control);
         append_utf8(out.text, c);
-        count++;
+        used += w;
     }
-    if (!cut && !replaced && !raised) return out;
+    if (!cut && !replaced && controls.empty() && !raised) return out;
     std::vector<std::string> reasons;
-    if (cut) reasons.push_back("this radio keeps " + std::to_string(width) + " characters");
+    if (cut)
+        reasons.push_back("this radio keeps " + std::to_string(width) +
+                          (multibyte ? " bytes" : " characters"));
     if (replaced) reasons.push_back("characters this radio cannot show become '?'");
+    if (!controls.empty()) {
+        std::vector<std::string> bytes;
+        for (uint32_t b : controls) {
+            char hex[8];
+            snprintf(hex, sizeof hex, "0x%02X", b);
+            bytes.push_back(hex);
+        }
+        reasons.push_back(
+            std::string(bytes.size() == 1 ? "the control byte " : "the control bytes ") +
+            word_series(bytes) + (bytes.size() == 1 ? " becomes '?'" : " become '?'"));
+    }
     if (raised) reasons.push_back("this radio shows intro lines in capitals");
     out.reason = join_reasons(reasons);
     return out;
@@ -229,9 +273,11 @@ class Converter {
   private:
     void change(codeplug_table table, int entry, const std::string &name, codeplug_field field,
                 std::string before, std::string after, std::string reason, int moved_to = 0) {
-        changes_[static_cast<int>(table)].push_back({table, entry, name, field, std::move(before),
-                                                     std::move(after), std::move(reason),
-                                                     moved_to});
+        // Names and texts as a terminal shows them: the source's bytes that are no UTF-8 as
+        // ISO 8859-1 characters, control characters as '?'.
+        changes_[static_cast<int>(table)].push_back(
+            {table, entry, shown_text(name, from_.text), field, shown_text(before, from_.text),
+             shown_text(after, from_.text), std::move(reason), moved_to});
     }
     void drop(codeplug_table table, int entry, const std::string &name, std::string reason) {
         change(table, entry, name, codeplug_field::entry, "", "", std::move(reason));
@@ -248,11 +294,11 @@ class Converter {
                                             "Grouplist", "Message", ""};
         static const char *const what[] = {"channel",    "zone",    "scan list", "contact",
                                            "group list", "message", ""};
-        FittedText f = fit_text(name, t.name_width, to_.text, false);
+        FittedText f = fit_text(name, t.name_width, from_.text, to_.text, false);
         if (f.text.empty() && t.needs_name) {
             int i = static_cast<int>(table);
             f = fit_text(std::string(words[i]) + " " + std::to_string(number), t.name_width,
-                         to_.text, false);
+                         to_.text, to_.text, false);
             f.reason = std::string("this radio keeps no ") + what[i] + " without a name";
         }
         if (!f.reason.empty())
@@ -286,7 +332,7 @@ class Converter {
                 drop(T, c.number, c.name, "its call type is unknown");
                 continue;
             }
-            if (c.call_id < 1 || c.call_id > 16777215) {
+            if (c.call_id < 1 || c.call_id > codeplug_dmr_id_max) {
                 drop(T, c.number, c.name, "call ID " + std::to_string(c.call_id) + " is no DMR ID");
                 continue;
             }
@@ -688,7 +734,9 @@ class Converter {
         taken[free] = true;
         codeplug_zone split;
         split.number = free;
-        split.name = fit_text(r.name, to_.zones.name_width - 2, to_.text, false).text + " B";
+        // r.name is the target's text already.
+        split.name =
+            fit_text(r.name, to_.zones.name_width - 2, to_.text, to_.text, false).text + " B";
         change(T, z.number, z.name, codeplug_field::list_b, b_text,
                "zone " + std::to_string(free) + " " + quoted(split.name), why, free);
         split.list_a = fit_column(T, free, split.name, codeplug_field::channels, z.list_b,
@@ -703,7 +751,7 @@ class Converter {
                 drop(T, m.number, m.text, past_count(to_.messages, "messages"));
                 continue;
             }
-            FittedText f = fit_text(m.text, to_.message_width, to_.text, false);
+            FittedText f = fit_text(m.text, to_.message_width, from_.text, to_.text, false);
             if (!f.reason.empty())
                 change(T, m.number, m.text, codeplug_field::text, quoted(m.text), quoted(f.text),
                        f.reason);
@@ -712,7 +760,7 @@ class Converter {
     }
 
     void fit_setting(codeplug_field field, std::string &value, int width, bool upper_case) {
-        FittedText f = fit_text(value, width, to_.text, upper_case);
+        FittedText f = fit_text(value, width, from_.text, to_.text, upper_case);
         if (!f.reason.empty())
             change(codeplug_table::settings, 0, "", field, quoted(value), quoted(f.text), f.reason);
         value = f.text;
@@ -720,11 +768,21 @@ class Converter {
 
     void convert_settings() {
         codeplug_settings &s = out_.result.settings;
-        if (s.radio_id > to_.radio_id_max) {
-            change(codeplug_table::settings, 0, "", codeplug_field::radio_id,
-                   std::to_string(s.radio_id), "0",
-                   "this radio holds DMR IDs up to " + std::to_string(to_.radio_id_max));
-            s.radio_id = 0;
+        // A source whose ID was never set (0), or that holds no DMR ID, would clear the target
+        // radio's own ID: that one is kept. A source with no ID (a script without an ID line,
+        // a radio out of its box) loses nothing by it, so that is no change to report.
+        if (s.radio_id && *s.radio_id == 0) {
+            s.radio_id.reset();
+        } else if (s.radio_id) {
+            uint32_t id = *s.radio_id;
+            bool dmr_id = id >= 1 && id <= codeplug_dmr_id_max;
+            if (!dmr_id || id > to_.radio_id_max) {
+                change(codeplug_table::settings, 0, "", codeplug_field::radio_id,
+                       std::to_string(id), "this radio's own",
+                       dmr_id ? "this radio holds DMR IDs up to " + std::to_string(to_.radio_id_max)
+                              : std::to_string(id) + " is no DMR ID");
+                s.radio_id.reset();
+            }
         }
         fit_setting(codeplug_field::radio_name, s.name, to_.radio_name_width, false);
         fit_setting(codeplug_field::intro_line_1, s.intro_line_1, to_.intro_line_width,

@@ -79,8 +79,11 @@ struct codeplug_conversion {
 // - squelch and time-out go to the nearest allowed value, never an open squelch and never
 //   "no time-out" for a set one; a radio that keeps no time-out per channel gives the target's
 //   default;
-// - names are cut to the target's width, characters it cannot show become '?', and an entry
-//   the target would take for empty without a name gets one ("Channel 12");
+// - names are cut to the target's width (never inside a character), characters it cannot show
+//   become '?', and an entry the target would take for empty without a name gets one
+//   ("Channel 12"); between 8-bit radios every byte of a text is kept, and a byte that is no
+//   UTF-8 goes to a TYT radio as its ISO 8859-1 character (codeplug/text.h);
+// - a radio ID that is no DMR ID (0: never set) is not written: the target keeps its own;
 // - tones, admit criteria and bandwidths the target lacks are dropped or go to the nearest;
 // - a zone's list B is merged into its one list when both fit, else it becomes a zone of its
 //   own at the first free number ("Name B");

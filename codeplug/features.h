@@ -17,8 +17,8 @@ constexpr unsigned admit_bit(codeplug_admit a) {
 
 // How the radio stores text.
 enum class codeplug_text : uint8_t {
-    utf16,   // 16-bit units: every character up to U+FFFF
-    latin1,  // 8-bit characters: U+0001 to U+00FE, one byte each
+    utf16,  // 16-bit units: UTF-16, a character outside the Basic Multilingual Plane in two
+    bytes,  // 8-bit bytes: UTF-8 as the script stores it, or bytes of another character set
 };
 
 // How an analog channel's squelch is set.
@@ -88,6 +88,9 @@ struct codeplug_features {
     int dcs_count;
     bool alert_online;  // a contact can have the Online alert
 };
+
+// The largest DMR ID (24 bits); 0 is none.
+inline constexpr uint32_t codeplug_dmr_id_max = 16777215;
 
 // The bands every supported radio accepts.
 inline constexpr codeplug_band codeplug_dmr_bands[] = {{136, 174}, {400, 480}};

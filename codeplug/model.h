@@ -127,7 +127,8 @@ struct codeplug_message {
 };
 
 struct codeplug_settings {
-    uint32_t radio_id = 0;
+    // The radio's own DMR ID. Absent: writing the model keeps the ID the image holds.
+    std::optional<uint32_t> radio_id;
     std::string name;
     std::string intro_line_1;
     std::string intro_line_2;

@@ -59,15 +59,6 @@ void put_utf8_char(uint16_t c, FILE *out) {
     }
 }
 
-namespace {
-
-constexpr uint32_t NOT_UTF8 = 0xffffffff;
-
-// Decodes the UTF-8 character at p, before `end`. Returns the bytes it takes (at least 1, none
-// at `end`) and sets *cp to the character, or to NOT_UTF8 for bytes that are no character: then
-// it takes the longest start of a sequence that could have been one (a stray byte alone), as
-// Unicode recommends, so that the bytes after it are read as characters again. Overlong forms,
-// encoded surrogates and values above U+10FFFF are no characters.
 int decode_utf8(const unsigned char *p, const unsigned char *end, uint32_t *cp) {
     if (p >= end) {
         *cp = 0;
@@ -95,12 +86,12 @@ int decode_utf8(const unsigned char *p, const unsigned char *end, uint32_t *cp) 
         if (lead == 0xf0) lo = 0x90;  // no overlong form
         if (lead == 0xf4) hi = 0x8f;  // nothing above U+10FFFF
     } else {
-        *cp = NOT_UTF8;
+        *cp = UTF8_INVALID;
         return 1;
     }
     for (int i = 1; i < len; i++) {
         if (p + i >= end || p[i] < lo || p[i] > hi) {
-            *cp = NOT_UTF8;
+            *cp = UTF8_INVALID;
             return i;
         }
         value = value << 6 | (p[i] & 0x3f);
@@ -111,13 +102,15 @@ int decode_utf8(const unsigned char *p, const unsigned char *end, uint32_t *cp) 
     return len;
 }
 
+namespace {
+
 bool is_utf8(const char *text) {
     const unsigned char *p = reinterpret_cast<const unsigned char *>(text);
     const unsigned char *end = p + strlen(text);
     uint32_t cp;
     while (p < end) {
         p += decode_utf8(p, end, &cp);
-        if (cp == NOT_UTF8) return false;
+        if (cp == UTF8_INVALID) return false;
     }
     return true;
 }
@@ -184,7 +177,7 @@ std::string shown_text(const char *text) {
     while (p < end) {
         uint32_t cp;
         int len = decode_utf8(p, end, &cp);
-        if (cp == NOT_UTF8 || is_control(cp))
+        if (cp == UTF8_INVALID || is_control(cp))
             shown += '?';
         else
             shown.append(reinterpret_cast<const char *>(p), len);
@@ -208,7 +201,7 @@ uint16_t next_utf8_char(const char **cursor) {
     const unsigned char *p = reinterpret_cast<const unsigned char *>(*cursor);
     uint32_t cp;
     *cursor += decode_utf8(p, p + strlen(*cursor), &cp);
-    if (cp == NOT_UTF8 || cp > 0xffff) return '?';
+    if (cp == UTF8_INVALID || cp > 0xffff) return '?';
     return static_cast<uint16_t>(cp);
 }
 
@@ -323,7 +316,7 @@ unsigned print_ascii_name(FILE *out, const uint8_t *field, int n, int padded) {
         }
         uint32_t c;
         int bytes = decode_utf8(field + i, field + len, &c);
-        if (c == NOT_UTF8) {
+        if (c == UTF8_INVALID) {
             bytes = 1;
             c = field[i];
             if (c >= 0x80 && c < 0xa0) {
@@ -394,7 +387,7 @@ void store_utf16_name(uint8_t *field, const char *text, int n) {
         while (i < n && p < end) {
             uint32_t c;
             p += decode_utf8(p, end, &c);
-            if (c == NOT_UTF8) {
+            if (c == UTF8_INVALID) {
                 not_utf8 = true;
                 c = '?';
             }

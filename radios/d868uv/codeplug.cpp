@@ -50,11 +50,11 @@ std::vector<int> index_list(int slots, uint32_t empty, Get get) {
 
 template <int N>
 std::string text_of(const ascii_text<N> &field) {
-    return text_of_latin1(field.b, N);
+    return text_of_bytes(field.b, N);
 }
 template <int N>
 void store_text(ascii_text<N> &field, const std::string &text) {
-    store_latin1_text(field.b, N, text, 0);
+    store_bytes_text(field.b, N, text, 0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -240,7 +240,7 @@ void fill_codeplug(const RadioDriver *radio, codeplug &out) {
 void store_codeplug(const RadioDriver *radio, const codeplug &in) {
     d868uv_radio_id &id = *radio_id_entry();
     d868uv_settings &settings = *settings_block();
-    number_to_bcd_be(id.dmr_id, in.settings.radio_id);
+    if (in.settings.radio_id) number_to_bcd_be(id.dmr_id, *in.settings.radio_id);
     store_text(id.name, in.settings.name);
     store_text(settings.intro_line_1, in.settings.intro_line_1);
     store_text(settings.intro_line_2, in.settings.intro_line_2);

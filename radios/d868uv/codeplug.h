@@ -8,7 +8,7 @@
 inline constexpr int d868uv_bandwidths_hz[] = {12500, 25000};
 
 inline constexpr codeplug_features d868uv_codeplug_features = {
-    .text = codeplug_text::latin1,
+    .text = codeplug_text::bytes,
     .channels = {NCHAN, 16, false},
     .zones = {NZONES, 16, false},
     .zone_slots = ZONE_SLOTS,

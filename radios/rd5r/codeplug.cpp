@@ -16,11 +16,11 @@ namespace {
 
 template <int N>
 std::string text_of(const ascii_text<N> &field) {
-    return text_of_latin1(field.b, N);
+    return text_of_bytes(field.b, N);
 }
 template <int N>
 void store_text(ascii_text<N> &field, const std::string &text) {
-    store_latin1_text(field.b, N, text, RD5R_TEXT_FILL);
+    store_bytes_text(field.b, N, text, RD5R_TEXT_FILL);
 }
 
 template <int N>
@@ -169,7 +169,7 @@ void rd5r_fill_codeplug(const rd5r_family &f, codeplug &out) {
 
 void rd5r_store_codeplug(const rd5r_family &f, const codeplug &in) {
     const codeplug_settings &s = in.settings;
-    record_at<bcd8>(radio_image, RD5R_RADIO_ID)->set(s.radio_id);
+    if (s.radio_id) record_at<bcd8>(radio_image, RD5R_RADIO_ID)->set(*s.radio_id);
     store_text(text_at<RD5R_RADIO_NAME_SIZE>(RD5R_RADIO_NAME), s.name);
     store_text(text_at<RD5R_INTRO_LINE_SIZE>(RD5R_INTRO_LINE1), s.intro_line_1);
     store_text(text_at<RD5R_INTRO_LINE_SIZE>(RD5R_INTRO_LINE2), s.intro_line_2);

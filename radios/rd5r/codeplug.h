@@ -33,7 +33,7 @@ inline constexpr int rd5r_bandwidths_hz[] = {12500, 25000};
 // The GD-77 differs in its counts and its squelch (radios/gd77/codeplug.h).
 inline constexpr codeplug_features rd5r_codeplug_features = rd5r_counted_features(
     {
-        .text = codeplug_text::latin1,
+        .text = codeplug_text::bytes,
         // Channels, zones, scan lists and group lists are marked present apart from their
         // names; a contact exists by its name.
         .channels = {RD5R_CHANNEL_COUNT, decltype(rd5r_channel::name)::size, false},

@@ -188,7 +188,8 @@ void uv380_fill_codeplug(const uv380_family &f, codeplug &out) {
 }
 
 void uv380_store_codeplug(const uv380_family &f, const codeplug &in) {
-    record_at<le24>(radio_image, UV380_RADIO_ID)->set(in.settings.radio_id & 0xFFFFFF);
+    if (in.settings.radio_id)
+        record_at<le24>(radio_image, UV380_RADIO_ID)->set(*in.settings.radio_id & 0xFFFFFF);
     store_text(*record_at<uv380_radio_name>(radio_image, UV380_RADIO_NAME), in.settings.name);
     store_text(*record_at<uv380_intro_line>(radio_image, UV380_INTRO_LINE1),
                in.settings.intro_line_1);

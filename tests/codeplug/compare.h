@@ -16,7 +16,11 @@ struct codeplug_difference {
     codeplug_field field;  // entry: the entry is in one codeplug only, or its kind differs
 };
 
-std::vector<codeplug_difference> codeplug_differences(const codeplug &a, const codeplug &b);
+// With `bytes_as_latin1`, a text's escaped bytes 0xA0-0xFE (bytes of an 8-bit field that are no
+// UTF-8) compare equal to their ISO 8859-1 characters, which is what a 16-bit field holds of
+// them; otherwise texts compare exactly.
+std::vector<codeplug_difference> codeplug_differences(const codeplug &a, const codeplug &b,
+                                                      bool bytes_as_latin1 = false);
 
 // The reported changes, by the entry they are about (or moved something to).
 class ReportedChanges {

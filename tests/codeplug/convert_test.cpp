@@ -2,11 +2,13 @@
 // families (the RD-5R and GD-77 ones included).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "codeplug/convert.h"
+#include "codeplug/text.h"
 #include "radios/d868uv/codeplug.h"
 #include "radios/gd77/codeplug.h"
 #include "radios/md380/codeplug.h"
@@ -50,6 +52,19 @@ codeplug_tone ctcss(int tenths) {
 
 codeplug_tone dcs(int code) {
     return {codeplug_tone::dcs, code, false};
+}
+
+// The model's text of an 8-bit field holding these bytes, and the bytes an 8-bit field holds of
+// a model's text.
+std::string read_bytes(const std::string &bytes) {
+    return text_of_bytes(reinterpret_cast<const uint8_t *>(bytes.data()),
+                         static_cast<int>(bytes.size()));
+}
+std::string field_bytes(const std::string &text) {
+    uint8_t field[64];
+    store_bytes_text(field, sizeof field, text, 0xFF);
+    return std::string(reinterpret_cast<const char *>(field),
+                       std::find(field, field + sizeof field, 0xFF) - field);
 }
 
 // Channels 1..count, digital.
@@ -265,16 +280,6 @@ const RuleCase rule_cases[] = {
      },
      {"Scanlist 1 'Sixteen chars!!!': name 'Sixteen chars!!!' -> 'Sixteen chars!!' (this radio "
       "keeps 15 characters).\n"}},
-    {"NameCharactersTheRadioLacks",
-     &UV380,
-     &D868UV,
-     [](codeplug &cp) {
-         cp.channels = {channel(1), channel(2)};
-         cp.channels[0].name = "Жук 1";
-         cp.channels[1].name = "Café";
-     },
-     {"Channel 1 'Жук 1': name 'Жук 1' -> '??? 1' (characters this radio cannot show become "
-      "'?').\n"}},
     {"EightBitNames",
      &UV380,
      &RD5R,
@@ -284,12 +289,107 @@ const RuleCase rule_cases[] = {
          cp.channels[1].name = "Café ½";
          cp.settings = {2345001, "Wavewright", "Welcome to the club", "73"};
      },
-     {"Channel 1 'Жук 1': name 'Жук 1' -> '??? 1' (characters this radio cannot show become "
-      "'?').\n",
-      "Name: 'Wavewright' -> 'Wavewrig' (this radio keeps 8 characters).\n",
+     {"Name: 'Wavewright' -> 'Wavewrig' (this radio keeps 8 characters).\n",
       "Intro Line 1: 'Welcome to the club' -> 'Welcome to the c' (this radio keeps 16 "
       "characters).\n"},
-     [](const codeplug &r) { EXPECT_EQ(r.channels[1].name, "Café ½"); }},
+     [](const codeplug &r) {
+         EXPECT_EQ(r.channels[0].name, "Жук 1");
+         EXPECT_EQ(r.channels[1].name, "Café ½");
+     }},
+
+    // Text of the 8-bit radios: UTF-8 as their scripts store it, and bytes that are no UTF-8
+    // (escaped in the model) kept as they are between them.
+    {"Utf8NamesOfEightBitRadiosToATyt",
+     &D868UV,
+     &UV380,
+     [](codeplug &cp) {
+         cp.channels = {channel(1)};
+         cp.channels[0].name = "Müller";
+         cp.contacts = {
+             {1, "Jürgen Ø", codeplug_call::private_call, 2345678, codeplug_alert::none}};
+     },
+     {},
+     [](const codeplug &r) {
+         EXPECT_EQ(r.channels[0].name, "Müller");
+         EXPECT_EQ(r.contacts[0].name, "Jürgen Ø");
+     }},
+    {"TytNameToAnEightBitRadio",
+     &UV380,
+     &RD5R,
+     [](codeplug &cp) {
+         cp.channels = {channel(1)};
+         cp.channels[0].name = "é";
+     },
+     {},
+     [](const codeplug &r) { EXPECT_EQ(field_bytes(r.channels[0].name), "\xC3\xA9"); }},
+    {"BytesThatAreNoUtf8BetweenEightBitRadios",
+     &RD5R,
+     &GD77,
+     [](codeplug &cp) {
+         cp.channels = {channel(1), channel(2)};
+         cp.channels[0].name = read_bytes("Caf\xE9 \x85");
+         cp.channels[1].name = read_bytes("Hi \xF0\x9F\x98\x80");
+     },
+     {},
+     [](const codeplug &r) {
+         EXPECT_EQ(field_bytes(r.channels[0].name), "Caf\xE9 \x85");
+         EXPECT_EQ(field_bytes(r.channels[1].name), "Hi \xF0\x9F\x98\x80");
+     }},
+    {"BytesThatAreNoUtf8ToATyt",
+     &RD5R,
+     &UV380,
+     [](codeplug &cp) {
+         cp.channels = {channel(1), channel(2)};
+         cp.channels[0].name = read_bytes("Caf\xE9");
+         cp.channels[1].name = read_bytes("\x93Quoted\x94 \xE9");
+         cp.settings = {2345001, "", read_bytes("\xC4\x1B[2J Hello 73"), ""};
+     },
+     // Report lines show a control character as '?'.
+     {"Channel 2 '?Quoted? é': name '?Quoted? é' -> '?Quoted? é' (the control bytes 0x93 and "
+      "0x94 become '?').\n",
+      "Intro Line 1: 'Ä?[2J Hello 73' -> 'Ä?[2J Hell' (this radio keeps 10 characters).\n"},
+     [](const codeplug &r) {
+         EXPECT_EQ(r.channels[0].name, "Café");
+         EXPECT_EQ(r.channels[1].name, "?Quoted? é");
+         EXPECT_EQ(r.settings.intro_line_1, "Ä\x1B[2J Hell");
+     }},
+    {"NameThatATytTakesForNoName",
+     &D868UV,
+     &UV380,
+     [](codeplug &cp) {
+         cp.channels = {channel(1)};
+         cp.channels[0].name = "\xEF\xBF\xBFx";  // U+FFFF: an erased first unit
+     },
+     {"Channel 1 '\xEF\xBF\xBFx': name '\xEF\xBF\xBFx' -> '?x' (characters this radio cannot "
+      "show become '?').\n"}},
+    {"BytesThatAreNoUtf8InReportLines",
+     &RD5R,
+     &D868UV,
+     [](codeplug &cp) {
+         cp.settings = {2345001, "", read_bytes("caf\xE9 \x85"), ""};
+     },
+     {"Intro Line 1: 'café ?' -> 'CAFé ?' (this radio shows intro lines in capitals).\n"},
+     [](const codeplug &r) { EXPECT_EQ(field_bytes(r.settings.intro_line_1), "CAF\xE9 \x85"); }},
+    {"Utf8NameCutAtACharacterBoundary",
+     &UV380,
+     &RD5R,
+     [](codeplug &cp) {
+         cp.channels = {channel(1)};
+         cp.channels[0].name = "Repeater Nord 1é";
+         cp.zones = {{1, "Grüße aus Bonn", {1}, {}}};
+     },
+     {"Channel 1 'Repeater Nord 1é': name 'Repeater Nord 1é' -> 'Repeater Nord 1' (this radio "
+      "keeps 16 bytes).\n"},
+     [](const codeplug &r) { EXPECT_EQ(r.zones[0].name, "Grüße aus Bonn"); }},
+    {"CharactersOutsideTheBmpToAnEightBitRadio",
+     &UV380,
+     &D868UV,
+     [](codeplug &cp) {
+         cp.channels = {channel(1)};
+         cp.channels[0].name = "Hi \xF0\x9F\x98\x80 ok";
+     },
+     {"Channel 1 'Hi \xF0\x9F\x98\x80 ok': name 'Hi \xF0\x9F\x98\x80 ok' -> 'Hi ? ok' "
+      "(characters this radio cannot show become '?').\n"}},
     {"UnnamedEntriesGetANameWhereTheRadioNeedsOne",
      &D868UV,
      &UV380,
@@ -651,8 +751,26 @@ const RuleCase rule_cases[] = {
      [](codeplug &cp) {
          cp.settings = {20000000, "Club Station", "A", "B"};
      },
-     {"ID: 20000000 -> 0 (this radio holds DMR IDs up to 16777215).\n",
+     {"ID: 20000000 -> this radio's own (20000000 is no DMR ID).\n",
       "Name: 'Club Station' -> 'Club Sta' (this radio keeps 8 characters).\n"}},
+    // A source whose ID was never set would clear the target's: that one is kept, and since
+    // the source loses nothing by it, no line is reported (a strict conversion goes on).
+    {"RadioIdNeverSet",
+     &D868UV,
+     &UV380,
+     [](codeplug &cp) {
+         cp.settings = {0, "Club", "", ""};
+     },
+     {},
+     [](const codeplug &r) { EXPECT_FALSE(r.settings.radio_id); }},
+    {"RadioIdKept",
+     &RD5R,
+     &UV380,
+     [](codeplug &cp) {
+         cp.settings = {16777215, "Club", "", ""};
+     },
+     {},
+     [](const codeplug &r) { EXPECT_EQ(r.settings.radio_id, 16777215u); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rules, ConvertRule, testing::ValuesIn(rule_cases),

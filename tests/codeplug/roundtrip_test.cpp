@@ -15,6 +15,7 @@
 #include "codeplug/family.h"
 #include "frontend/registry.h"
 #include "radios/d868uv/d868uv-map.h"
+#include "radios/d868uv/records.h"
 #include "radios/gd77/layout.h"
 #include "radios/md380/layout.h"
 #include "radios/uv380/layout.h"
@@ -37,6 +38,15 @@ void PrintTo(const Family &f, std::ostream *out) {
     *out << f.name;
 }
 
+// Writes, as the name of an 8-bit radio's first channel, bytes the radio makers' software may
+// leave there: ISO 8859-1 (E9), a control byte (85) and a character outside the Basic
+// Multilingual Plane in UTF-8.
+void raw_name(uint8_t *field, int n, uint8_t fill) {
+    static const uint8_t bytes[] = {'C', 'a', 'f', 0xE9, ' ', 0x85, 0xF0, 0x9F, 0x98, 0x80};
+    memset(field, fill, n);
+    memcpy(field, bytes, sizeof bytes);
+}
+
 // One entry per family (and per model that keeps a field elsewhere).
 const Family families[] = {
     {"uv380", &radio_md_uv380, 0xD0000,
@@ -44,11 +54,17 @@ const Family families[] = {
     {"md380", &radio_md380, 0x40000,
      [](unsigned seed) { uv380_test::full_image(md380_params, seed); }},
     {"d868uv", &radio_d868uv, MEMSZ,
-     [](unsigned seed) { d868uv_test::full_image(&radio_d868uv, "D868UVE", seed); }},
+     [](unsigned seed) {
+         d868uv_test::full_image(&radio_d868uv, "D868UVE", seed);
+         raw_name(channel_record(0)->name.b, 16, 0);
+     }},
     {"dmr6x2", &radio_dmr6x2, MEMSZ,
      [](unsigned seed) { d868uv_test::full_image(&radio_dmr6x2, "D6X2UV", seed); }},
     {"rd5r", &radio_rd5r, RD5R_IMAGE_SIZE,
-     [](unsigned seed) { rd5r_test::full_image(rd5r_params, seed); }},
+     [](unsigned seed) {
+         rd5r_test::full_image(rd5r_params, seed);
+         raw_name(rd5r_channel_record(0)->name.b, 16, RD5R_TEXT_FILL);
+     }},
     {"gd77", &radio_gd77, RD5R_IMAGE_SIZE,
      [](unsigned seed) { rd5r_test::full_image(gd77_params, seed); }},
 };
@@ -93,7 +109,11 @@ void store_and_check(const Family &to, unsigned seed, const codeplug &model) {
     }
     EXPECT_EQ(stray, 0u) << "bytes that are neither the model's nor the image's";
 
-    EXPECT_TRUE(fill(to) == model) << "reading back gives another model";
+    codeplug expected = model;
+    codeplug held = fill(to);
+    // A model without a radio ID keeps the image's (the bits above show it is kept).
+    if (!expected.settings.radio_id) expected.settings.radio_id = held.settings.radio_id;
+    EXPECT_TRUE(held == expected) << "reading back gives another model";
     testing::internal::CaptureStderr();
     int verified = to.radio->verify_config(to.radio);
     std::string messages = testing::internal::GetCapturedStderr();
@@ -126,7 +146,11 @@ TEST_P(CodeplugRoundTrip, WhatBothHoldComesBackAndEveryDifferenceIsReported) {
     reported.insert(reported.end(), back.changes.begin(), back.changes.end());
     ReportedChanges changes(reported);
     std::vector<codeplug_difference> unexplained;
-    for (const codeplug_difference &d : codeplug_differences(original, returned))
+    // A byte that is no UTF-8 comes back from a TYT radio as the UTF-8 of its ISO 8859-1
+    // character: the same text, without a report.
+    const bool through_utf16 =
+        a.radio->codeplug->features->text != b.radio->codeplug->features->text;
+    for (const codeplug_difference &d : codeplug_differences(original, returned, through_utf16))
         if (!changes.explain(d)) unexplained.push_back(d);
     EXPECT_TRUE(unexplained.empty())
         << unexplained.size()

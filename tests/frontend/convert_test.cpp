@@ -30,6 +30,7 @@ const std::string uv380_script =
     "    2   Simplex_TG99     Group   99       +\n"
     "Grouplist Name             Contacts\n"
     "    1     Wide             1-2\n"
+    "ID: 2345001\n"
     "Name: Club\n"
     "Intro Line 1: Hello\n";
 
@@ -139,6 +140,52 @@ TEST(ConvertImage, ReportsEveryChangeAndSavesTheResult) {
     EXPECT_NE(shown.out.find("    1   Home             1-3\n"), std::string::npos) << shown.out;
     EXPECT_NE(shown.out.find("Intro Line 1: HELLO\n"), std::string::npos);
 }
+
+// Names of the 8-bit radios hold what their scripts store: UTF-8, or bytes of another 8-bit
+// character set (a script in ISO 8859-1 here). A conversion carries the characters to a TYT
+// radio, and every byte to another 8-bit radio.
+struct TextCase {
+    const char *name;
+    std::string script;
+    const char *target;
+    std::string row_start;  // how the target's printed script shows the channel
+};
+
+void PrintTo(const TextCase &c, std::ostream *out) {
+    *out << c.name;
+}
+
+class ConvertText : public testing::TestWithParam<TextCase> {};
+
+TEST_P(ConvertText, NamesArriveAsTheScriptWroteThem) {
+    const TextCase &c = GetParam();
+    ScratchDir dir;
+    write_images();
+    write_file("source.conf", c.script);
+    CliResult r = run_cli({"--convert", c.target, "source.conf"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(conversion_report(r.err).find(": name "), std::string::npos) << r.err;
+    CliResult shown = run_cli({"device.img"});
+    EXPECT_NE(shown.out.find("\n" + c.row_start), std::string::npos) << shown.out;
+}
+
+const std::string anytone_muller =
+    "Radio: Anytone AT-D868UV\nAnalog\n 1 M\xC3\xBCller 145.5 +0 Low - - - - Normal - - 12.5\n";
+const std::string rd5r_latin1 =
+    "Radio: Baofeng RD-5R\nAnalog\n 1 Caf\xE9 145.5 +0 Low - - - - 5 - - 12.5\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    EightBitNames, ConvertText,
+    testing::Values(
+        TextCase{"Utf8ToATyt", anytone_muller, "uv380.img", "    1   M\xC3\xBCller    "},
+        TextCase{"Utf8BetweenEightBitRadios", anytone_muller, "rd5r.img",
+                 "    1   M\xC3\xBCller    "},
+        TextCase{"TytToAnEightBitRadio",
+                 "Radio: TYT MD-UV380\nAnalog\n 1 \xC3\xA9_1 145.5 +0 Low - - - - 1 - - 12.5\n",
+                 "gd77.img", "    1   \xC3\xA9_1     "},
+        TextCase{"Iso8859BetweenEightBitRadios", rd5r_latin1, "d868uv.img", "    1   Caf\xE9     "},
+        TextCase{"Iso8859ToATyt", rd5r_latin1, "md380.img", "    1   Caf\xC3\xA9     "}),
+    [](const testing::TestParamInfo<TextCase> &info) { return info.param.name; });
 
 struct SameResultCase {
     const char *source_radio;
@@ -328,7 +375,8 @@ long first_line(const std::string &log, const std::vector<std::string> &kinds) {
     return -1;
 }
 
-// The source image made by applying the Anytone script, and an MD-380 image the radio holds.
+// The source image made by applying the Anytone script (it sets no radio ID), and an MD-380
+// image the radio holds.
 void make_radio_files(const ww_test::TempDir &dir) {
     ScratchDir scratch;
     write_images();
@@ -336,7 +384,8 @@ void make_radio_files(const ww_test::TempDir &dir) {
     ASSERT_EQ(run_cli({"-c", "d868uv.img", "source.conf"}).status, 0);
     write_file(dir.file("source.img"), read_file("device.img"));
     write_file("radio.conf",
-               "Radio: TYT MD-380\nAnalog\n 7 Old 145.5 +0 High - - - - Normal - - 12.5\n");
+               "Radio: TYT MD-380\nID: 1234567\nAnalog\n 7 Old 145.5 +0 High - - - - Normal - - "
+               "12.5\n");
     ASSERT_EQ(run_cli({"-c", "md380.img", "radio.conf"}).status, 0);
     write_file(dir.file("radio.img"), read_file("device.img"));
 }
@@ -388,6 +437,8 @@ TEST(ConvertRadio, WritesOnlyAfterTheBackupAndTheVerifier) {
               std::string::npos)
         << shown.out;
     EXPECT_EQ(shown.out.find("Old"), std::string::npos);
+    // The source's ID was never set: the radio keeps its own.
+    EXPECT_NE(shown.out.find("\nID: 1234567\n"), std::string::npos) << shown.out;
 }
 
 TEST(ConvertRadio, StrictRefusalWritesNothing) {

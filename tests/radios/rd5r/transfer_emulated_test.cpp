@@ -258,7 +258,8 @@ const char *const uv380_script =
     "Grouplist Name             Contacts\n"
     "    1     Wide             1\n";
 
-// What converting it onto the radio reports (the GD-77 sets the squelch Normal or Tight).
+// What converting it onto the radio reports (the GD-77 sets the squelch Normal or Tight; the
+// script sets no radio ID, so the radio keeps its own).
 std::string uv380_report(const HidRadio &radio) {
     bool gd77 = radio.family == &gd77_params;
     return std::string("Convert TYT MD-UV380 codeplug to ") + radio.model +
