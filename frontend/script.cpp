@@ -131,6 +131,27 @@ void warn_unless_radio_id(uint32_t id) {
             id, DMR_ID_MAX);
 }
 
+bool script_common_parameter(const char *name, const char *value) {
+    if (strcasecmp(name, "Radio") == 0) {
+        if (!radio_is_same_family(value)) fatal("Incompatible model: %s\n", value);
+        return true;
+    }
+    return strcasecmp(name, "Last Programmed Date") == 0 ||
+           strcasecmp(name, "CPS Software Version") == 0;
+}
+
+void print_text_parameter(FILE *out, const char *name, NamePrinter print, const uint8_t *field,
+                          int n, bool in_use) {
+    fprintf(out, "%s: ", name);
+    unsigned loss = 0;
+    if (in_use)
+        loss = print(out, field, n, 0);
+    else
+        fputc('-', out);
+    fputc('\n', out);
+    warn_text_loss(loss, name, 0);
+}
+
 std::string script_read_text(const char *path) {
     ScriptLines lines(path);
     std::string text;

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include "util/text.h"
+
 // Table id of a header line by its keyword ("Digital", "Analog", "Zone", "Scanlist", "Contact",
 // "Grouplist", "Message", compared with the start of the line ignoring case), or 0.
 int script_table_of_header(const char *line);
@@ -20,6 +22,19 @@ uint32_t script_radio_id(const char *value, uint32_t current);
 // For the printers, after the "ID" line: a warning line when the ID printed is no DMR ID (0 in a
 // radio whose ID was never set), which script_radio_id() takes back only unchanged.
 void warn_unless_radio_id(uint32_t id);
+
+// The parameters every family takes alike: "Radio", which must name a model of the active
+// record's family ("Incompatible model: %s\n" ends the run otherwise; nothing is stored), and
+// the programming stamp's lines "Last Programmed Date" and "CPS Software Version", which
+// change nothing (the stamp is written anew after the script). True when `name` (compared
+// ignoring case) is one of them.
+bool script_common_parameter(const char *name, const char *value);
+
+// A text parameter of a printed script: "<name>: " and the text as `print` writes it unpadded,
+// or "-" when the field holds none (`in_use` false), then the line end; then the warning about
+// what the script cannot carry of the text.
+void print_text_parameter(FILE *out, const char *name, NamePrinter print, const uint8_t *field,
+                          int n, bool in_use);
 
 // The whole script file `path`, which may be a pipe, read once, with the script reader's
 // bound on a line and its messages; a script longer than 64 MiB ends the run.
@@ -48,5 +63,20 @@ struct ListResult {
 // empty list. `add` is called for every number in order; it returns false when the list is full.
 template <typename Add>
 ListResult read_number_list(const char *text, int lo, int hi, Add add);
+
+// The messages of one list column, each with the row's number first: the wrong list with the
+// rest of the text from the bad character ("Zone %d: wrong channel list '%s'.\n"), the wrong
+// number with the number ("Zone %d: wrong channel number %d.\n"), and the full list ("Zone
+// %d: too many channels.\n"; null when the caller tells it itself).
+struct ListMessages {
+    const char *wrong_list;
+    const char *wrong_number;
+    const char *too_many;
+};
+
+// read_number_list of the numbers 1..hi for the row numbered `owner`; when it fails, its message
+// on standard error and false.
+template <typename Add>
+bool read_list_column(const char *text, int owner, int hi, const ListMessages &messages, Add add);
 
 #include "frontend/script_list.inl"

@@ -1,7 +1,9 @@
-// Implementation of read_number_list (a template, so each family's add() inlines).
+// Implementation of read_number_list and read_list_column (templates, so each family's add()
+// inlines).
 #pragma once
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 
 template <typename Add>
@@ -29,4 +31,23 @@ ListResult read_number_list(const char *text, int lo, int hi, Add add) {
         range = (*p == '-');
         p++;
     }
+}
+
+template <typename Add>
+bool read_list_column(const char *text, int owner, int hi, const ListMessages &messages, Add add) {
+    ListResult r = read_number_list(text, 1, hi, add);
+    switch (r.kind) {
+        case ListResult::ok:
+            return true;
+        case ListResult::syntax:
+            fprintf(stderr, messages.wrong_list, owner, r.rest);
+            return false;
+        case ListResult::range:
+            fprintf(stderr, messages.wrong_number, owner, r.number);
+            return false;
+        case ListResult::full:
+            if (messages.too_many) fprintf(stderr, messages.too_many, owner);
+            return false;
+    }
+    return false;
 }

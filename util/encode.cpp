@@ -68,6 +68,11 @@ int bcd_to_hz(uint32_t bcd) {
     return units * 10;
 }
 
+bool in_dmr_bands(double mhz) {
+    double whole = std::trunc(mhz);
+    return (whole >= 136 && whole <= 174) || (whole >= 400 && whole <= 480);
+}
+
 int mhz_text(char *text, size_t size, unsigned hz) {
     if (hz % 1000000 == 0) return snprintf(text, size, "%-8u", hz / 1000000);
     double mhz = hz / 1000000.0;

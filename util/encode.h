@@ -12,6 +12,10 @@ uint32_t mhz_to_bcd_be(double mhz);
 // BCD word to Hz.
 int bcd_to_hz(uint32_t bcd);
 
+// The bands every radio here works in: the whole MHz of the frequency (the fraction dropped)
+// lie in 136-174 or 400-480, so 174.99 is in and 135.99 is not. False for nan and infinities.
+bool in_dmr_bands(double mhz);
+
 // Frequency in Hz as MHz in the shortest exact form, left-aligned in at least 8 columns.
 void print_mhz(FILE *out, unsigned hz);
 // The same text in a buffer of `size` bytes; its length, as snprintf returns it.

@@ -455,6 +455,13 @@ void make_timestamp(char buffer[15]) {
     if (strftime(buffer, 15, "%Y%m%d%H%M%S", &local) == 0) fatal_errno("strftime");
 }
 
+void make_bcd_timestamp(uint8_t *bytes, int count) {
+    char digits[15];
+    make_timestamp(digits);
+    for (int i = 0; i < count && i < 7; i++)
+        bytes[i] = static_cast<uint8_t>((digits[2 * i] - '0') << 4 | (digits[2 * i + 1] - '0'));
+}
+
 namespace {
 
 template <typename T, T empty>

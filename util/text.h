@@ -52,6 +52,8 @@ enum TextLoss : unsigned {
 // printer to pass to warn_text_loss().
 unsigned print_utf16_name(FILE *out, const uint8_t *field, int n, int padded);
 unsigned print_ascii_name(FILE *out, const uint8_t *field, int n, int padded);
+// Either of the two, for code that prints the names of any family.
+using NamePrinter = unsigned (*)(FILE *out, const uint8_t *field, int n, int padded);
 
 // One warning line on standard error naming the entry ("Digital 5", or "Name" when number is 0)
 // when `loss` is not 0. Printers call it once the script line holding the text is complete, so
@@ -71,6 +73,9 @@ void store_ascii_upper(uint8_t *field, const char *text, int n, uint8_t fill);
 
 // The local time as 14 digits YYYYMMDDhhmmss and a terminating zero.
 void make_timestamp(char buffer[15]);
+// The local time as the radios keep their programming stamp: `count` bytes (at most 7) of two
+// digits each, the first in the high nibble, from the year on: 20 24 01 31 23 59 58.
+void make_bcd_timestamp(uint8_t *bytes, int count);
 
 // qsort comparators for lists with empty slots: empty sorts last.
 int compare_u16_zero_last(const void *a, const void *b);

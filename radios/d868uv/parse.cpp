@@ -7,29 +7,19 @@
 
 #include "frontend/driver.h"
 #include "frontend/script.h"
+#include "frontend/script_columns.h"
+#include "frontend/verify_report.h"
 #include "radios/d868uv/d868uv.h"
 #include "radios/d868uv/records.h"
+#include "util/encode.h"
 #include "util/error.h"
 #include "util/text.h"
 
 namespace {
 
-constexpr int MAX_WORDS = 16;
-
-// A table row split at blanks; words beyond MAX_WORDS are ignored. Rows have no length limit
-// (a zone of 250 scattered channels is a long line).
-struct RowWords {
-    std::string text;
-    const char *word[MAX_WORDS];
-    int count = 0;
-
-    explicit RowWords(const char *line) : text(line) {
-        char *save = nullptr;
-        for (char *w = strtok_r(text.data(), " \t", &save); w && count < MAX_WORDS;
-             w = strtok_r(nullptr, " \t", &save))
-            word[count++] = w;
-    }
-};
+// A table row's words, parted by blanks and tabs; words beyond the 16th are ignored. Rows have
+// no length limit (a zone of 250 scattered channels is a long line).
+using Words = RowWords<16>;
 
 // A number word is read up to its first non-digit; no digits read as 0. Values too large for
 // any field saturate instead of wrapping.
@@ -42,32 +32,9 @@ long number_of(const char *word) {
     return n;
 }
 
-bool is_dash(const char *word) {
-    return word[0] == '-';
-}
-bool is_plus(const char *word) {
-    return word[0] == '+';
-}
-bool is_word(const char *word, const char *keyword) {
-    return strcasecmp(word, keyword) == 0;
-}
-
-// Reads a floating-point word; false when it holds no number.
-bool read_mhz(const char *word, double *mhz) {
-    char *end;
-    *mhz = strtod(word, &end);
-    return end != word;
-}
-
-// Reports a rejected row's own message; the reader then reports the line.
-int reject(const char *message) {
-    fputs(message, stderr);
-    return 0;
-}
-
 // "-" (none) or a number lo..hi; false when neither.
 bool read_reference(const char *word, int hi, int *number) {
-    if (is_dash(word)) {
+    if (row_none(word)) {
         *number = 0;
         return true;
     }
@@ -75,27 +42,6 @@ bool read_reference(const char *word, int hi, int *number) {
     if (n < 1 || n > hi) return false;
     *number = static_cast<int>(n);
     return true;
-}
-
-// Adds the members of a list word; prints the table's message and returns 0 on an error.
-template <typename Add>
-int read_members(const char *word, int row, int hi, const char *what, const char *member,
-                 const char *full, Add add) {
-    ListResult r = read_number_list(word, 1, hi, add);
-    switch (r.kind) {
-        case ListResult::ok:
-            return 1;
-        case ListResult::syntax:
-            fprintf(stderr, "%s %d: wrong %s list '%s'.\n", what, row, member, r.rest);
-            return 0;
-        case ListResult::range:
-            fprintf(stderr, "%s %d: wrong %s number %d.\n", what, row, member, r.number);
-            return 0;
-        case ListResult::full:
-            fprintf(stderr, "%s %d: too many %s.\n", what, row, full);
-            return 0;
-    }
-    return 0;
 }
 
 // Columns 1 to 8 of both channel tables.
@@ -106,35 +52,29 @@ struct ChannelCommon {
     int power, scanlist, receive_only;
 };
 
-int parse_channel_common(const RowWords &w, ChannelCommon *c) {
-    c->number = static_cast<int>(number_of(w.word[0]));
-    if (c->number < 1 || c->number > NCHAN) return reject("Bad channel number.\n");
-    c->name = w.word[1];
-    if (!read_mhz(w.word[2], &c->rx_mhz) || !in_supported_band(c->rx_mhz))
-        return reject("Bad receive frequency.\n");
-    double tx;
-    if (!read_mhz(w.word[3], &tx)) return reject("Bad transmit frequency.\n");
-    if (w.word[3][0] == '+' || w.word[3][0] == '-') tx += c->rx_mhz;
-    if (!in_supported_band(tx)) return reject("Bad transmit frequency.\n");
-    c->tx_mhz = tx;
-    if (is_word(w.word[4], "High"))
+int parse_channel_common(const Words &w, ChannelCommon *c) {
+    c->number = static_cast<int>(number_of(w[0]));
+    if (c->number < 1 || c->number > NCHAN) return row_refuse("Bad channel number.\n");
+    c->name = w[1];
+    if (!row_read_mhz(w[2], &c->rx_mhz) || !in_supported_band(c->rx_mhz))
+        return row_refuse("Bad receive frequency.\n");
+    if (!row_read_transmit_mhz(w[3], c->rx_mhz, &c->tx_mhz) || !in_supported_band(c->tx_mhz))
+        return row_refuse("Bad transmit frequency.\n");
+    if (is_keyword(w[4], "High"))
         c->power = POWER_HIGH;
-    else if (is_word(w.word[4], "Low"))
+    else if (is_keyword(w[4], "Low"))
         c->power = POWER_LOW;
-    else if (is_word(w.word[4], "Mid"))
+    else if (is_keyword(w[4], "Mid"))
         c->power = POWER_MID;
-    else if (is_word(w.word[4], "Turbo"))
+    else if (is_keyword(w[4], "Turbo"))
         c->power = POWER_TURBO;
     else
-        return reject("Bad power level.\n");
-    if (!read_reference(w.word[5], NSCANL, &c->scanlist)) return reject("Bad scanlist.\n");
+        return row_refuse("Bad power level.\n");
+    if (!read_reference(w[5], NSCANL, &c->scanlist)) return row_refuse("Bad scanlist.\n");
     // Column 7, the transmit timeout, is not kept by this radio's channel record.
-    if (is_dash(w.word[7]))
-        c->receive_only = 0;
-    else if (is_plus(w.word[7]))
-        c->receive_only = 1;
-    else
-        return reject("Bad receive only flag.\n");
+    unsigned receive_only;
+    if (!row_read_flag(w[7], &receive_only)) return row_refuse("Bad receive only flag.\n");
+    c->receive_only = static_cast<int>(receive_only);
     return 1;
 }
 
@@ -163,28 +103,28 @@ int store_channel(RadioDriver *radio, int first_row, const ChannelCommon &c, cha
     return 1;
 }
 
-int parse_digital(RadioDriver *radio, int first_row, const RowWords &w) {
-    if (w.count < 13) return 0;
+int parse_digital(RadioDriver *radio, int first_row, const Words &w) {
+    if (w.count() < 13) return 0;
     ChannelCommon c;
     if (!parse_channel_common(w, &c)) return 0;
     int admit;
-    if (is_dash(w.word[8]) || is_word(w.word[8], "Always"))
+    if (row_none(w[8]) || is_keyword(w[8], "Always"))
         admit = ADMIT_ALWAYS;
-    else if (is_word(w.word[8], "Free"))
+    else if (is_keyword(w[8], "Free"))
         admit = ADMIT_FREE;
-    else if (is_word(w.word[8], "NColor"))
+    else if (is_keyword(w[8], "NColor"))
         admit = ADMIT_NCOLOR;
-    else if (is_word(w.word[8], "Color"))
+    else if (is_keyword(w[8], "Color"))
         admit = ADMIT_COLOR;
     else
-        return reject("Bad admit criteria.\n");
-    long color = number_of(w.word[9]);
-    if (color < 0 || color > 15) return reject("Bad color code.\n");
-    long slot = number_of(w.word[10]);
-    if (slot < 1 || slot > 2) return reject("Bad timeslot.\n");
+        return row_refuse("Bad admit criteria.\n");
+    long color = number_of(w[9]);
+    if (color < 0 || color > 15) return row_refuse("Bad color code.\n");
+    long slot = number_of(w[10]);
+    if (slot < 1 || slot > 2) return row_refuse("Bad timeslot.\n");
     int grouplist, contact;
-    if (!read_reference(w.word[11], NGLISTS, &grouplist)) return reject("Bad receive grouplist.\n");
-    if (!read_reference(w.word[12], NCONTACTS, &contact)) return reject("Bad transmit contact.\n");
+    if (!read_reference(w[11], NGLISTS, &grouplist)) return row_refuse("Bad receive grouplist.\n");
+    if (!read_reference(w[12], NCONTACTS, &contact)) return row_refuse("Bad transmit contact.\n");
 
     return store_channel(radio, first_row, c,
                          {.mode = MODE_DIGITAL,
@@ -195,31 +135,31 @@ int parse_digital(RadioDriver *radio, int first_row, const RowWords &w) {
                           .contact = contact});
 }
 
-int parse_analog(RadioDriver *radio, int first_row, const RowWords &w) {
-    if (w.count < 13) return 0;
+int parse_analog(RadioDriver *radio, int first_row, const Words &w) {
+    if (w.count() < 13) return 0;
     ChannelCommon c;
     if (!parse_channel_common(w, &c)) return 0;
     int admit;
-    if (is_dash(w.word[8]) || is_word(w.word[8], "Always"))
+    if (row_none(w[8]) || is_keyword(w[8], "Always"))
         admit = ADMIT_ALWAYS;
-    else if (is_word(w.word[8], "Free"))
+    else if (is_keyword(w[8], "Free"))
         admit = ADMIT_FREE;
-    else if (is_word(w.word[8], "Tone"))
+    else if (is_keyword(w[8], "Tone"))
         admit = ADMIT_TONE;
     else
-        return reject("Bad admit criteria.\n");
+        return row_refuse("Bad admit criteria.\n");
     // Column 10, the squelch level, is not kept per channel.
-    int rx_tone = parse_tone(w.word[10]);
-    if (rx_tone == -1) return reject("Bad receive tone.\n");
-    int tx_tone = parse_tone(w.word[11]);
-    if (tx_tone == -1) return reject("Bad transmit tone.\n");
+    int rx_tone = parse_tone(w[10]);
+    if (rx_tone == -1) return row_refuse("Bad receive tone.\n");
+    int tx_tone = parse_tone(w[11]);
+    if (tx_tone == -1) return row_refuse("Bad transmit tone.\n");
     int bandwidth;
-    if (strcmp(w.word[12], "12.5") == 0)
+    if (strcmp(w[12], "12.5") == 0)
         bandwidth = 0;
-    else if (strcmp(w.word[12], "25") == 0)
+    else if (strcmp(w[12], "25") == 0)
         bandwidth = 1;
     else
-        return reject("Bad width.\n");
+        return row_refuse("Bad width.\n");
 
     return store_channel(radio, first_row, c,
                          {.mode = MODE_ANALOG,
@@ -230,26 +170,31 @@ int parse_analog(RadioDriver *radio, int first_row, const RowWords &w) {
                           .bandwidth = bandwidth});
 }
 
-int parse_zone(int first_row, const RowWords &w) {
-    if (w.count < 3) return 0;
-    long number = number_of(w.word[0]);
-    if (number < 1 || number > NZONES) return reject("Bad zone number.\n");
+int parse_zone(int first_row, const Words &w) {
+    if (w.count() < 3) return 0;
+    long number = number_of(w[0]);
+    if (number < 1 || number > NZONES) return row_refuse("Bad zone number.\n");
     if (first_row) erase_zones();
     int z = static_cast<int>(number) - 1;
     zone_bitmap()->set(z);
-    store_ascii_name(zone_name(z)->name.b, w.word[1], sizeof zone_name(z)->name, 0);
+    store_ascii_name(zone_name(z)->name.b, w[1], sizeof zone_name(z)->name, 0);
+    static constexpr ListMessages messages = {
+        "Zone %d: wrong channel list '%s'.\n",
+        "Zone %d: wrong channel number %d.\n",
+        "Zone %d: too many channels.\n",
+    };
     ZoneMembers members(z);
-    return read_members(w.word[2], z + 1, NCHAN, "Zone", "channel", "channels",
-                        [&members](int n) { return members.add(n - 1); });
+    return read_list_column(w[2], z + 1, NCHAN, messages,
+                            [&members](int n) { return members.add(n - 1); });
 }
 
 // Priority channel: "-" none, "Curr" the current channel, or a channel number as typed.
 bool read_priority(const char *word, uint16_t *value) {
-    if (is_dash(word)) {
+    if (row_none(word)) {
         *value = NONE_16;
         return true;
     }
-    if (is_word(word, "Curr")) {
+    if (is_keyword(word, "Curr")) {
         *value = PRIORITY_CURRENT;
         return true;
     }
@@ -259,67 +204,75 @@ bool read_priority(const char *word, uint16_t *value) {
     return true;
 }
 
-int parse_scanlist(int first_row, const RowWords &w) {
-    if (w.count < 6) return 0;
-    long number = number_of(w.word[0]);
-    if (number < 1 || number > NSCANL) return reject("Bad scan list number.\n");
+int parse_scanlist(int first_row, const Words &w) {
+    if (w.count() < 6) return 0;
+    long number = number_of(w[0]);
+    if (number < 1 || number > NSCANL) return row_refuse("Bad scan list number.\n");
     if (first_row) erase_scanlists();
     uint16_t p1, p2;
-    if (!read_priority(w.word[2], &p1)) return reject("Bad priority channel 1.\n");
-    if (!read_priority(w.word[3], &p2)) return reject("Bad priority channel 2.\n");
+    if (!read_priority(w[2], &p1)) return row_refuse("Bad priority channel 1.\n");
+    if (!read_priority(w[3], &p2)) return row_refuse("Bad priority channel 2.\n");
     uint8_t designation;
-    if (is_word(w.word[4], "Last"))
+    if (is_keyword(w[4], "Last"))
         designation = TXDESIG_LAST;
-    else if (is_word(w.word[4], "Sel") || strcmp(w.word[4], "-") == 0)
+    else if (is_keyword(w[4], "Sel") || strcmp(w[4], "-") == 0)
         designation = TXDESIG_SELECTED;
     else
-        return reject("Bad transmit channel.\n");
+        return row_refuse("Bad transmit channel.\n");
     int s = static_cast<int>(number) - 1;
-    setup_scanlist(s, w.word[1], p1, p2, designation);
+    setup_scanlist(s, w[1], p1, p2, designation);
+    static constexpr ListMessages messages = {
+        "Scan list %d: wrong channel list '%s'.\n",
+        "Scan list %d: wrong channel number %d.\n",
+        "Scan list %d: too many channels.\n",
+    };
     ScanlistMembers members = scanlist_members(s);
-    return read_members(w.word[5], s + 1, NCHAN, "Scan list", "channel", "channels",
-                        [&members](int n) { return members.add(n); });
+    return read_list_column(w[5], s + 1, NCHAN, messages,
+                            [&members](int n) { return members.add(n); });
 }
 
-int parse_contact(int first_row, const RowWords &w) {
-    if (w.count < 5) return 0;
-    long number = number_of(w.word[0]);
-    if (number < 1 || number > NCONTACTS) return reject("Bad contact number.\n");
+int parse_contact(int first_row, const Words &w) {
+    if (w.count() < 5) return 0;
+    long number = number_of(w[0]);
+    if (number < 1 || number > NCONTACTS) return row_refuse("Bad contact number.\n");
     if (first_row) erase_contacts();
-    int type;
-    if (is_word(w.word[2], "Group"))
-        type = CALL_GROUP;
-    else if (is_word(w.word[2], "Private"))
-        type = CALL_PRIVATE;
-    else if (is_word(w.word[2], "All"))
-        type = CALL_ALL;
-    else
-        return reject("Bad call type.\n");
-    long id = number_of(w.word[3]);
-    if (id < 1 || id > 0xFFFFFF) return reject("Bad call ID.\n");
+    static constexpr RowKeyword call_types[] = {
+        {"Group", CALL_GROUP},
+        {"Private", CALL_PRIVATE},
+        {"All", CALL_ALL},
+    };
+    unsigned type;
+    if (!row_read_keyword(w[2], call_types, &type)) return row_refuse("Bad call type.\n");
+    long id = number_of(w[3]);
+    if (id < 1 || id > 0xFFFFFF) return row_refuse("Bad call ID.\n");
     int alert;
-    if (is_dash(w.word[4]) || is_word(w.word[4], "No"))
-        alert = ALERT_NONE;
-    else if (is_plus(w.word[4]) || is_word(w.word[4], "Yes"))
-        alert = ALERT_RING;
-    else if (is_word(w.word[4], "Online"))
+    bool ring;
+    if (row_read_yes_no(w[4], &ring))
+        alert = ring ? ALERT_RING : ALERT_NONE;
+    else if (is_keyword(w[4], "Online"))
         alert = ALERT_ONLINE;
     else
-        return reject("Bad receive tone flag.\n");
-    setup_contact(static_cast<int>(number) - 1, w.word[1], type, static_cast<uint32_t>(id), alert);
+        return row_refuse("Bad receive tone flag.\n");
+    setup_contact(static_cast<int>(number) - 1, w[1], static_cast<int>(type),
+                  static_cast<uint32_t>(id), alert);
     return 1;
 }
 
-int parse_grouplist(int first_row, const RowWords &w) {
-    if (w.count < 3) return 0;
-    long number = number_of(w.word[0]);
-    if (number < 1 || number > NGLISTS) return reject("Bad group list number.\n");
+int parse_grouplist(int first_row, const Words &w) {
+    if (w.count() < 3) return 0;
+    long number = number_of(w[0]);
+    if (number < 1 || number > NGLISTS) return row_refuse("Bad group list number.\n");
     if (first_row) erase_grouplists();
     int g = static_cast<int>(number) - 1;
-    setup_grouplist(g, w.word[1]);
+    setup_grouplist(g, w[1]);
+    static constexpr ListMessages messages = {
+        "Group list %d: wrong contact list '%s'.\n",
+        "Group list %d: wrong contact number %d.\n",
+        "Group list %d: too many contacts.\n",
+    };
     GrouplistMembers members = grouplist_members(g);
-    return read_members(w.word[2], g + 1, NCONTACTS, "Group list", "contact", "contacts",
-                        [&members](int n) { return members.add(n); });
+    return read_list_column(w[2], g + 1, NCONTACTS, messages,
+                            [&members](int n) { return members.add(n); });
 }
 
 int parse_message(int first_row, const char *line) {
@@ -330,7 +283,7 @@ int parse_message(int first_row, const char *line) {
         digits = true;
         if (number <= NMESSAGES) number = number * 10 + (*p - '0');
     }
-    if (!digits || number < 1 || number > NMESSAGES) return reject("Bad message number.\n");
+    if (!digits || number < 1 || number > NMESSAGES) return row_refuse("Bad message number.\n");
     if (first_row) erase_messages();
     while (*p == ' ' || *p == '\t') p++;
     store_ascii_name(message_record(static_cast<int>(number) - 1)->text.b, p, MESSAGE_TEXT_SIZE, 0);
@@ -340,10 +293,7 @@ int parse_message(int first_row, const char *line) {
 }  // namespace
 
 bool in_supported_band(double mhz) {
-    // Also refuses nan, which no comparison lets through, before it is cut to whole MHz.
-    if (!(mhz >= 0 && mhz <= 1e6)) return false;
-    long whole = static_cast<long>(mhz);
-    return (whole >= 136 && whole <= 174) || (whole >= 400 && whole <= 480);
+    return in_dmr_bands(mhz);
 }
 
 int parse_tone(const char *text) {
@@ -377,32 +327,27 @@ int parse_tone(const char *text) {
 }
 
 void d868uv_parse_parameter(RadioDriver *, const char *param, const char *value) {
-    if (strcasecmp(param, "Radio") == 0) {
-        if (!radio_is_same_family(value)) fatal("Incompatible model: %s\n", value);
-        return;
-    }
-    // The programming stamp that the other radios' scripts show: not kept by this radio.
-    if (strcasecmp(param, "Last Programmed Date") == 0 ||
-        strcasecmp(param, "CPS Software Version") == 0)
-        return;
+    // "Radio", and the programming stamp that the other radios' scripts show (not kept by this
+    // radio).
+    if (script_common_parameter(param, value)) return;
     d868uv_radio_id *id = radio_id_entry();
-    if (strcasecmp(param, "Name") == 0) {
+    if (is_keyword(param, "Name")) {
         store_ascii_name(id->name.b, value, sizeof id->name, 0);
         return;
     }
-    if (strcasecmp(param, "ID") == 0) {
+    if (is_keyword(param, "ID")) {
         uint32_t current = bcd_be_to_number(id->dmr_id);
         uint32_t dmr_id = script_radio_id(value, current);
         if (dmr_id != current) number_to_bcd_be(id->dmr_id, dmr_id);
         return;
     }
     d868uv_settings *s = settings_block();
-    if (strcasecmp(param, "Intro Line 1") == 0) {
+    if (is_keyword(param, "Intro Line 1")) {
         store_ascii_upper(s->intro_line_1.b, value, INTRO_LINE_SIZE, 0);
         s->intro_flag = 1;
         return;
     }
-    if (strcasecmp(param, "Intro Line 2") == 0) {
+    if (is_keyword(param, "Intro Line 2")) {
         store_ascii_upper(s->intro_line_2.b, value, INTRO_LINE_SIZE, 0);
         s->intro_flag = 1;
         return;
@@ -416,7 +361,7 @@ int d868uv_parse_header(RadioDriver *, const char *line) {
 
 int d868uv_parse_row(RadioDriver *radio, int table, int first_row, const char *line) {
     if (table == TABLE_MESSAGE) return parse_message(first_row, line);
-    RowWords w(line);
+    Words w(line);
     switch (table) {
         case TABLE_DIGITAL:
             return parse_digital(radio, first_row, w);
@@ -436,35 +381,30 @@ int d868uv_parse_row(RadioDriver *radio, int table, int first_row, const char *l
 
 namespace {
 
-void print_channel_problem(int n, const d868uv_channel *ch, const char *what, int number) {
-    fprintf(stderr, "Channel %d '", n + 1);
-    print_ascii_name(stderr, ch->name.b, sizeof ch->name, 0);
-    fprintf(stderr, "': %s %d not found.\n", what, number);
+// "Channel %d '<name>': <what> %d not found."
+void channel_problem(VerifyReport &report, int n, const d868uv_channel *ch, const char *what,
+                     int number) {
+    report.broken("Channel %d", n + 1, print_ascii_name, ch->name.b, sizeof ch->name, what,
+                  number);
 }
 
 }  // namespace
 
 int d868uv_verify_config(RadioDriver *radio) {
-    int errors = 0, nchannels = 0, nzones = 0, nscanlists = 0, ncontacts = 0, nglists = 0;
+    VerifyReport report;
+    int nchannels = 0, nzones = 0, nscanlists = 0, ncontacts = 0, nglists = 0;
 
     for (int n = 0; n < NCHAN; n++) {
         const d868uv_channel *ch = get_channel(n);
         if (!ch) continue;
         nchannels++;
         uint8_t scan = is_dmr6x2(radio) ? ch->scan_list_6x2 : ch->scan_list;
-        if (scan != NONE_8 && !get_scanlist(scan)) {
-            print_channel_problem(n, ch, "scanlist", scan + 1);
-            errors++;
-        }
+        if (scan != NONE_8 && !get_scanlist(scan)) channel_problem(report, n, ch, "scanlist", scan + 1);
         uint16_t contact = ch->tx_contact.get();
-        if (contact != NONE_16 && !get_contact(contact)) {
-            print_channel_problem(n, ch, "contact", contact + 1);
-            errors++;
-        }
-        if (ch->rx_group_list != NONE_8 && !grouplist_present(ch->rx_group_list)) {
-            print_channel_problem(n, ch, "grouplist", ch->rx_group_list + 1);
-            errors++;
-        }
+        if (contact != NONE_16 && !get_contact(contact))
+            channel_problem(report, n, ch, "contact", contact + 1);
+        if (ch->rx_group_list != NONE_8 && !grouplist_present(ch->rx_group_list))
+            channel_problem(report, n, ch, "grouplist", ch->rx_group_list + 1);
     }
 
     for (int z = 0; z < NZONES; z++) {
@@ -474,10 +414,8 @@ int d868uv_verify_config(RadioDriver *radio) {
         for (int i = 0; i < ZONE_SLOTS; i++) {
             uint16_t n = zl->channels.get(i);
             if (n == NONE_16 || get_channel(n)) continue;
-            fprintf(stderr, "Zone %da '", z + 1);
-            print_ascii_name(stderr, zone_name(z)->name.b, 16, 0);
-            fprintf(stderr, "': channel %d not found.\n", n + 1);
-            errors++;
+            report.broken("Zone %da", z + 1, print_ascii_name, zone_name(z)->name.b, 16, "channel",
+                          n + 1);
         }
     }
 
@@ -488,10 +426,8 @@ int d868uv_verify_config(RadioDriver *radio) {
         for (int i = 0; i < SCANLIST_SLOTS; i++) {
             uint16_t n = sl->channels.get(i);
             if (n == NONE_16 || get_channel(n)) continue;
-            fprintf(stderr, "Scanlist %d '", s + 1);
-            print_ascii_name(stderr, sl->name.b, sizeof sl->name, 0);
-            fprintf(stderr, "': channel %d not found.\n", n + 1);
-            errors++;
+            report.broken("Scanlist %d", s + 1, print_ascii_name, sl->name.b, sizeof sl->name,
+                          "channel", n + 1);
         }
     }
 
@@ -502,10 +438,8 @@ int d868uv_verify_config(RadioDriver *radio) {
         for (int i = 0; i < GLIST_SLOTS; i++) {
             uint32_t c = gl->contacts[i].get();
             if (c == NONE_32 || (c < static_cast<uint32_t>(NCONTACTS) && get_contact(c))) continue;
-            fprintf(stderr, "Grouplist %d '", g + 1);
-            print_ascii_name(stderr, gl->name.b, sizeof gl->name, 0);
-            fprintf(stderr, "': contact %u not found.\n", c + 1);
-            errors++;
+            report.broken("Grouplist %d", g + 1, print_ascii_name, gl->name.b, sizeof gl->name,
+                          "contact", static_cast<long long>(c) + 1);
         }
     }
 
@@ -516,16 +450,10 @@ int d868uv_verify_config(RadioDriver *radio) {
         if (!get_contact(k - 1)) {
             fprintf(stderr, "Contact %d is missing.\n", k);
             fprintf(stderr, "Contacts must be continuous for %s.\n", radio->name);
-            errors++;
+            report.count_error();
             break;
         }
     }
 
-    if (errors) {
-        fprintf(stderr, "Total %d errors.\n", errors);
-        return 0;
-    }
-    fprintf(stderr, "Total %d channels, %d zones, %d scanlists, %d contacts, %d grouplists.\n",
-            nchannels, nzones, nscanlists, ncontacts, nglists);
-    return 1;
+    return report.finish(nchannels, nzones, nscanlists, ncontacts, nglists);
 }

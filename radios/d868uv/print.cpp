@@ -259,15 +259,8 @@ void print_runs(FILE *out, const T *sorted, int count, T empty) {
 }
 
 // "Name: value" with the text, or "-" when there is none.
-void print_text_parameter(FILE *out, const char *name, const uint8_t *text, int size) {
-    fprintf(out, "%s: ", name);
-    unsigned loss = 0;
-    if (text_present(text))
-        loss = print_ascii_name(out, text, size, 0);
-    else
-        fprintf(out, "-");
-    fprintf(out, "\n");
-    warn_text_loss(loss, name, 0);
+void print_parameter_text(FILE *out, const char *name, const uint8_t *text, int size) {
+    print_text_parameter(out, name, print_ascii_name, text, size, text_present(text));
 }
 
 void print_grouplist_members(FILE *out, const d868uv_grouplist *gl) {
@@ -435,10 +428,10 @@ void d868uv_print_config(RadioDriver *radio, FILE *out, int verbose) {
     if (verbose) fprintf(out, "\n# Unique DMR ID and name of this radio.");
     fprintf(out, "\nID: %u\n", bcd_be_to_number(id->dmr_id));
     warn_unless_radio_id(bcd_be_to_number(id->dmr_id));
-    print_text_parameter(out, "Name", id->name.b, sizeof id->name);
+    print_parameter_text(out, "Name", id->name.b, sizeof id->name);
 
     const d868uv_settings *s = settings_block();
     if (verbose) fprintf(out, "\n# Text displayed when the radio powers up.\n");
-    print_text_parameter(out, "Intro Line 1", s->intro_line_1.b, INTRO_LINE_SIZE);
-    print_text_parameter(out, "Intro Line 2", s->intro_line_2.b, INTRO_LINE_SIZE);
+    print_parameter_text(out, "Intro Line 1", s->intro_line_1.b, INTRO_LINE_SIZE);
+    print_parameter_text(out, "Intro Line 2", s->intro_line_2.b, INTRO_LINE_SIZE);
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "frontend/driver.h"
+#include "frontend/script_columns.h"
 #include "radios/rd5r/layout.h"
 
 // Image files.
@@ -15,9 +16,9 @@ void rd5r_save_image(FILE *img);
 // Printer.
 void rd5r_print_version(FILE *out);
 void rd5r_print_config(const rd5r_family &f, RadioDriver *radio, FILE *out, int verbose);
-// A list column: the non-zero slots sorted, consecutive numbers as ranges ("1-3,5"), each less
-// one when minus_one is set (scan list members).
-void rd5r_print_number_list(FILE *out, const le16 *slots, int count, bool minus_one);
+// How a scan list's priority and designated channels are stored: none 0, the selected channel
+// 1, channel N as N + 1.
+inline constexpr ChannelRefCode rd5r_channel_ref_code = {RD5R_REF_NONE, RD5R_REF_SELECTED, 1};
 
 // Parser and verifier.
 void rd5r_parse_parameter(const char *name, const char *value);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "frontend/driver.h"
+#include "util/encode.h"
 
 uint32_t bcd8::get() const {
     uint32_t n = 0;
@@ -49,10 +50,7 @@ bool rd5r_have_channels(unsigned mode) {
 }
 
 bool rd5r_is_valid_frequency(double mhz) {
-    // Also refuses nan and huge values, which could not be cut to whole MHz.
-    if (!(mhz >= 0 && mhz < 1000)) return false;
-    int whole = static_cast<int>(mhz);
-    return (whole >= 136 && whole <= 174) || (whole >= 400 && whole <= 480);
+    return in_dmr_bands(mhz);
 }
 
 rd5r_zone_bitmap *rd5r_zone_bitmap_at() {

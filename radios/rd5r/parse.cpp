@@ -3,89 +3,21 @@
 // Rows are checked column by column in the radio's order; the first bad column prints its
 // message on standard error and refuses the row (the script reader then reports the line and
 // stops). Nothing of a refused row is stored.
-#include <strings.h>
-
-#include <climits>
-#include <cstdlib>
 #include <cstring>
-#include <string>
 
 #include "frontend/script.h"
+#include "frontend/script_columns.h"
 #include "radios/rd5r/family.h"
 #include "util/encode.h"
 #include "util/error.h"
+#include "util/member_list.h"
 #include "util/text.h"
 
 namespace {
 
-// The blank-separated words of a row, at most 13 (the channel tables' columns); the rest of
-// the row is ignored.
-class RowWords {
-  public:
-    static constexpr int MOST = 13;
+// The words of a row, at most 13 (the channel tables' columns), parted by blanks and tabs.
+using Words = RowWords<13>;
 
-    explicit RowWords(const char *row) : copy_(row) {
-        char *at = copy_.data();
-        for (;;) {
-            at += strspn(at, " \t");
-            if (*at == 0 || count_ == MOST) break;
-            word_[count_++] = at;
-            at += strcspn(at, " \t");
-            if (*at) *at++ = 0;
-        }
-    }
-    int count() const { return count_; }
-    const char *operator[](int i) const { return word_[i]; }
-
-  private:
-    std::string copy_;
-    const char *word_[MOST] = {};
-    int count_ = 0;
-};
-
-// A decimal number with an optional sign at the start of a word; a word without one reads as
-// 0, and a number too large for a long as the largest one.
-long number_of(const char *word) {
-    return strtol(word, nullptr, 10);
-}
-
-bool is_keyword(const char *word, const char *keyword) {
-    return strcasecmp(word, keyword) == 0;
-}
-
-// Columns that allow "-" for none test only the first character.
-bool means_none(const char *word) {
-    return word[0] == '-';
-}
-
-bool refuse(const char *message) {
-    fputs(message, stderr);
-    return false;
-}
-
-// A number lo..hi.
-bool read_number(const char *word, int lo, int hi, int *value) {
-    long n = number_of(word);
-    if (n < lo || n > hi) return false;
-    *value = static_cast<int>(n);
-    return true;
-}
-
-// "-" for none (0), or a number 1..hi.
-bool read_reference(const char *word, int hi, int *value) {
-    if (means_none(word)) {
-        *value = 0;
-        return true;
-    }
-    return read_number(word, 1, hi, value);
-}
-
-// A frequency in MHz; false when the word does not start with a number.
-bool read_mhz(const char *word, double *mhz) {
-    char *end;
-    *mhz = strtod(word, &end);
-    return end != word;
-}
 
 // What a channel row says, once every column has passed.
 struct ChannelRow {
@@ -95,40 +27,18 @@ struct ChannelRow {
     rd5r_channel_values v;
 };
 
-bool check_squelch(const rd5r_family &f, const char *word, ChannelRow *row) {
-    if (f.squelch == rd5r_squelch_field::byte55_level) {
-        int level;
-        if (!read_number(word, 0, 9, &level)) return false;
-        row->v.squelch = static_cast<unsigned>(level);
-    } else if (is_keyword(word, "Normal")) {
-        row->v.squelch = 1;
-    } else if (is_keyword(word, "Tight")) {
-        row->v.squelch = 0;
-    } else {
-        return false;
-    }
-    return true;
-}
-
-// A tone column; false when the text is no tone.
-bool read_tone(const char *word, uint16_t *tone) {
-    int t = encode_tone(word);
-    if (t < 0) return false;
-    *tone = static_cast<uint16_t>(t);
-    return true;
-}
-
 // Columns 1-8 of both channel tables, with the analog squelch checked after the scan list.
-bool check_channel_common(const rd5r_family &f, const RowWords &w, bool digital, ChannelRow *row) {
+bool check_channel_common(const rd5r_family &f, const Words &w, bool digital, ChannelRow *row) {
     int number;
-    if (!read_number(w[0], 1, RD5R_CHANNEL_COUNT, &number)) return refuse("Bad channel number.\n");
+    if (!row_read_number(w[0], 1, RD5R_CHANNEL_COUNT, &number))
+        return row_refuse("Bad channel number.\n");
     row->index = number - 1;
     row->name = w[1];
-    if (!read_mhz(w[2], &row->rx_mhz) || !rd5r_is_valid_frequency(row->rx_mhz))
-        return refuse("Bad receive frequency.\n");
-    if (!read_mhz(w[3], &row->tx_mhz)) return refuse("Bad transmit frequency.\n");
-    if (w[3][0] == '+' || w[3][0] == '-') row->tx_mhz += row->rx_mhz;
-    if (!rd5r_is_valid_frequency(row->tx_mhz)) return refuse("Bad transmit frequency.\n");
+    if (!row_read_mhz(w[2], &row->rx_mhz) || !rd5r_is_valid_frequency(row->rx_mhz))
+        return row_refuse("Bad receive frequency.\n");
+    if (!row_read_transmit_mhz(w[3], row->rx_mhz, &row->tx_mhz) ||
+        !rd5r_is_valid_frequency(row->tx_mhz))
+        return row_refuse("Bad transmit frequency.\n");
     rd5r_channel_values &v = row->v;
     v.digital = digital;
     if (is_keyword(w[4], "High"))
@@ -136,61 +46,58 @@ bool check_channel_common(const rd5r_family &f, const RowWords &w, bool digital,
     else if (is_keyword(w[4], "Low"))
         v.power_high = 0;
     else
-        return refuse("Bad power level.\n");
-    if (!read_reference(w[5], f.scanlist_count, &v.scan_list)) return refuse("Bad scanlist.\n");
-    if (!digital && !check_squelch(f, w[9], row)) return refuse("Bad squelch level.\n");
-    // A negative time-out would be stored as a huge one: it is refused like 570.
-    long seconds = number_of(w[6]);
-    if (seconds < 0 || seconds > 555 || seconds % 15 != 0) return refuse("Bad timeout timer.\n");
-    v.tot_steps = static_cast<int>(seconds / 15);
-    if (w[7][0] == '-')
-        v.rx_only = 0;
-    else if (w[7][0] == '+')
-        v.rx_only = 1;
-    else
-        return refuse("Bad receive only flag.\n");
-    if (means_none(w[8]) || is_keyword(w[8], "Always"))
+        return row_refuse("Bad power level.\n");
+    if (!row_read_reference(w[5], f.scanlist_count, &v.scan_list))
+        return row_refuse("Bad scanlist.\n");
+    bool level = f.squelch == rd5r_squelch_field::byte55_level;
+    if (!digital && !row_read_squelch(w[9], level, &v.squelch))
+        return row_refuse("Bad squelch level.\n");
+    int seconds;
+    if (!row_read_timeout(w[6], &seconds)) return row_refuse("Bad timeout timer.\n");
+    v.tot_steps = seconds / 15;
+    if (!row_read_flag(w[7], &v.rx_only)) return row_refuse("Bad receive only flag.\n");
+    if (row_none(w[8]) || is_keyword(w[8], "Always"))
         v.admit = 0;
     else if (is_keyword(w[8], "Free"))
         v.admit = 1;
     else if (digital && is_keyword(w[8], "Color"))
         v.admit = 2;
     else
-        return refuse("Bad admit criteria.\n");
+        return row_refuse("Bad admit criteria.\n");
     v.rx_freq = mhz_to_bcd(row->rx_mhz);
     v.tx_freq = mhz_to_bcd(row->tx_mhz);
     return true;
 }
 
-bool check_digital(const rd5r_family &f, const RowWords &w, ChannelRow *row) {
+bool check_digital(const rd5r_family &f, const Words &w, ChannelRow *row) {
     if (!check_channel_common(f, w, true, row)) return false;
     rd5r_channel_values &v = row->v;
-    if (!read_number(w[9], 0, 15, &v.color_code)) return refuse("Bad color code.\n");
-    if (!read_number(w[10], 1, 2, &v.time_slot)) return refuse("Bad timeslot.\n");
-    if (!read_reference(w[11], f.grouplist_count, &v.group_list))
-        return refuse("Bad receive grouplist.\n");
-    if (!read_reference(w[12], f.contact_count, &v.contact))
-        return refuse("Bad transmit contact.\n");
+    if (!row_read_number(w[9], 0, 15, &v.color_code)) return row_refuse("Bad color code.\n");
+    if (!row_read_number(w[10], 1, 2, &v.time_slot)) return row_refuse("Bad timeslot.\n");
+    if (!row_read_reference(w[11], f.grouplist_count, &v.group_list))
+        return row_refuse("Bad receive grouplist.\n");
+    if (!row_read_reference(w[12], f.contact_count, &v.contact))
+        return row_refuse("Bad transmit contact.\n");
     return true;
 }
 
-bool check_analog(const rd5r_family &f, const RowWords &w, ChannelRow *row) {
+bool check_analog(const rd5r_family &f, const Words &w, ChannelRow *row) {
     if (!check_channel_common(f, w, false, row)) return false;
     rd5r_channel_values &v = row->v;
-    if (!read_tone(w[10], &v.rx_tone)) return refuse("Bad receive tone.\n");
-    if (!read_tone(w[11], &v.tx_tone)) return refuse("Bad transmit tone.\n");
+    if (!row_read_tone(w[10], &v.rx_tone)) return row_refuse("Bad receive tone.\n");
+    if (!row_read_tone(w[11], &v.tx_tone)) return row_refuse("Bad transmit tone.\n");
     if (strcmp(w[12], "12.5") == 0)
         v.bandwidth_25 = 0;
     else if (strcmp(w[12], "25") == 0)
         v.bandwidth_25 = 1;
     else
-        return refuse("Bad width.\n");
+        return row_refuse("Bad width.\n");
     return true;
 }
 
 int parse_channel(const rd5r_family &f, RadioDriver *radio, int first_row, const char *line,
                   bool digital) {
-    RowWords w(line);
+    Words w(line);
     if (w.count() < 13) return 0;
     ChannelRow row{};
     if (!(digital ? check_digital(f, w, &row) : check_analog(f, w, &row))) return 0;
@@ -209,136 +116,79 @@ int parse_channel(const rd5r_family &f, RadioDriver *radio, int first_row, const
     return 1;
 }
 
-// Texts of one list column's messages; each takes the row's number first.
-struct ListMessages {
-    const char *wrong_list;    // with the rest of the word from the bad character
-    const char *wrong_number;  // with the number
-    const char *too_many;
-};
-
-template <typename Add>
-bool read_list(const char *word, int owner, int hi, const ListMessages &m, Add add) {
-    ListResult r = read_number_list(word, 1, hi, add);
-    switch (r.kind) {
-        case ListResult::ok:
-            return true;
-        case ListResult::syntax:
-            fprintf(stderr, m.wrong_list, owner, r.rest);
-            return false;
-        case ListResult::range:
-            fprintf(stderr, m.wrong_number, owner, r.number);
-            return false;
-        case ListResult::full:
-            if (m.too_many) fprintf(stderr, m.too_many, owner);
-            return false;
-    }
-    return false;
-}
-
-constexpr int HELD_ALREADY = -1;
-constexpr int NO_ROOM = -2;
-
-// Adds a number to slots filled from the front, unless a slot holds it already. Returns the
-// slot it was placed in, HELD_ALREADY, or NO_ROOM when every slot holds another number.
-int add_to_slots(le16 *slots, int count, int value) {
-    for (int i = 0; i < count; i++) {
-        if (slots[i].get() == value) return HELD_ALREADY;
-        if (slots[i].get() == 0) {
-            slots[i].set(static_cast<uint16_t>(value));
-            return i;
-        }
-    }
-    return NO_ROOM;
-}
+// The slots of a zone's channels or a group list's contacts, filled from the front, 0 empty.
+using SlotRun = ListSlots<le16, 0>;
+using Members = MemberList<SlotRun>;
 
 int parse_zone(int first_row, const char *line) {
-    RowWords w(line);
+    Words w(line);
     if (w.count() < 3) return 0;
     int n;
-    if (!read_number(w[0], 1, RD5R_ZONE_COUNT, &n)) return refuse("Bad zone number.\n");
+    if (!row_read_number(w[0], 1, RD5R_ZONE_COUNT, &n)) return row_refuse("Bad zone number.\n");
     if (first_row) rd5r_erase_zones();
     rd5r_zone &z = *rd5r_zone_at(n);
     store_ascii_name(z.name.b, w[1], sizeof z.name, RD5R_TEXT_FILL);
     memset(z.channels.bytes(), 0, sizeof z.channels);
     rd5r_zone_bitmap_at()->set(n - 1, true);
-    if (means_none(w[2])) return 1;
+    if (row_none(w[2])) return 1;
     static constexpr ListMessages messages = {
         "Zone %d: wrong channel list '%s'.\n",
         "Zone %d: wrong channel number %d.\n",
         "Zone %d: too many channels.\n",
     };
-    return read_list(w[2], n, RD5R_CHANNEL_COUNT, messages, [&](int c) {
-        return add_to_slots(z.channels.slot, RD5R_ZONE_SLOTS, c) != NO_ROOM;
-    });
-}
-
-// A priority or designated channel column: the word for none, "Sel", or a channel number N
-// (stored N + 1).
-bool read_channel_ref(const char *word, bool dash_is_none, uint16_t *ref) {
-    if (dash_is_none ? means_none(word) : is_keyword(word, "Last")) {
-        *ref = RD5R_REF_NONE;
-        return true;
-    }
-    if (is_keyword(word, "Sel")) {
-        *ref = RD5R_REF_SELECTED;
-        return true;
-    }
-    int n;
-    if (!read_number(word, 1, RD5R_CHANNEL_COUNT, &n)) return false;
-    *ref = static_cast<uint16_t>(n + 1);
-    return true;
+    Members members({z.channels.slot, RD5R_ZONE_SLOTS}, RD5R_CHANNEL_COUNT + 1);
+    return read_list_column(w[2], n, RD5R_CHANNEL_COUNT, messages,
+                            [&](int c) { return members.add(static_cast<uint32_t>(c)); });
 }
 
 int parse_scanlist(const rd5r_family &f, int first_row, const char *line) {
-    RowWords w(line);
+    Words w(line);
     if (w.count() < 6) return 0;
     int n;
-    if (!read_number(w[0], 1, f.scanlist_count, &n)) return refuse("Bad scan list number.\n");
+    if (!row_read_number(w[0], 1, f.scanlist_count, &n))
+        return row_refuse("Bad scan list number.\n");
     if (first_row) rd5r_erase_scanlists(f);
+    const ChannelRefCode &code = rd5r_channel_ref_code;
     uint16_t prio1, prio2, tx;
-    if (!read_channel_ref(w[2], true, &prio1)) return refuse("Bad priority channel 1.\n");
-    if (!read_channel_ref(w[3], true, &prio2)) return refuse("Bad priority channel 2.\n");
-    if (!read_channel_ref(w[4], false, &tx)) return refuse("Bad transmit channel.\n");
+    if (!row_read_channel_ref(w[2], true, code, RD5R_CHANNEL_COUNT, &prio1))
+        return row_refuse("Bad priority channel 1.\n");
+    if (!row_read_channel_ref(w[3], true, code, RD5R_CHANNEL_COUNT, &prio2))
+        return row_refuse("Bad priority channel 2.\n");
+    if (!row_read_channel_ref(w[4], false, code, RD5R_CHANNEL_COUNT, &tx))
+        return row_refuse("Bad transmit channel.\n");
 
     rd5r_setup_scanlist(f, n, prio1, prio2, tx);
     rd5r_scanlist &s = *rd5r_scanlist_at(f, n);
     store_ascii_name(s.name.b, w[1], sizeof s.name, RD5R_TEXT_FILL);
 
-    if (means_none(w[5])) return 1;
+    if (row_none(w[5])) return 1;
     if (is_keyword(w[5], "Sel")) return rd5r_scanlist_append(f, n, 0);
     static constexpr ListMessages messages = {
         "Scan list %d: wrong channel list '%s'.\n",
         "Scan list %d: wrong channel number %d.\n",
         "Scan list %d: too many channels.\n",
     };
-    return read_list(w[5], n, RD5R_CHANNEL_COUNT, messages,
+    return read_list_column(w[5], n, RD5R_CHANNEL_COUNT, messages,
                      [&](int c) { return rd5r_scanlist_append(f, n, c); });
 }
 
 int parse_contact(const rd5r_family &f, int first_row, const char *line) {
-    RowWords w(line);
+    Words w(line);
     if (w.count() < 5) return 0;
     int n;
-    if (!read_number(w[0], 1, f.contact_count, &n)) return refuse("Bad contact number.\n");
+    if (!row_read_number(w[0], 1, f.contact_count, &n)) return row_refuse("Bad contact number.\n");
     if (first_row) rd5r_erase_contacts(f);
+    static constexpr RowKeyword call_types[] = {
+        {"Group", rd5r_contact::TYPE_GROUP},
+        {"Private", rd5r_contact::TYPE_PRIVATE},
+        {"All", rd5r_contact::TYPE_ALL},
+    };
     unsigned type;
-    if (is_keyword(w[2], "Group"))
-        type = rd5r_contact::TYPE_GROUP;
-    else if (is_keyword(w[2], "Private"))
-        type = rd5r_contact::TYPE_PRIVATE;
-    else if (is_keyword(w[2], "All"))
-        type = rd5r_contact::TYPE_ALL;
-    else
-        return refuse("Bad call type.\n");
+    if (!row_read_keyword(w[2], call_types, &type)) return row_refuse("Bad call type.\n");
     int id;
-    if (!read_number(w[3], 1, 16777215, &id)) return refuse("Bad call ID.\n");
+    if (!row_read_number(w[3], 1, 16777215, &id)) return row_refuse("Bad call ID.\n");
     bool tone;
-    if (means_none(w[4]) || is_keyword(w[4], "No"))
-        tone = false;
-    else if (w[4][0] == '+' || is_keyword(w[4], "Yes"))
-        tone = true;
-    else
-        return refuse("Bad receive tone flag.\n");
+    if (!row_read_yes_no(w[4], &tone)) return row_refuse("Bad receive tone flag.\n");
 
     rd5r_write_contact(f, n, type, static_cast<uint32_t>(id), tone);
     rd5r_contact &c = *rd5r_contact_at(f, n);
@@ -347,10 +197,11 @@ int parse_contact(const rd5r_family &f, int first_row, const char *line) {
 }
 
 int parse_grouplist(const rd5r_family &f, int first_row, const char *line) {
-    RowWords w(line);
+    Words w(line);
     if (w.count() < 3) return 0;
     int n;
-    if (!read_number(w[0], 1, f.grouplist_count, &n)) return refuse("Bad group list number.\n");
+    if (!row_read_number(w[0], 1, f.grouplist_count, &n))
+        return row_refuse("Bad group list number.\n");
     // The GD-77 keeps 76 group lists in its image, but only the first 40 (the 40th with 16
     // contacts) lie in the memory that is read and written: the rest never reaches the radio.
     int kept = f.kept_grouplists();
@@ -367,7 +218,7 @@ int parse_grouplist(const rd5r_family &f, int first_row, const char *line) {
     rd5r_grouplist g = rd5r_grouplist_at(f, n);
     store_ascii_name(g.name->b, w[1], sizeof *g.name, RD5R_TEXT_FILL);
     *g.count = RD5R_GROUPLIST_EMPTY;
-    if (means_none(w[2])) return 1;
+    if (row_none(w[2])) return 1;
 
     // The RD-5R's parser fills 15 of the 16 slots; the GD-77's all 32, but in group list 40
     // only the 16 that are transferred.
@@ -378,10 +229,11 @@ int parse_grouplist(const rd5r_family &f, int first_row, const char *line) {
         "Group list %d: wrong contact list '%s'.\n", "Group list %d: wrong contact number %d.\n",
         nullptr,  // told below, with the reason
     };
-    bool ok = read_list(w[2], n, f.contact_count, messages, [&](int c) {
-        int slot = add_to_slots(g.contacts, room, c);
+    Members members({g.contacts, room}, static_cast<uint32_t>(f.contact_count) + 1);
+    bool ok = read_list_column(w[2], n, f.contact_count, messages, [&](int c) {
+        int slot;
+        full = !members.add(static_cast<uint32_t>(c), &slot);
         if (slot >= 0) *g.count = static_cast<uint8_t>(slot + 2);  // contacts plus one
-        full = slot == NO_ROOM;
         return !full;
     });
     if (full) {
@@ -394,20 +246,19 @@ int parse_grouplist(const rd5r_family &f, int first_row, const char *line) {
 }
 
 int parse_message(int first_row, const char *line) {
-    char *text;
-    long n = strtol(line, &text, 10);
-    if (text == line || n < 1 || n > RD5R_MESSAGE_COUNT) return refuse("Bad message number.\n");
+    int n;
+    const char *text = row_message_text(line, RD5R_MESSAGE_COUNT, &n);
+    if (!text) return row_refuse("Bad message number.\n");
     if (first_row) rd5r_erase_messages();
-    while (*text == ' ' || *text == '\t') text++;
-    rd5r_set_message(static_cast<int>(n), reinterpret_cast<const uint8_t *>(text), strlen(text));
+    rd5r_set_message(n, reinterpret_cast<const uint8_t *>(text), strlen(text));
     return 1;
 }
 
 }  // namespace
 
 void rd5r_parse_parameter(const char *name, const char *value) {
-    if (is_keyword(name, "Radio")) {
-        if (!radio_is_same_family(value)) fatal("Incompatible model: %s\n", value);
+    if (script_common_parameter(name, value)) {
+        // "Radio" and the programming stamp.
     } else if (is_keyword(name, "Name")) {
         store_ascii_name(radio_image + RD5R_RADIO_NAME, value, RD5R_RADIO_NAME_SIZE,
                          RD5R_TEXT_FILL);
@@ -416,9 +267,6 @@ void rd5r_parse_parameter(const char *name, const char *value) {
         uint32_t current = id->get();
         uint32_t dmr_id = script_radio_id(value, current);
         if (dmr_id != current) id->set(dmr_id);
-    } else if (is_keyword(name, "Last Programmed Date") ||
-               is_keyword(name, "CPS Software Version")) {
-        // The stamp is rewritten after the script has been read.
     } else if (is_keyword(name, "Intro Line 1")) {
         store_ascii_name(radio_image + RD5R_INTRO_LINE1, value, RD5R_INTRO_LINE_SIZE,
                          RD5R_TEXT_FILL);

@@ -1,8 +1,6 @@
 // The configuration script printer of the families on the RD-5R code.
-#include <cstdlib>
-#include <cstring>
-
 #include "frontend/script.h"
+#include "frontend/script_columns.h"
 #include "radios/rd5r/family.h"
 #include "util/encode.h"
 #include "util/text.h"
@@ -17,15 +15,8 @@ unsigned print_name(FILE *out, const ascii_text<N> &name, int padded) {
 
 // "Name: value" with the text, or "-" when it is empty, and the warning about the text.
 template <int N>
-void print_text_parameter(FILE *out, const char *name, const ascii_text<N> &text) {
-    fprintf(out, "%s: ", name);
-    unsigned loss = 0;
-    if (rd5r_text_in_use(text))
-        loss = print_name(out, text, 0);
-    else
-        fprintf(out, "-");
-    fprintf(out, "\n");
-    warn_text_loss(loss, name, 0);
+void print_parameter_text(FILE *out, const char *name, const ascii_text<N> &text) {
+    print_text_parameter(out, name, print_ascii_name, text.b, N, rd5r_text_in_use(text));
 }
 
 void print_table_name_line(FILE *out) {
@@ -45,22 +36,6 @@ void print_channel_comment_head(FILE *out, const char *what, const char *scan_li
     fprintf(out, "# 8) Receive only: -, +\n");
 }
 
-// The transmit column, an offset ("+5", "-0.6") or an absolute frequency. An offset of 10 MHz
-// or more with five decimals ("+12.34565"), or an absolute frequency with five ("446.00625"),
-// fills the whole column; a blank then keeps the power column a word of its own, or the row
-// would not read back.
-void print_transmit(FILE *out, uint32_t rx, uint32_t tx) {
-    char text[32] = "";
-    FILE *column = fmemopen(text, sizeof text - 1, "w");
-    if (column) {
-        print_freq_offset(column, rx, tx);
-        fclose(column);
-    }
-    fputs(text, out);
-    size_t len = strlen(text);
-    if (len == 0 || text[len - 1] != ' ') fputc(' ', out);
-}
-
 // The columns that digital and analog rows share: number, name, frequencies, power, scan list,
 // time-out, receive only and admit criteria. Returns what the script cannot carry of the name.
 unsigned print_channel_base(FILE *out, const rd5r_channel &ch, int number) {
@@ -69,7 +44,7 @@ unsigned print_channel_base(FILE *out, const rd5r_channel &ch, int number) {
     fputc(' ', out);
     print_freq_bcd(out, ch.rx_freq.get());
     fputc(' ', out);
-    print_transmit(out, ch.rx_freq.get(), ch.tx_freq.get());
+    print_transmit_column(out, ch.rx_freq.get(), ch.tx_freq.get());
     fprintf(out, "%-4s  ", ch.power_high() ? "High" : "Low");
     if (ch.scan_list_index.get() == 0)
         fprintf(out, "-    ");
@@ -164,14 +139,6 @@ void print_analog_channels(const rd5r_family &f, FILE *out, int verbose) {
     }
 }
 
-// A list column, or "-" when its first slot is empty.
-void print_list_or_dash(FILE *out, const le16 *slots, int count) {
-    if (slots[0].get() == 0)
-        fprintf(out, "-");
-    else
-        rd5r_print_number_list(out, slots, count, false);
-}
-
 bool any_byte_set(const uint8_t *bytes, int count) {
     for (int i = 0; i < count; i++)
         if (bytes[i] != 0) return true;
@@ -196,22 +163,10 @@ void print_zones(FILE *out, int verbose) {
         fprintf(out, "%4d    ", n);
         unsigned loss = print_name(out, z->name, 1);
         fprintf(out, " ");
-        print_list_or_dash(out, z->channels.slot, RD5R_ZONE_SLOTS);
+        print_number_list_or_dash(out, z->channels.slot, RD5R_ZONE_SLOTS);
         fprintf(out, "\n");
         warn_text_loss(loss, "Zone", n);
     }
-}
-
-// A priority or designated channel reference: "none" and "selected" have words, channel N
-// (stored N + 1) its number.
-void print_channel_ref(FILE *out, uint16_t ref, const char *none, const char *selected,
-                       const char *number_format) {
-    if (ref == RD5R_REF_NONE)
-        fprintf(out, "%s", none);
-    else if (ref == RD5R_REF_SELECTED)
-        fprintf(out, "%s", selected);
-    else
-        fprintf(out, number_format, ref - 1);
 }
 
 void print_scanlists(const rd5r_family &f, FILE *out, int verbose) {
@@ -234,12 +189,13 @@ void print_scanlists(const rd5r_family &f, FILE *out, int verbose) {
         if (!s) continue;
         fprintf(out, "%5d    ", n);
         unsigned loss = print_name(out, s->name, 1);
-        print_channel_ref(out, s->priority_ch1.get(), " -    ", " Sel  ", " %-4d ");
-        print_channel_ref(out, s->priority_ch2.get(), "-    ", "Sel  ", "%-4d ");
-        print_channel_ref(out, s->tx_designated_ch.get(), "Last ", "Sel  ", "%-4d ");
+        const ChannelRefCode &code = rd5r_channel_ref_code;
+        print_channel_ref(out, s->priority_ch1.get(), code, " -    ", " Sel  ", " %-4d ");
+        print_channel_ref(out, s->priority_ch2.get(), code, "-    ", "Sel  ", "%-4d ");
+        print_channel_ref(out, s->tx_designated_ch.get(), code, "Last ", "Sel  ", "%-4d ");
         // Slot 0 holds the selected channel; the listed channels follow it.
         if (s->member.get(1) != 0)
-            rd5r_print_number_list(out, s->member.slot + 1, RD5R_SCANLIST_SLOTS - 1, true);
+            print_number_list(out, s->member.slot + 1, RD5R_SCANLIST_SLOTS - 1, true);
         else
             fprintf(out, "Sel");
         fprintf(out, "\n");
@@ -291,7 +247,7 @@ void print_grouplists(const rd5r_family &f, FILE *out, int verbose) {
         fprintf(out, "%5d     ", n);
         unsigned loss = print_name(out, *g.name, 1);
         fprintf(out, " ");
-        print_list_or_dash(out, g.contacts, f.grouplist_slots);
+        print_number_list_or_dash(out, g.contacts, f.grouplist_slots);
         fprintf(out, "\n");
         warn_text_loss(loss, "Grouplist", n);
     }
@@ -323,29 +279,17 @@ void print_identity(FILE *out, int verbose) {
     uint32_t id = record_at<bcd8>(radio_image, RD5R_RADIO_ID)->get();
     fprintf(out, "\nID: %u\n", id);
     warn_unless_radio_id(id);
-    print_text_parameter(
+    print_parameter_text(
         out, "Name", *record_at<ascii_text<RD5R_RADIO_NAME_SIZE>>(radio_image, RD5R_RADIO_NAME));
     if (verbose) fprintf(out, "\n# Text displayed when the radio powers up.\n");
     using intro_line = ascii_text<RD5R_INTRO_LINE_SIZE>;
-    print_text_parameter(out, "Intro Line 1",
+    print_parameter_text(out, "Intro Line 1",
                          *record_at<intro_line>(radio_image, RD5R_INTRO_LINE1));
-    print_text_parameter(out, "Intro Line 2",
+    print_parameter_text(out, "Intro Line 2",
                          *record_at<intro_line>(radio_image, RD5R_INTRO_LINE2));
 }
 
 }  // namespace
-
-void rd5r_print_number_list(FILE *out, const le16 *slots, int count, bool minus_one) {
-    constexpr int MOST = 32;  // the longest list: a GD-77 group list
-    if (count <= 0 || count > MOST) return;
-    uint16_t sorted[MOST];
-    for (int i = 0; i < count; i++) sorted[i] = slots[i].get();
-    qsort(sorted, count, sizeof sorted[0], compare_u16_zero_last);
-    unsigned values[MOST];
-    int n = 0;
-    for (; n < count && sorted[n] != 0; n++) values[n] = sorted[n] - (minus_one ? 1u : 0u);
-    print_number_runs(out, values, n);
-}
 
 void rd5r_print_version(FILE *out) {
     const uint8_t *d = radio_image + RD5R_STAMP;

@@ -77,10 +77,6 @@ ChangeCount rd5r_upload_changes(const uint8_t *baseline, int send) {
 }
 
 void rd5r_update_timestamp(RadioDriver *) {
-    char digits[15];
-    make_timestamp(digits);
     // Two digits per byte, the first in the high nibble: 20 18 06 21 14 05 (no seconds).
-    for (int i = 0; i < RD5R_STAMP_SIZE; i++)
-        radio_image[RD5R_STAMP + i] =
-            static_cast<uint8_t>((digits[2 * i] - '0') << 4 | (digits[2 * i + 1] - '0'));
+    make_bcd_timestamp(radio_image + RD5R_STAMP, RD5R_STAMP_SIZE);
 }

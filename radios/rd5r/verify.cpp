@@ -1,6 +1,7 @@
 // Cross-check of the references between the tables after a script was applied.
 #include <cstdio>
 
+#include "frontend/verify_report.h"
 #include "radios/rd5r/family.h"
 #include "util/text.h"
 
@@ -19,23 +20,14 @@ class Verifier {
         for (int n = 1; n <= f_.contact_count; n++)
             if (rd5r_get_contact(f_, n)) contacts++;
 
-        if (errors_ > 0) {
-            fprintf(stderr, "Total %d errors.\n", errors_);
-            return 0;
-        }
-        fprintf(stderr, "Total %d channels, %d zones, %d scanlists, %d contacts, %d grouplists.\n",
-                channels, zones, scanlists, contacts, grouplists);
-        return 1;
+        return report_.finish(channels, zones, scanlists, contacts, grouplists);
     }
 
   private:
-    // "<what> <owner> '<name>': <item> <n> not found."
+    // "<owner> '<name>': <item> <n> not found.", where the owner names the record.
     template <int N>
-    void broken(const char *what, int owner, const ascii_text<N> &name, const char *item, int n) {
-        fprintf(stderr, "%s %d '", what, owner);
-        print_ascii_name(stderr, name.b, N, 0);
-        fprintf(stderr, "': %s %d not found.\n", item, n);
-        errors_++;
+    void broken(const char *owner, int number, const ascii_text<N> &name, const char *item, int n) {
+        report_.broken(owner, number, print_ascii_name, name.b, N, item, n);
     }
 
     static bool channel_ok(int n) { return rd5r_get_channel(n - 1) != nullptr; }
@@ -48,13 +40,13 @@ class Verifier {
             count++;
             int scan = ch->scan_list_index.get();
             if (scan != 0 && !rd5r_get_scanlist(f_, scan))
-                broken("Channel", i + 1, ch->name, "scanlist", scan);
+                broken("Channel %d", i + 1, ch->name, "scanlist", scan);
             int contact = ch->contact_index.get();
             if (contact != 0 && !rd5r_get_contact(f_, contact))
-                broken("Channel", i + 1, ch->name, "contact", contact);
+                broken("Channel %d", i + 1, ch->name, "contact", contact);
             int group = ch->group_list_index.get();
             if (group != 0 && !rd5r_have_grouplist(f_, group))
-                broken("Channel", i + 1, ch->name, "grouplist", group);
+                broken("Channel %d", i + 1, ch->name, "grouplist", group);
         }
         return count;
     }
@@ -67,7 +59,7 @@ class Verifier {
             count++;
             for (int i = 0; i < RD5R_ZONE_SLOTS; i++) {
                 int c = z->channels.get(i);
-                if (c != 0 && !channel_ok(c)) broken("Zone", n, z->name, "channel", c);
+                if (c != 0 && !channel_ok(c)) broken("Zone %d", n, z->name, "channel", c);
             }
         }
         return count;
@@ -83,7 +75,7 @@ class Verifier {
             for (int i = 0; i < RD5R_SCANLIST_SLOTS; i++) {
                 int ref = s->member.get(i);
                 if (ref >= 2 && !channel_ok(ref - 1))
-                    broken("Scanlist", n, s->name, "channel", ref - 1);
+                    broken("Scanlist %d", n, s->name, "channel", ref - 1);
             }
         }
         return count;
@@ -98,14 +90,14 @@ class Verifier {
             for (int i = 0; i < f_.grouplist_slots; i++) {
                 int c = g.contacts[i].get();
                 if (c != 0 && !rd5r_get_contact(f_, c))
-                    broken("Grouplist", n, *g.name, "contact", c);
+                    broken("Grouplist %d", n, *g.name, "contact", c);
             }
         }
         return count;
     }
 
     const rd5r_family &f_;
-    int errors_ = 0;
+    VerifyReport report_;
 };
 
 }  // namespace

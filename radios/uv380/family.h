@@ -6,6 +6,7 @@
 
 #include "codeplug/family.h"
 #include "frontend/driver.h"
+#include "frontend/script_columns.h"
 #include "radios/uv380/layout.h"
 
 // Image files (raw and container form).
@@ -16,8 +17,9 @@ void uv380_save_image(const uv380_family &f, FILE *img);
 // Printer.
 void uv380_print_version(FILE *out);
 void uv380_print_config(const uv380_family &f, RadioDriver *radio, FILE *out, int verbose);
-// Prints a list column: the non-zero slots sorted, consecutive numbers as ranges ("1-3,5").
-void print_number_list(FILE *out, const le16 *slots, int count);
+// How a scan list's priority and designated channels are stored: none 0xFFFF, the selected
+// channel 0, channel N as N.
+inline constexpr ChannelRefCode uv380_channel_ref_code = {UV380_CH_NONE, UV380_CH_SELECTED, 0};
 
 // Parser and verifier.
 void uv380_parse_parameter(const uv380_family &f, RadioDriver *radio, const char *name,

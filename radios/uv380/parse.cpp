@@ -2,16 +2,11 @@
 //
 // Rows are checked column by column; the first bad column prints its message on standard error
 // and refuses the row (the script reader then reports the line and stops).
-#include <strings.h>
-
-#include <cctype>
-#include <climits>
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
 #include "frontend/script.h"
+#include "frontend/script_columns.h"
 #include "radios/uv380/family.h"
 #include "util/encode.h"
 #include "util/error.h"
@@ -22,71 +17,11 @@ namespace {
 
 constexpr int MAX_WORDS = 13;  // the channel rows have the most columns
 
-// The blank-separated words of a row; words past MAX_WORDS are ignored.
-class Words {
-  public:
-    explicit Words(const char *line) : text_(line) {
-        char *p = text_.data();
-        while (count_ < MAX_WORDS) {
-            while (*p && isspace(static_cast<unsigned char>(*p))) p++;
-            if (!*p) break;
-            word_[count_++] = p;
-            while (*p && !isspace(static_cast<unsigned char>(*p))) p++;
-            if (*p) *p++ = 0;
-        }
-    }
-    int count() const { return count_; }
-    const char *operator[](int i) const { return word_[i]; }
-
-  private:
-    std::string text_;
-    const char *word_[MAX_WORDS] = {};
-    int count_ = 0;
+// This family's rows are parted at any white space.
+struct Words : RowWords<MAX_WORDS> {
+    explicit Words(const char *row) : RowWords(row, ROW_WHITE_SPACE) {}
 };
 
-// The longest decimal prefix of a word, with an optional sign; no digits read as 0.
-long decimal(const char *word) {
-    return strtol(word, nullptr, 10);
-}
-
-bool same_word(const char *word, const char *keyword) {
-    return strcasecmp(word, keyword) == 0;
-}
-
-// A frequency in MHz; false when the word does not start with a number.
-bool read_mhz(const char *word, double *mhz) {
-    char *end;
-    *mhz = strtod(word, &end);
-    return end != word;
-}
-
-// The radio's bands: the whole MHz of the frequency lie in 136-174 or 400-480.
-bool in_band(double mhz) {
-    double whole = std::trunc(mhz);
-    return (whole >= 136 && whole <= 174) || (whole >= 400 && whole <= 480);
-}
-
-bool refuse(const char *message) {
-    fputs(message, stderr);
-    return false;
-}
-
-// A table number word ("-" and words without digits read as 0).
-bool read_index(const char *word, int lo, int hi, int *value) {
-    long n = decimal(word);
-    if (n < lo || n > hi) return false;
-    *value = static_cast<int>(n);
-    return true;
-}
-
-// A column that is "-" for none (0) or a number lo..hi.
-bool read_optional_index(const char *word, int hi, int *value) {
-    if (word[0] == '-') {
-        *value = 0;
-        return true;
-    }
-    return read_index(word, 1, hi, value);
-}
 
 // The channel columns, checked in the order the radio's script has always been checked.
 struct ChannelRow {
@@ -97,50 +32,25 @@ struct ChannelRow {
 
 bool read_power(const uv380_family &f, const char *word, unsigned *power) {
     bool three_levels = f.power == uv380_power_field::byte30_low_mid_high;
-    if (same_word(word, "High"))
+    if (is_keyword(word, "High"))
         *power = three_levels ? 3 : 1;
-    else if (three_levels && same_word(word, "Mid"))
+    else if (three_levels && is_keyword(word, "Mid"))
         *power = 2;
-    else if (same_word(word, "Low"))
+    else if (is_keyword(word, "Low"))
         *power = 0;
     else
         return false;
     return true;
 }
 
-bool read_squelch(const uv380_family &f, const char *word, unsigned *squelch) {
-    if (f.squelch == uv380_squelch_field::byte15_level) {
-        // A negative level would land in the byte as garbage: it is refused like 10.
-        long level = decimal(word);
-        if (level < 0 || level > 9) return false;
-        *squelch = static_cast<unsigned>(level);
-    } else if (same_word(word, "Normal")) {
-        *squelch = 1;
-    } else if (same_word(word, "Tight")) {
-        *squelch = 0;
-    } else {
-        return false;
-    }
-    return true;
-}
-
-// Timeout in seconds, a multiple of 15 up to 555 ("-" reads as 0, no timeout). Negative times
-// are refused: they would store a huge timeout.
-bool read_timeout(const char *word, int *seconds) {
-    long t = decimal(word);
-    if (t < 0 || t > 555 || t % 15 != 0) return false;
-    *seconds = static_cast<int>(t);
-    return true;
-}
-
 bool read_admit(const char *word, bool digital, unsigned *admit) {
-    if (word[0] == '-' || same_word(word, "Always"))
+    if (row_none(word) || is_keyword(word, "Always"))
         *admit = 0;
-    else if (same_word(word, "Free"))
+    else if (is_keyword(word, "Free"))
         *admit = 1;
-    else if (digital && same_word(word, "Color"))
+    else if (digital && is_keyword(word, "Color"))
         *admit = 3;
-    else if (!digital && same_word(word, "Tone"))
+    else if (!digital && is_keyword(word, "Tone"))
         *admit = 2;
     else
         return false;
@@ -160,43 +70,35 @@ bool read_width(const char *word, unsigned *width) {
 }
 
 bool check_channel_row(const uv380_family &f, const Words &w, bool digital, ChannelRow *row) {
-    if (!read_index(w[0], 1, f.channel_count, &row->number)) return refuse("Bad channel number.\n");
+    if (!row_read_number(w[0], 1, f.channel_count, &row->number))
+        return row_refuse("Bad channel number.\n");
     uv380_channel_values &v = row->v;
     v.digital = digital;
-    if (!read_mhz(w[2], &row->rx_mhz) || !in_band(row->rx_mhz))
-        return refuse("Bad receive frequency.\n");
-    bool relative = w[3][0] == '+' || w[3][0] == '-';
-    if (!read_mhz(w[3], &row->tx_mhz)) return refuse("Bad transmit frequency.\n");
-    if (relative) row->tx_mhz += row->rx_mhz;
-    if (!in_band(row->tx_mhz)) return refuse("Bad transmit frequency.\n");
-    if (!read_power(f, w[4], &v.power)) return refuse("Bad power level.\n");
-    if (!read_optional_index(w[5], UV380_SCANLIST_COUNT, &v.scan_list))
-        return refuse("Bad scanlist.\n");
-    if (!digital && !read_squelch(f, w[9], &v.squelch)) return refuse("Bad squelch level.\n");
-    if (!read_timeout(w[6], &v.timeout)) return refuse("Bad timeout timer.\n");
-    if (w[7][0] == '-')
-        v.rx_only = 0;
-    else if (w[7][0] == '+')
-        v.rx_only = 1;
-    else
-        return refuse("Bad receive only flag.\n");
-    if (!read_admit(w[8], digital, &v.admit)) return refuse("Bad admit criteria.\n");
+    if (!row_read_mhz(w[2], &row->rx_mhz) || !in_dmr_bands(row->rx_mhz))
+        return row_refuse("Bad receive frequency.\n");
+    if (!row_read_transmit_mhz(w[3], row->rx_mhz, &row->tx_mhz) || !in_dmr_bands(row->tx_mhz))
+        return row_refuse("Bad transmit frequency.\n");
+    if (!read_power(f, w[4], &v.power)) return row_refuse("Bad power level.\n");
+    if (!row_read_reference(w[5], UV380_SCANLIST_COUNT, &v.scan_list))
+        return row_refuse("Bad scanlist.\n");
+    bool level = f.squelch == uv380_squelch_field::byte15_level;
+    if (!digital && !row_read_squelch(w[9], level, &v.squelch))
+        return row_refuse("Bad squelch level.\n");
+    if (!row_read_timeout(w[6], &v.timeout)) return row_refuse("Bad timeout timer.\n");
+    if (!row_read_flag(w[7], &v.rx_only)) return row_refuse("Bad receive only flag.\n");
+    if (!read_admit(w[8], digital, &v.admit)) return row_refuse("Bad admit criteria.\n");
 
     if (digital) {
-        if (!read_index(w[9], 0, 15, &v.color_code)) return refuse("Bad color code.\n");
-        if (!read_index(w[10], 1, 2, &v.time_slot)) return refuse("Bad timeslot.\n");
-        if (!read_optional_index(w[11], UV380_GROUPLIST_COUNT, &v.group_list))
-            return refuse("Bad receive grouplist.\n");
-        if (!read_optional_index(w[12], f.contact_count, &v.contact))
-            return refuse("Bad transmit contact.\n");
+        if (!row_read_number(w[9], 0, 15, &v.color_code)) return row_refuse("Bad color code.\n");
+        if (!row_read_number(w[10], 1, 2, &v.time_slot)) return row_refuse("Bad timeslot.\n");
+        if (!row_read_reference(w[11], UV380_GROUPLIST_COUNT, &v.group_list))
+            return row_refuse("Bad receive grouplist.\n");
+        if (!row_read_reference(w[12], f.contact_count, &v.contact))
+            return row_refuse("Bad transmit contact.\n");
     } else {
-        int rx_tone = encode_tone(w[10]);
-        if (rx_tone < 0) return refuse("Bad receive tone.\n");
-        int tx_tone = encode_tone(w[11]);
-        if (tx_tone < 0) return refuse("Bad transmit tone.\n");
-        if (!read_width(w[12], &v.width)) return refuse("Bad width.\n");
-        v.rx_tone = static_cast<uint16_t>(rx_tone);
-        v.tx_tone = static_cast<uint16_t>(tx_tone);
+        if (!row_read_tone(w[10], &v.rx_tone)) return row_refuse("Bad receive tone.\n");
+        if (!row_read_tone(w[11], &v.tx_tone)) return row_refuse("Bad transmit tone.\n");
+        if (!read_width(w[12], &v.width)) return row_refuse("Bad width.\n");
     }
     v.rx_freq = mhz_to_bcd(row->rx_mhz);
     v.tx_freq = mhz_to_bcd(row->tx_mhz);
@@ -232,32 +134,6 @@ int parse_channel(const uv380_family &f, RadioDriver *radio, int first_row, cons
 using SlotRun = ListSlots<le16, 0>;
 using Members = MemberList<SlotRun>;
 
-// Texts of one list column's messages: "<what> %d: wrong <item> list '%s'.\n" and so on.
-struct ListMessages {
-    const char *wrong_list;
-    const char *wrong_number;
-    const char *too_many;
-};
-
-template <typename Add>
-bool read_list(const char *word, int owner, int hi, const ListMessages &m, Add add) {
-    ListResult r = read_number_list(word, 1, hi, add);
-    switch (r.kind) {
-        case ListResult::ok:
-            return true;
-        case ListResult::syntax:
-            fprintf(stderr, m.wrong_list, owner, r.rest);
-            return false;
-        case ListResult::range:
-            fprintf(stderr, m.wrong_number, owner, r.number);
-            return false;
-        case ListResult::full:
-            fprintf(stderr, m.too_many, owner);
-            return false;
-    }
-    return false;
-}
-
 constexpr ListMessages zone_messages = {
     "Zone %d: wrong channel list '%s'.\n",
     "Zone %d: wrong channel number %d.\n",
@@ -276,13 +152,13 @@ int parse_zone(const uv380_family &f, int first_row, const char *line) {
         bool letter_ok = *end == 0 || ((*end == 'a' || *end == 'A' || list_b) && end[1] == 0);
         if (!letter_ok) number = 0;
     }
-    if (number < 1 || number > UV380_ZONE_COUNT) return refuse("Bad zone number.\n");
+    if (number < 1 || number > UV380_ZONE_COUNT) return row_refuse("Bad zone number.\n");
     int n = static_cast<int>(number);
 
     if (first_row) uv380_clear_zones(f);
     uv380_zone &zone = *uv380_zone_at(n);
     if (!list_b) store_utf16_name(zone.name.bytes(), w[1], 16);
-    if (w[2][0] == '-') return 1;
+    if (row_none(w[2])) return 1;
 
     uv380_zone_ext *ext = f.has_zone_b() ? uv380_zone_ext_at(f, n) : nullptr;
     SlotRun slots = {zone.member_a.slot, UV380_ZONE_SLOTS};
@@ -291,43 +167,32 @@ int parse_zone(const uv380_family &f, int first_row, const char *line) {
     else if (ext)
         slots = {zone.member_a.slot, UV380_ZONE_SLOTS, ext->ext_a.slot, UV380_ZONE_EXT_SLOTS};
     Members members(slots, static_cast<uint32_t>(f.channel_count) + 1);
-    return read_list(w[2], n, f.channel_count, zone_messages,
+    return read_list_column(w[2], n, f.channel_count, zone_messages,
                      [&members](int c) { return members.add(static_cast<uint32_t>(c)); });
-}
-
-// A priority or designated channel column: a keyword for "none", "Sel", or a channel number.
-bool read_channel_ref(const uv380_family &f, const char *word, bool dash_is_none, uint16_t *ch) {
-    if (dash_is_none ? word[0] == '-' : same_word(word, "Last")) {
-        *ch = UV380_CH_NONE;
-        return true;
-    }
-    if (same_word(word, "Sel")) {
-        *ch = UV380_CH_SELECTED;
-        return true;
-    }
-    int n;
-    if (!read_index(word, 1, f.channel_count, &n)) return false;
-    *ch = static_cast<uint16_t>(n);
-    return true;
 }
 
 int parse_scanlist(const uv380_family &f, int first_row, const char *line) {
     Words w(line);
     if (w.count() < 6) return 0;
     int n;
-    if (!read_index(w[0], 1, UV380_SCANLIST_COUNT, &n)) return refuse("Bad scan list number.\n");
+    if (!row_read_number(w[0], 1, UV380_SCANLIST_COUNT, &n))
+        return row_refuse("Bad scan list number.\n");
     if (first_row) uv380_reset_scanlists();
+    const ChannelRefCode &code = uv380_channel_ref_code;
     uint16_t prio1, prio2, tx;
-    if (!read_channel_ref(f, w[2], true, &prio1)) return refuse("Bad priority channel 1.\n");
-    if (!read_channel_ref(f, w[3], true, &prio2)) return refuse("Bad priority channel 2.\n");
-    if (!read_channel_ref(f, w[4], false, &tx)) return refuse("Bad transmit channel.\n");
+    if (!row_read_channel_ref(w[2], true, code, f.channel_count, &prio1))
+        return row_refuse("Bad priority channel 1.\n");
+    if (!row_read_channel_ref(w[3], true, code, f.channel_count, &prio2))
+        return row_refuse("Bad priority channel 2.\n");
+    if (!row_read_channel_ref(w[4], false, code, f.channel_count, &tx))
+        return row_refuse("Bad transmit channel.\n");
 
     uv380_scanlist &s = *uv380_scanlist_at(n);
     store_utf16_name(s.name.bytes(), w[1], 16);
     s.priority_ch1.set(prio1);
     s.priority_ch2.set(prio2);
     s.tx_designated_ch.set(tx);
-    if (w[5][0] == '-') return 1;
+    if (row_none(w[5])) return 1;
     static constexpr ListMessages messages = {
         "Scan list %d: wrong channel list '%s'.\n",
         "Scan list %d: wrong channel number %d.\n",
@@ -335,7 +200,7 @@ int parse_scanlist(const uv380_family &f, int first_row, const char *line) {
     };
     Members members({s.member.slot, UV380_SCANLIST_SLOTS},
                     static_cast<uint32_t>(f.channel_count) + 1);
-    return read_list(w[5], n, f.channel_count, messages,
+    return read_list_column(w[5], n, f.channel_count, messages,
                      [&members](int c) { return members.add(static_cast<uint32_t>(c)); });
 }
 
@@ -343,27 +208,20 @@ int parse_contact(const uv380_family &f, int first_row, const char *line) {
     Words w(line);
     if (w.count() < 5) return 0;
     int n;
-    if (!read_index(w[0], 1, f.contact_count, &n)) return refuse("Bad contact number.\n");
+    if (!row_read_number(w[0], 1, f.contact_count, &n)) return row_refuse("Bad contact number.\n");
     if (first_row) uv380_erase_contacts(f);
 
+    static constexpr RowKeyword call_types[] = {
+        {"Group", uv380_contact::TYPE_GROUP},
+        {"Private", uv380_contact::TYPE_PRIVATE},
+        {"All", uv380_contact::TYPE_ALL},
+    };
     unsigned type;
-    if (same_word(w[2], "Group"))
-        type = uv380_contact::TYPE_GROUP;
-    else if (same_word(w[2], "Private"))
-        type = uv380_contact::TYPE_PRIVATE;
-    else if (same_word(w[2], "All"))
-        type = uv380_contact::TYPE_ALL;
-    else
-        return refuse("Bad call type.\n");
+    if (!row_read_keyword(w[2], call_types, &type)) return row_refuse("Bad call type.\n");
     int id;
-    if (!read_index(w[3], 1, 0xFFFFFF, &id)) return refuse("Bad call ID.\n");
-    unsigned tone;
-    if (w[4][0] == '-' || same_word(w[4], "No"))
-        tone = 0;
-    else if (w[4][0] == '+' || same_word(w[4], "Yes"))
-        tone = 1;
-    else
-        return refuse("Bad receive tone flag.\n");
+    if (!row_read_number(w[3], 1, 0xFFFFFF, &id)) return row_refuse("Bad call ID.\n");
+    bool tone;
+    if (!row_read_yes_no(w[4], &tone)) return row_refuse("Bad receive tone flag.\n");
 
     uv380_contact &c = *uv380_contact_at(f, n);
     c.call_id.set(static_cast<uint32_t>(id));
@@ -376,11 +234,12 @@ int parse_grouplist(const uv380_family &f, int first_row, const char *line) {
     Words w(line);
     if (w.count() < 3) return 0;
     int n;
-    if (!read_index(w[0], 1, UV380_GROUPLIST_COUNT, &n)) return refuse("Bad group list number.\n");
+    if (!row_read_number(w[0], 1, UV380_GROUPLIST_COUNT, &n))
+        return row_refuse("Bad group list number.\n");
     if (first_row) uv380_clear_grouplists();
     uv380_grouplist &g = *uv380_grouplist_at(n);
     store_utf16_name(g.name.bytes(), w[1], 16);
-    if (w[2][0] == '-') return 1;
+    if (row_none(w[2])) return 1;
     static constexpr ListMessages messages = {
         "Group list %d: wrong contact list '%s'.\n",
         "Group list %d: wrong contact number %d.\n",
@@ -388,19 +247,17 @@ int parse_grouplist(const uv380_family &f, int first_row, const char *line) {
     };
     Members members({g.member.slot, UV380_GROUPLIST_SLOTS},
                     static_cast<uint32_t>(f.contact_count) + 1);
-    return read_list(w[2], n, f.contact_count, messages,
+    return read_list_column(w[2], n, f.contact_count, messages,
                      [&members](int c) { return members.add(static_cast<uint32_t>(c)); });
 }
 
 // A message row is its number and then the text to the end of the line.
 int parse_message(int first_row, const char *line) {
-    char *text;
-    long n = strtol(line, &text, 10);
-    if (n < 1 || n > UV380_MESSAGE_COUNT) return refuse("Bad message number.\n");
+    int n;
+    const char *text = row_message_text(line, UV380_MESSAGE_COUNT, &n);
+    if (!text) return row_refuse("Bad message number.\n");
     if (first_row) uv380_clear_messages();
-    while (*text == ' ' || *text == '\t') text++;
-    store_utf16_name(uv380_message_at(static_cast<int>(n))->text.bytes(), text,
-                     UV380_MESSAGE_UNITS);
+    store_utf16_name(uv380_message_at(n)->text.bytes(), text, UV380_MESSAGE_UNITS);
     return 1;
 }
 
@@ -445,18 +302,16 @@ void uv380_write_channel(const uv380_family &f, uv380_channel &ch, const uv380_c
 
 void uv380_parse_parameter(const uv380_family &, RadioDriver *, const char *name,
                            const char *value) {
-    if (same_word(name, "Radio")) {
-        if (!radio_is_same_family(value)) fatal("Incompatible model: %s\n", value);
-    } else if (same_word(name, "Name")) {
+    if (script_common_parameter(name, value)) {
+        // "Radio" and the programming stamp.
+    } else if (is_keyword(name, "Name")) {
         store_utf16_name(radio_image + UV380_RADIO_NAME, value, uv380_radio_name::size);
-    } else if (same_word(name, "ID")) {
+    } else if (is_keyword(name, "ID")) {
         le24 *id = record_at<le24>(radio_image, UV380_RADIO_ID);
         id->set(script_radio_id(value, id->get()));
-    } else if (same_word(name, "Last Programmed Date") || same_word(name, "CPS Software Version")) {
-        // The stamp is rewritten after the script has been read.
-    } else if (same_word(name, "Intro Line 1")) {
+    } else if (is_keyword(name, "Intro Line 1")) {
         store_utf16_name(radio_image + UV380_INTRO_LINE1, value, uv380_intro_line::size);
-    } else if (same_word(name, "Intro Line 2")) {
+    } else if (is_keyword(name, "Intro Line 2")) {
         store_utf16_name(radio_image + UV380_INTRO_LINE2, value, uv380_intro_line::size);
     } else {
         fatal("Unknown parameter: %s = %s\n", name, value);

@@ -1,8 +1,6 @@
 // The configuration script printer of the families on the MD-UV380 code.
-#include <algorithm>
-#include <cstring>
-
 #include "frontend/script.h"
+#include "frontend/script_columns.h"
 #include "radios/uv380/family.h"
 #include "util/encode.h"
 #include "util/text.h"
@@ -38,20 +36,6 @@ void print_channel_comment_head(const uv380_family &f, FILE *out, const char *wh
     fprintf(out, "# 8) Receive only: -, +\n");
 }
 
-// The transmit column: an offset ("+5", "-0.6") or an absolute frequency, at least 9
-// characters. An offset of 10 MHz or more with five decimals ("+12.25251"), or an absolute
-// frequency with five ("446.00625"), fills the column: a blank then keeps it apart from the
-// power column, or the row would not read back.
-void transmit_column(char (&text)[32], uint32_t rx, uint32_t tx) {
-    text[0] = 0;
-    freq_offset_text(text, sizeof text - 1, rx, tx);
-    size_t len = strlen(text);
-    if (len == 0 || text[len - 1] != ' ') {
-        text[len] = ' ';
-        text[len + 1] = 0;
-    }
-}
-
 // Number, name, frequencies, power, scan list, timeout, receive only and admit criteria;
 // returns what the script cannot carry of the name.
 unsigned print_channel_common(const uv380_family &f, FILE *out, int n, const uv380_channel &ch) {
@@ -63,7 +47,7 @@ unsigned print_channel_common(const uv380_family &f, FILE *out, int n, const uv3
     // The columns after the frequencies go out in one printf: the script has a line per
     // channel, and the stream's cost is per call. A scan list or time-out of 0 prints "-".
     char transmit[32];
-    transmit_column(transmit, ch.rx_freq.get(), ch.tx_freq.get());
+    transmit_column_text(transmit, ch.rx_freq.get(), ch.tx_freq.get());
     const char *power = power_word(f, ch);
     int scan = ch.scan_list_index.get();
     int timeout = static_cast<int>(ch.tot() * 15);
@@ -175,14 +159,6 @@ void print_analog_channels(const uv380_family &f, FILE *out, int verbose) {
     }
 }
 
-// A list column, or "-" when its first slot is empty.
-void print_list_or_dash(FILE *out, const le16 *slots, int count) {
-    if (slots[0].get() == 0)
-        fprintf(out, "-");
-    else
-        print_number_list(out, slots, count);
-}
-
 void print_zones(const uv380_family &f, FILE *out, int verbose) {
     bool any = false;
     for (int n = 1; n <= UV380_ZONE_COUNT && !any; n++) any = uv380_zone_at(n)->in_use();
@@ -205,7 +181,7 @@ void print_zones(const uv380_family &f, FILE *out, int verbose) {
             fprintf(out, "    ");
             unsigned loss = print_name(out, z.name, 1);
             fprintf(out, " ");
-            print_list_or_dash(out, z.member_a.slot, UV380_ZONE_SLOTS);
+            print_number_list_or_dash(out, z.member_a.slot, UV380_ZONE_SLOTS);
             fprintf(out, "\n");
             warn_text_loss(loss, "Zone", n);
             continue;
@@ -215,7 +191,7 @@ void print_zones(const uv380_family &f, FILE *out, int verbose) {
         fprintf(out, "a   ");
         unsigned loss = print_name(out, z.name, 1);
         fprintf(out, " ");
-        print_list_or_dash(out, z.member_a.slot, UV380_ZONE_SLOTS);
+        print_number_list_or_dash(out, z.member_a.slot, UV380_ZONE_SLOTS);
         if (z.member_a.get(0) != 0 && ext.ext_a.get(0) != 0) {
             fprintf(out, ",");
             print_number_list(out, ext.ext_a.slot, UV380_ZONE_EXT_SLOTS);
@@ -223,21 +199,10 @@ void print_zones(const uv380_family &f, FILE *out, int verbose) {
         fprintf(out, "\n");
         print_row_number(out, n, 4, 0);
         fprintf(out, "b   -                ");
-        print_list_or_dash(out, ext.member_b.slot, UV380_ZONE_B_SLOTS);
+        print_number_list_or_dash(out, ext.member_b.slot, UV380_ZONE_B_SLOTS);
         fprintf(out, "\n");
         warn_text_loss(loss, "Zone", n);
     }
-}
-
-// A priority or designated channel: "none" and "selected" have words, others a number.
-void print_channel_ref(FILE *out, uint16_t ch, const char *none, const char *selected,
-                       const char *number_format) {
-    if (ch == UV380_CH_NONE)
-        fprintf(out, "%s", none);
-    else if (ch == UV380_CH_SELECTED)
-        fprintf(out, "%s", selected);
-    else
-        fprintf(out, number_format, ch);
 }
 
 void print_scanlists(FILE *out, int verbose) {
@@ -263,10 +228,11 @@ void print_scanlists(FILE *out, int verbose) {
         if (!s.in_use()) continue;
         print_row_number(out, n, 5, 4);
         unsigned loss = print_name(out, s.name, 1);
-        print_channel_ref(out, s.priority_ch1.get(), " -    ", " Sel  ", " %-4d ");
-        print_channel_ref(out, s.priority_ch2.get(), "-    ", "Sel  ", "%-4d ");
-        print_channel_ref(out, s.tx_designated_ch.get(), "Last ", "Sel  ", "%-4d ");
-        print_list_or_dash(out, s.member.slot, UV380_SCANLIST_SLOTS);
+        const ChannelRefCode &code = uv380_channel_ref_code;
+        print_channel_ref(out, s.priority_ch1.get(), code, " -    ", " Sel  ", " %-4d ");
+        print_channel_ref(out, s.priority_ch2.get(), code, "-    ", "Sel  ", "%-4d ");
+        print_channel_ref(out, s.tx_designated_ch.get(), code, "Last ", "Sel  ", "%-4d ");
+        print_number_list_or_dash(out, s.member.slot, UV380_SCANLIST_SLOTS);
         fprintf(out, "\n");
         warn_text_loss(loss, "Scanlist", n);
     }
@@ -320,7 +286,7 @@ void print_grouplists(FILE *out, int verbose) {
         print_row_number(out, n, 5, 5);
         unsigned loss = print_name(out, g.name, 1);
         fprintf(out, " ");
-        print_list_or_dash(out, g.member.slot, UV380_GROUPLIST_SLOTS);
+        print_number_list_or_dash(out, g.member.slot, UV380_GROUPLIST_SLOTS);
         fprintf(out, "\n");
         warn_text_loss(loss, "Grouplist", n);
     }
@@ -349,12 +315,11 @@ void print_messages(FILE *out, int verbose) {
     }
 }
 
-// A name parameter's value: the text, or "-" when empty; returns what the script cannot carry.
+// A name parameter line ("Name: ...").
 template <int N>
-unsigned print_text_value(FILE *out, const utf16_text<N> &text) {
-    if (uv380_text_in_use(text)) return print_utf16_name(out, text.bytes(), N, 0);
-    fprintf(out, "-");
-    return 0;
+void print_parameter_text(FILE *out, const char *name, size_t offset) {
+    const utf16_text<N> &text = *record_at<utf16_text<N>>(radio_image, offset);
+    print_text_parameter(out, name, print_utf16_name, text.bytes(), N, uv380_text_in_use(text));
 }
 
 void print_identity(FILE *out, int verbose) {
@@ -362,50 +327,13 @@ void print_identity(FILE *out, int verbose) {
     uint32_t id = record_at<le24>(radio_image, UV380_RADIO_ID)->get();
     fprintf(out, "\nID: %u\n", id);
     warn_unless_radio_id(id);
-    fprintf(out, "Name: ");
-    unsigned loss =
-        print_text_value(out, *record_at<uv380_radio_name>(radio_image, UV380_RADIO_NAME));
-    fprintf(out, "\n");
-    warn_text_loss(loss, "Name", 0);
+    print_parameter_text<uv380_radio_name::size>(out, "Name", UV380_RADIO_NAME);
     if (verbose) fprintf(out, "\n# Text displayed when the radio powers up.\n");
-    fprintf(out, "Intro Line 1: ");
-    loss = print_text_value(out, *record_at<uv380_intro_line>(radio_image, UV380_INTRO_LINE1));
-    fprintf(out, "\n");
-    warn_text_loss(loss, "Intro Line 1", 0);
-    fprintf(out, "Intro Line 2: ");
-    loss = print_text_value(out, *record_at<uv380_intro_line>(radio_image, UV380_INTRO_LINE2));
-    fprintf(out, "\n");
-    warn_text_loss(loss, "Intro Line 2", 0);
+    print_parameter_text<uv380_intro_line::size>(out, "Intro Line 1", UV380_INTRO_LINE1);
+    print_parameter_text<uv380_intro_line::size>(out, "Intro Line 2", UV380_INTRO_LINE2);
 }
 
 }  // namespace
-
-void print_number_list(FILE *out, const le16 *slots, int count) {
-    uint16_t sorted[UV380_ZONE_B_SLOTS];
-    if (count <= 0 || count > UV380_ZONE_B_SLOTS) return;
-    for (int i = 0; i < count; i++) sorted[i] = slots[i].get();
-    // Ascending with the empty slots (0) last, as compare_u16_zero_last orders them.
-    std::sort(sorted, sorted + count,
-              [](uint16_t a, uint16_t b) { return uint16_t(a - 1) < uint16_t(b - 1); });
-    if (sorted[0] == 0) return;
-
-    bool in_run = false;
-    int last = 0;
-    for (int i = 0; i < count && sorted[i] != 0; i++) {
-        int value = sorted[i];
-        if (i > 0 && value == last + 1) {
-            in_run = true;
-        } else {
-            if (in_run)
-                fprintf(out, "-%d,%d", last, value);
-            else
-                fprintf(out, i > 0 ? ",%d" : "%d", value);
-            in_run = false;
-        }
-        last = value;
-    }
-    if (in_run) fprintf(out, "-%d", last);
-}
 
 void uv380_print_version(FILE *out) {
     const uint8_t *date = radio_image + UV380_STAMP_DATE;

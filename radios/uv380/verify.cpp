@@ -1,6 +1,7 @@
 // Cross-check of the references between the tables after a script was applied.
 #include <cstdio>
 
+#include "frontend/verify_report.h"
 #include "radios/uv380/family.h"
 #include "util/text.h"
 
@@ -24,22 +25,18 @@ class Verifier {
         return n >= 1 && n <= UV380_GROUPLIST_COUNT && uv380_grouplist_at(n)->in_use();
     }
 
-    // "<prefix>'<name>': <what> <n> not found.", where the prefix names the record.
-    void broken(const char *prefix, int owner, const utf16_text<16> &name, const char *what,
+    // "<owner> '<name>': <what> <n> not found.", where the owner names the record.
+    void broken(const char *owner, int number, const utf16_text<16> &name, const char *what,
                 int n) {
-        fprintf(stderr, prefix, owner);
-        fputc('\'', stderr);
-        print_utf16_name(stderr, name.bytes(), 16, 0);
-        fprintf(stderr, "': %s %d not found.\n", what, n);
-        errors_++;
+        report_.broken(owner, number, print_utf16_name, name.bytes(), 16, what, n);
     }
 
     // The non-empty slots of a channel list.
-    void check_channels(const char *prefix, int owner, const utf16_text<16> &name,
+    void check_channels(const char *owner, int number, const utf16_text<16> &name,
                         const le16 *slots, int count) {
         for (int i = 0; i < count; i++) {
             int c = slots[i].get();
-            if (c != 0 && !channel_ok(c)) broken(prefix, owner, name, "channel", c);
+            if (c != 0 && !channel_ok(c)) broken(owner, number, name, "channel", c);
         }
     }
 
@@ -50,33 +47,32 @@ class Verifier {
             if (!ch.in_use()) continue;
             channels++;
             int scan = ch.scan_list_index.get();
-            if (scan != 0 && !scanlist_ok(scan))
-                broken("Channel %d ", n, ch.name, "scanlist", scan);
+            if (scan != 0 && !scanlist_ok(scan)) broken("Channel %d", n, ch.name, "scanlist", scan);
             int contact = ch.contact_index.get();
             if (contact != 0 && !contact_ok(contact))
-                broken("Channel %d ", n, ch.name, "contact", contact);
+                broken("Channel %d", n, ch.name, "contact", contact);
             int group = ch.group_list_index.get();
             if (group != 0 && !grouplist_ok(group))
-                broken("Channel %d ", n, ch.name, "grouplist", group);
+                broken("Channel %d", n, ch.name, "grouplist", group);
         }
         for (int n = 1; n <= UV380_ZONE_COUNT; n++) {
             const uv380_zone &z = *uv380_zone_at(n);
             if (!z.in_use()) continue;
             zones++;
             if (!f_.has_zone_b()) {
-                check_channels("Zone %d ", n, z.name, z.member_a.slot, UV380_ZONE_SLOTS);
+                check_channels("Zone %d", n, z.name, z.member_a.slot, UV380_ZONE_SLOTS);
                 continue;
             }
             const uv380_zone_ext &ext = *uv380_zone_ext_at(f_, n);
-            check_channels("Zone %da ", n, z.name, z.member_a.slot, UV380_ZONE_SLOTS);
-            check_channels("Zone %da ", n, z.name, ext.ext_a.slot, UV380_ZONE_EXT_SLOTS);
-            check_channels("Zone %db ", n, z.name, ext.member_b.slot, UV380_ZONE_B_SLOTS);
+            check_channels("Zone %da", n, z.name, z.member_a.slot, UV380_ZONE_SLOTS);
+            check_channels("Zone %da", n, z.name, ext.ext_a.slot, UV380_ZONE_EXT_SLOTS);
+            check_channels("Zone %db", n, z.name, ext.member_b.slot, UV380_ZONE_B_SLOTS);
         }
         for (int n = 1; n <= UV380_SCANLIST_COUNT; n++) {
             const uv380_scanlist &s = *uv380_scanlist_at(n);
             if (!s.in_use()) continue;
             scanlists++;
-            check_channels("Scanlist %d ", n, s.name, s.member.slot, UV380_SCANLIST_SLOTS);
+            check_channels("Scanlist %d", n, s.name, s.member.slot, UV380_SCANLIST_SLOTS);
         }
         for (int n = 1; n <= UV380_GROUPLIST_COUNT; n++) {
             const uv380_grouplist &g = *uv380_grouplist_at(n);
@@ -84,24 +80,17 @@ class Verifier {
             grouplists++;
             for (int i = 0; i < UV380_GROUPLIST_SLOTS; i++) {
                 int c = g.member.get(i);
-                if (c != 0 && !contact_ok(c)) broken("Grouplist %d ", n, g.name, "contact", c);
+                if (c != 0 && !contact_ok(c)) broken("Grouplist %d", n, g.name, "contact", c);
             }
         }
         for (int n = 1; n <= f_.contact_count; n++)
             if (uv380_contact_at(f_, n)->in_use()) contacts++;
-
-        if (errors_ > 0) {
-            fprintf(stderr, "Total %d errors.\n", errors_);
-            return 0;
-        }
-        fprintf(stderr, "Total %d channels, %d zones, %d scanlists, %d contacts, %d grouplists.\n",
-                channels, zones, scanlists, contacts, grouplists);
-        return 1;
+        return report_.finish(channels, zones, scanlists, contacts, grouplists);
     }
 
   private:
     const uv380_family &f_;
-    int errors_ = 0;
+    VerifyReport report_;
 };
 
 }  // namespace

@@ -37,12 +37,6 @@ void set_text(uint8_t *field, int n, const char *text) {
     memset(field + len, RD5R_TEXT_FILL, n - len);
 }
 
-uint32_t bcd_of_10hz(uint32_t units) {
-    uint32_t bcd = 0;
-    for (int digit = 0; digit < 8; digit++, units /= 10) bcd |= (units % 10) << (4 * digit);
-    return bcd;
-}
-
 namespace {
 
 class Random {
@@ -294,39 +288,6 @@ std::string print_script(RadioDriver *radio, int verbose) {
     return printed([&](FILE *out) { radio->print_config(radio, out, verbose); });
 }
 
-std::string stderr_of(const std::function<void()> &run) {
-    fflush(stderr);
-    testing::internal::CaptureStderr();
-    run();
-    fflush(stderr);
-    return testing::internal::GetCapturedStderr();
-}
-
-std::string apply_script(const std::string &script) {
-    ww_test::TempDir dir;
-    std::string path = dir.file("script.conf");
-    ww_test::write_file(path, script);
-    std::string error;
-    bool failed = false;
-    std::string messages = stderr_of([&] {
-        try {
-            radio_parse_config(path.c_str());
-            radio_verify_config();
-        } catch (const Fatal &e) {
-            failed = true;
-            error = e.what();
-        }
-    });
-    if (!failed) return "";
-    return messages.substr(messages.find('\n') + 1) + error;
-}
-
-RowResult apply_row(RadioDriver *radio, int table, const char *row, int first_row) {
-    RowResult r{};
-    r.message = stderr_of([&] { r.accepted = radio->parse_row(radio, table, first_row, row); });
-    return r;
-}
-
 void PrintTo(const RowCase &c, std::ostream *out) {
     *out << static_cast<char>(c.table) << " " << c_literal(c.row);
 }
@@ -376,7 +337,7 @@ std::string image_bytes(size_t offset, size_t n) {
 }
 
 std::vector<uint8_t> image_copy() {
-    return std::vector<uint8_t>(radio_image, radio_image + RD5R_IMAGE_SIZE);
+    return script_test::image_copy(RD5R_IMAGE_SIZE);
 }
 
 }  // namespace rd5r_test

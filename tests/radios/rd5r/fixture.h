@@ -10,6 +10,7 @@
 
 #include "frontend/driver.h"
 #include "radios/rd5r/layout.h"
+#include "tests/support/script_apply.h"
 
 namespace rd5r_test {
 
@@ -40,24 +41,17 @@ void set_text(ascii_text<N> &field, const char *text) {
     set_text(field.b, N, text);
 }
 
-// A BCD frequency word from a number of 10 Hz units (14652000 = 146.52 MHz).
-uint32_t bcd_of_10hz(uint32_t units);
-
 // The script the record prints of radio_image.
 std::string print_script(RadioDriver *radio, int verbose);
-// What `run` writes to standard error.
-std::string stderr_of(const std::function<void()> &run);
 
-// Applies a script through the script reader and the verifier, as -c does. "" when both
-// succeed, else what they wrote after the reader's first line and the failure's own text.
-std::string apply_script(const std::string &script);
-
-// One table row handed to the record's parser, and what it wrote to standard error.
-struct RowResult {
-    int accepted;
-    std::string message;
-};
-RowResult apply_row(RadioDriver *radio, int table, const char *row, int first_row = 1);
+// What code writes to standard error, a script or a row applied, a refused parameter and BCD
+// frequencies (tests/support/script_apply.h).
+using script_test::apply_row;
+using script_test::apply_script;
+using script_test::bcd_of_10hz;
+using script_test::parameter_error;
+using script_test::RowResult;
+using script_test::stderr_of;
 
 // A table row and what the family's parser makes of it: accepted without a message (""),
 // refused without a message of its own (REFUSED), or refused with `message`.

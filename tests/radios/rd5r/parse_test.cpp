@@ -298,13 +298,7 @@ TEST(Rd5rParse, MessageRowStoresTextAndLength) {
 }
 
 std::string parameter_error(const char *name, const char *value) {
-    std::string message;
-    try {
-        radio->parse_parameter(radio, name, value);
-    } catch (const Fatal &e) {
-        message = e.what();
-    }
-    return message;
+    return script_test::parameter_error(radio, name, value);
 }
 
 TEST(Rd5rParse, Parameters) {

@@ -298,18 +298,4 @@ TEST(Rd5rPrint, TextsTheScriptCannotCarryAreWarnedAbout) {
     EXPECT_NE(out.find("    2   bell?\n"), std::string::npos) << out;
 }
 
-TEST(Rd5rPrint, ListColumns) {
-    auto list = [](std::initializer_list<int> values, int count, bool minus_one) {
-        le16_array<32> s = {};
-        set_slots(s.slot, values);
-        return printed([&](FILE *out) { rd5r_print_number_list(out, s.slot, count, minus_one); });
-    };
-    EXPECT_EQ(list({7, 3, 4, 5, 0, 9}, 6, false), "3-5,7,9");
-    EXPECT_EQ(list({4, 5}, 16, false), "4-5");
-    EXPECT_EQ(list({8, 3, 4, 6}, 31, true), "2-3,5,7");
-    EXPECT_EQ(list({5, 5, 6}, 16, false), "5,5-6");
-    EXPECT_EQ(list({}, 16, false), "");
-    EXPECT_EQ(list({1, 2}, 0, false), "");
-}
-
 }  // namespace

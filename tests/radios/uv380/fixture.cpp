@@ -29,12 +29,6 @@ void set_text(uint8_t *field, int n, const char *utf8) {
     }
 }
 
-uint32_t bcd_of_10hz(uint32_t units) {
-    uint32_t bcd = 0;
-    for (int shift = 0; shift < 32; shift += 4, units /= 10) bcd |= (units % 10) << shift;
-    return bcd;
-}
-
 namespace {
 
 // A small deterministic generator, so every run builds the same image.
@@ -263,37 +257,6 @@ std::string print_to_string(const std::function<void(FILE *)> &print) {
     return printed(print);
 }
 
-std::string stderr_of(const std::function<void()> &run) {
-    fflush(stderr);
-    testing::internal::CaptureStderr();
-    run();
-    fflush(stderr);
-    return testing::internal::GetCapturedStderr();
-}
-
-std::string apply_script(const std::string &script) {
-    TempFile file(script);
-    std::string error;
-    bool failed = false;
-    std::string messages = stderr_of([&] {
-        try {
-            radio_parse_config(file.path().c_str());
-            radio_verify_config();
-        } catch (const Fatal &e) {
-            failed = true;
-            error = e.what();
-        }
-    });
-    if (!failed) return "";
-    return messages.substr(messages.find('\n') + 1) + error;
-}
-
-RowResult apply_row(RadioDriver *radio, int table, const char *row, int first_row) {
-    RowResult r{};
-    r.message = stderr_of([&] { r.accepted = radio->parse_row(radio, table, first_row, row); });
-    return r;
-}
-
 namespace {
 std::string make_temp_path() {
     char name[] = "/tmp/ww-uv380-XXXXXX";
@@ -325,10 +288,6 @@ std::vector<uint8_t> read_bytes(const std::string &path) {
     while ((n = fread(buf, 1, sizeof buf, f)) > 0) bytes.insert(bytes.end(), buf, buf + n);
     fclose(f);
     return bytes;
-}
-
-std::vector<uint8_t> image_copy(size_t size) {
-    return std::vector<uint8_t>(radio_image, radio_image + size);
 }
 
 }  // namespace uv380_test

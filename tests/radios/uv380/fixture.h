@@ -9,6 +9,7 @@
 
 #include "frontend/driver.h"
 #include "radios/uv380/layout.h"
+#include "tests/support/script_apply.h"
 
 namespace uv380_test {
 
@@ -31,23 +32,18 @@ void set_text(utf16_text<N> &field, const char *utf8) {
     set_text(field.bytes(), N, utf8);
 }
 
-// A BCD frequency word from a number of 10 Hz units (14652000 = 146.52 MHz).
-uint32_t bcd_of_10hz(uint32_t units);
-
-// What a function writes to a FILE*, and what it writes to standard error.
+// What a function writes to a FILE*.
 std::string print_to_string(const std::function<void(FILE *)> &print);
-std::string stderr_of(const std::function<void()> &run);
 
-// Applies a script file through the script reader and the verifier, as -c does. "" when both
-// succeed, else what they wrote after the reader's first line and the failure's own text.
-std::string apply_script(const std::string &script);
-
-// One table row handed to the active family's parser, and what it wrote to standard error.
-struct RowResult {
-    int accepted;
-    std::string message;
-};
-RowResult apply_row(RadioDriver *radio, int table, const char *row, int first_row = 1);
+// What code writes to standard error, a script or a row applied, a refused parameter, BCD
+// frequencies and copies of the image (tests/support/script_apply.h).
+using script_test::apply_row;
+using script_test::apply_script;
+using script_test::bcd_of_10hz;
+using script_test::image_copy;
+using script_test::parameter_error;
+using script_test::RowResult;
+using script_test::stderr_of;
 
 // A file that is removed when the object goes.
 class TempFile {
@@ -62,6 +58,5 @@ class TempFile {
 };
 
 std::vector<uint8_t> read_bytes(const std::string &path);
-std::vector<uint8_t> image_copy(size_t size);
 
 }  // namespace uv380_test

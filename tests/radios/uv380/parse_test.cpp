@@ -329,12 +329,7 @@ TEST(Uv380Parse, FirstRowOfOtherTablesClearsThatTable) {
 // Parameters
 
 std::string parameter_error(const char *name, const char *value) {
-    try {
-        radio->parse_parameter(radio, name, value);
-    } catch (const Fatal &e) {
-        return e.what();
-    }
-    return "";
+    return script_test::parameter_error(radio, name, value);
 }
 
 TEST(Uv380Parse, Parameters) {

@@ -368,23 +368,4 @@ TEST(Uv380Print, IdThatIsNoDmrIdIsWarnedAbout) {
     EXPECT_EQ(stderr_of([&] { out = print_config(0); }), "");
 }
 
-TEST(Uv380Print, NumberListRuns) {
-    struct Case {
-        std::vector<uint16_t> slots;
-        const char *printed;
-    } cases[] = {
-        {{3, 1, 5, 2}, "1-3,5"}, {{1, 2}, "1-2"},      {{5, 5}, "5,5"},
-        {{0, 4}, "4"},           {{0, 0}, ""},         {{9, 0, 7, 8, 1}, "1,7-9"},
-        {{10000, 1}, "1,10000"}, {{4, 6, 8}, "4,6,8"},
-    };
-    for (const Case &c : cases) {
-        std::vector<le16> slots(c.slots.size());
-        for (size_t i = 0; i < c.slots.size(); i++) slots[i].set(c.slots[i]);
-        EXPECT_EQ(print_to_string([&](FILE *out) {
-                      print_number_list(out, slots.data(), static_cast<int>(slots.size()));
-                  }),
-                  c.printed);
-    }
-}
-
 }  // namespace

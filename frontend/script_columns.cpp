@@ -1,0 +1,179 @@
+// The table columns the families read and print alike.
+#include "frontend/script_columns.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "util/encode.h"
+#include "util/text.h"
+
+bool row_refuse(const char *message) {
+    fputs(message, stderr);
+    return false;
+}
+
+bool is_keyword(const char *word, const char *keyword) {
+    return strcasecmp(word, keyword) == 0;
+}
+
+long row_decimal(const char *word) {
+    return strtol(word, nullptr, 10);
+}
+
+bool row_read_number(const char *word, int lo, int hi, int *value) {
+    long n = row_decimal(word);
+    if (n < lo || n > hi) return false;
+    *value = static_cast<int>(n);
+    return true;
+}
+
+bool row_read_reference(const char *word, int hi, int *value) {
+    if (row_none(word)) {
+        *value = 0;
+        return true;
+    }
+    return row_read_number(word, 1, hi, value);
+}
+
+bool row_read_mhz(const char *word, double *mhz) {
+    char *end;
+    *mhz = strtod(word, &end);
+    return end != word;
+}
+
+bool row_read_transmit_mhz(const char *word, double rx_mhz, double *tx_mhz) {
+    if (!row_read_mhz(word, tx_mhz)) return false;
+    if (word[0] == '+' || word[0] == '-') *tx_mhz += rx_mhz;
+    return true;
+}
+
+bool row_read_timeout(const char *word, int *seconds) {
+    long t = row_decimal(word);
+    if (t < 0 || t > 555 || t % 15 != 0) return false;
+    *seconds = static_cast<int>(t);
+    return true;
+}
+
+bool row_read_squelch(const char *word, bool level, unsigned *squelch) {
+    if (level) {
+        // A negative level would land in the byte as garbage: it is refused like 10.
+        int n;
+        if (!row_read_number(word, 0, 9, &n)) return false;
+        *squelch = static_cast<unsigned>(n);
+    } else if (is_keyword(word, "Normal")) {
+        *squelch = 1;
+    } else if (is_keyword(word, "Tight")) {
+        *squelch = 0;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool row_read_tone(const char *word, uint16_t *tone) {
+    int t = encode_tone(word);
+    if (t < 0) return false;
+    *tone = static_cast<uint16_t>(t);
+    return true;
+}
+
+bool row_read_flag(const char *word, unsigned *on) {
+    if (word[0] == '-')
+        *on = 0;
+    else if (word[0] == '+')
+        *on = 1;
+    else
+        return false;
+    return true;
+}
+
+bool row_read_yes_no(const char *word, bool *yes) {
+    if (row_none(word) || is_keyword(word, "No"))
+        *yes = false;
+    else if (word[0] == '+' || is_keyword(word, "Yes"))
+        *yes = true;
+    else
+        return false;
+    return true;
+}
+
+const char *row_message_text(const char *row, int count, int *number) {
+    char *text;
+    long n = strtol(row, &text, 10);
+    if (n < 1 || n > count) return nullptr;
+    while (*text == ' ' || *text == '\t') text++;
+    *number = static_cast<int>(n);
+    return text;
+}
+
+bool row_read_channel_ref(const char *word, bool dash_is_none, const ChannelRefCode &code,
+                          int channels, uint16_t *ref) {
+    if (dash_is_none ? row_none(word) : is_keyword(word, "Last")) {
+        *ref = code.none;
+        return true;
+    }
+    if (is_keyword(word, "Sel")) {
+        *ref = code.selected;
+        return true;
+    }
+    int n;
+    if (!row_read_number(word, 1, channels, &n)) return false;
+    *ref = static_cast<uint16_t>(n + code.offset);
+    return true;
+}
+
+void print_channel_ref(FILE *out, uint16_t ref, const ChannelRefCode &code, const char *none,
+                       const char *selected, const char *number_format) {
+    if (ref == code.none)
+        fputs(none, out);
+    else if (ref == code.selected)
+        fputs(selected, out);
+    else
+        fprintf(out, number_format, ref - code.offset);
+}
+
+void transmit_column_text(char (&text)[32], uint32_t rx_bcd, uint32_t tx_bcd) {
+    text[0] = 0;
+    freq_offset_text(text, sizeof text - 1, rx_bcd, tx_bcd);
+    size_t len = strlen(text);
+    if (len == 0 || text[len - 1] != ' ') {
+        text[len] = ' ';
+        text[len + 1] = 0;
+    }
+}
+
+void print_transmit_column(FILE *out, uint32_t rx_bcd, uint32_t tx_bcd) {
+    char text[32];
+    transmit_column_text(text, rx_bcd, tx_bcd);
+    fputs(text, out);
+}
+
+void print_number_list(FILE *out, const le16 *slots, int count, bool minus_one) {
+    if (count <= 0) return;
+    // Lists have at most 64 slots (a zone's list B of the MD-UV380 family); a longer one still
+    // prints.
+    constexpr int MOST = 64;
+    unsigned on_stack[MOST];
+    std::vector<unsigned> on_heap;
+    unsigned *values = on_stack;
+    if (count > MOST) {
+        on_heap.resize(static_cast<size_t>(count));
+        values = on_heap.data();
+    }
+    for (int i = 0; i < count; i++) values[i] = slots[i].get();
+    // Ascending with the empty slots (0) last, as compare_u16_zero_last orders them.
+    std::sort(values, values + count, [](unsigned a, unsigned b) { return a - 1 < b - 1; });
+    int n = 0;
+    for (; n < count && values[n] != 0; n++) values[n] -= minus_one ? 1u : 0u;
+    print_number_runs(out, values, n);
+}
+
+void print_number_list_or_dash(FILE *out, const le16 *slots, int count) {
+    if (slots[0].get() == 0)
+        fputc('-', out);
+    else
+        print_number_list(out, slots, count);
+}

@@ -1,0 +1,147 @@
+// The columns of a script's table rows as the families read and print them alike: the words of
+// a row, numbers and "-" references, frequencies, the time-out, flags and keywords, the channel
+// references of a scan list, the transmit column and list columns. What tells the families
+// apart (counts, the codes they store, the characters that part words) is passed in; their
+// words and messages stay with them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "util/bytes.h"
+
+// ---------------------------------------------------------------------------------------------
+// Reading a row
+
+// What parts the words of a row: blanks and tabs, or (the MD-UV380 family's parser) every
+// white-space character of the C locale, as isspace() tells them.
+inline constexpr char ROW_BLANKS[] = " \t";
+inline constexpr char ROW_WHITE_SPACE[] = " \t\n\v\f\r";
+
+// The words of a row, at most MOST of them (the most columns a table of the family has); the
+// rest of the row is ignored. A row with fewer words than its table has columns is refused by
+// the caller without a message of its own.
+template <int MOST>
+class RowWords {
+  public:
+    explicit RowWords(const char *row, const char *separators = ROW_BLANKS) : copy_(row) {
+        char *at = copy_.data();
+        for (;;) {
+            at += strspn(at, separators);
+            if (*at == 0 || count_ == MOST) break;
+            word_[count_++] = at;
+            at += strcspn(at, separators);
+            if (*at) *at++ = 0;
+        }
+    }
+    int count() const { return count_; }
+    const char *operator[](int i) const { return word_[i]; }
+
+  private:
+    std::string copy_;
+    const char *word_[MOST] = {};
+    int count_ = 0;
+};
+
+// Prints a refused row's own message on standard error (the script reader then reports the
+// line and stops); false.
+bool row_refuse(const char *message);
+
+// A keyword column or a parameter name, compared ignoring case.
+bool is_keyword(const char *word, const char *keyword);
+
+// Columns that allow "-" for none test only the first character.
+inline bool row_none(const char *word) {
+    return word[0] == '-';
+}
+
+// The decimal number, with an optional sign, at the start of a word (strtol): a word without
+// one reads as 0, one too large for a long as the largest one.
+long row_decimal(const char *word);
+
+// A number lo..hi ("-" and words without digits read as 0).
+bool row_read_number(const char *word, int lo, int hi, int *value);
+// "-" for none (0), or a number 1..hi.
+bool row_read_reference(const char *word, int hi, int *value);
+
+// A frequency in MHz; false when the word does not start with a number.
+bool row_read_mhz(const char *word, double *mhz);
+// The transmit column: an absolute frequency in MHz, or an offset from the receive frequency
+// when the word starts with "+" or "-" ("+5", "-0.6", "+0"); false when it holds no number.
+bool row_read_transmit_mhz(const char *word, double rx_mhz, double *tx_mhz);
+
+// The transmit time-out in seconds: a multiple of 15 up to 555 ("-" reads as 0, none).
+// Negative times are refused: they would store a huge time-out.
+bool row_read_timeout(const char *word, int *seconds);
+
+// An analog channel's squelch: a level 0-9, or for a radio that keeps squelch as one bit
+// (`level` false) "Normal" (1) or "Tight" (0).
+bool row_read_squelch(const char *word, bool level, unsigned *squelch);
+// A tone column (encode_tone): "-" for none, a CTCSS tone or a DCS code.
+bool row_read_tone(const char *word, uint16_t *tone);
+
+// A "-" (0) or "+" (1) column, such as receive only.
+bool row_read_flag(const char *word, unsigned *on);
+// A "-" or "No" (false), "+" or "Yes" (true) column, such as a contact's receive tone.
+bool row_read_yes_no(const char *word, bool *yes);
+
+// One keyword of a column and the value a family stores for it.
+struct RowKeyword {
+    const char *word;
+    unsigned value;
+};
+// The value of the keyword the word is (ignoring case); false for any other word.
+template <size_t N>
+bool row_read_keyword(const char *word, const RowKeyword (&keywords)[N], unsigned *value) {
+    for (const RowKeyword &k : keywords) {
+        if (is_keyword(word, k.word)) {
+            *value = k.value;
+            return true;
+        }
+    }
+    return false;
+}
+
+// A message row: its number 1..count, then the text to the end of the row (blanks and tabs
+// after the number skipped). The text, or null when the row starts with no number in range.
+const char *row_message_text(const char *row, int count, int *number);
+
+// ---------------------------------------------------------------------------------------------
+// The channel references of a scan list (priority channels, designated transmit channel)
+
+// How a family stores a reference: its codes for none and for the selected channel, and what
+// it adds to a channel number.
+struct ChannelRefCode {
+    uint16_t none;
+    uint16_t selected;
+    int offset;
+};
+
+// "-" (when dash_is_none, else "Last") for none, "Sel" for the selected channel, or a channel
+// number 1..channels.
+bool row_read_channel_ref(const char *word, bool dash_is_none, const ChannelRefCode &code,
+                          int channels, uint16_t *ref);
+// The reference as its column prints it: the words for none and the selected channel, or the
+// channel number with `number_format` (" %-4d ").
+void print_channel_ref(FILE *out, uint16_t ref, const ChannelRefCode &code, const char *none,
+                       const char *selected, const char *number_format);
+
+// ---------------------------------------------------------------------------------------------
+// Printing
+
+// The transmit column of a channel row: an offset ("+5", "-0.6") or an absolute frequency, at
+// least 9 characters and always ending in a blank. An offset of 10 MHz or more with five
+// decimals ("+12.25251"), or an absolute frequency with five ("446.00625"), fills the column:
+// a blank then keeps the power column a word of its own, or the row would not read back.
+void transmit_column_text(char (&text)[32], uint32_t rx_bcd, uint32_t tx_bcd);
+void print_transmit_column(FILE *out, uint32_t rx_bcd, uint32_t tx_bcd);
+
+// A list column of 16-bit slots holding numbers from 1, 0 for an empty slot: the non-empty
+// slots sorted, consecutive numbers as ranges ("1-3,5"), each less one when minus_one is set
+// (a list stored one higher); nothing when none is filled.
+void print_number_list(FILE *out, const le16 *slots, int count, bool minus_one = false);
+// The same, or "-" when the first slot is empty.
+void print_number_list_or_dash(FILE *out, const le16 *slots, int count);
