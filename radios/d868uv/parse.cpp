@@ -384,8 +384,7 @@ namespace {
 // "Channel %d '<name>': <what> %d not found."
 void channel_problem(VerifyReport &report, int n, const d868uv_channel *ch, const char *what,
                      int number) {
-    report.broken("Channel %d", n + 1, print_ascii_name, ch->name.b, sizeof ch->name, what,
-                  number);
+    report.broken("Channel %d", n + 1, print_ascii_name, ch->name.b, sizeof ch->name, what, number);
 }
 
 }  // namespace
@@ -399,7 +398,8 @@ int d868uv_verify_config(RadioDriver *radio) {
         if (!ch) continue;
         nchannels++;
         uint8_t scan = is_dmr6x2(radio) ? ch->scan_list_6x2 : ch->scan_list;
-        if (scan != NONE_8 && !get_scanlist(scan)) channel_problem(report, n, ch, "scanlist", scan + 1);
+        if (scan != NONE_8 && !get_scanlist(scan))
+            channel_problem(report, n, ch, "scanlist", scan + 1);
         uint16_t contact = ch->tx_contact.get();
         if (contact != NONE_16 && !get_contact(contact))
             channel_problem(report, n, ch, "contact", contact + 1);

@@ -18,7 +18,6 @@ namespace {
 // The words of a row, at most 13 (the channel tables' columns), parted by blanks and tabs.
 using Words = RowWords<13>;
 
-
 // What a channel row says, once every column has passed.
 struct ChannelRow {
     int index;
@@ -169,7 +168,7 @@ int parse_scanlist(const rd5r_family &f, int first_row, const char *line) {
         "Scan list %d: too many channels.\n",
     };
     return read_list_column(w[5], n, RD5R_CHANNEL_COUNT, messages,
-                     [&](int c) { return rd5r_scanlist_append(f, n, c); });
+                            [&](int c) { return rd5r_scanlist_append(f, n, c); });
 }
 
 int parse_contact(const rd5r_family &f, int first_row, const char *line) {

@@ -22,7 +22,6 @@ struct Words : RowWords<MAX_WORDS> {
     explicit Words(const char *row) : RowWords(row, ROW_WHITE_SPACE) {}
 };
 
-
 // The channel columns, checked in the order the radio's script has always been checked.
 struct ChannelRow {
     int number;
@@ -168,7 +167,7 @@ int parse_zone(const uv380_family &f, int first_row, const char *line) {
         slots = {zone.member_a.slot, UV380_ZONE_SLOTS, ext->ext_a.slot, UV380_ZONE_EXT_SLOTS};
     Members members(slots, static_cast<uint32_t>(f.channel_count) + 1);
     return read_list_column(w[2], n, f.channel_count, zone_messages,
-                     [&members](int c) { return members.add(static_cast<uint32_t>(c)); });
+                            [&members](int c) { return members.add(static_cast<uint32_t>(c)); });
 }
 
 int parse_scanlist(const uv380_family &f, int first_row, const char *line) {
@@ -201,7 +200,7 @@ int parse_scanlist(const uv380_family &f, int first_row, const char *line) {
     Members members({s.member.slot, UV380_SCANLIST_SLOTS},
                     static_cast<uint32_t>(f.channel_count) + 1);
     return read_list_column(w[5], n, f.channel_count, messages,
-                     [&members](int c) { return members.add(static_cast<uint32_t>(c)); });
+                            [&members](int c) { return members.add(static_cast<uint32_t>(c)); });
 }
 
 int parse_contact(const uv380_family &f, int first_row, const char *line) {
@@ -248,7 +247,7 @@ int parse_grouplist(const uv380_family &f, int first_row, const char *line) {
     Members members({g.member.slot, UV380_GROUPLIST_SLOTS},
                     static_cast<uint32_t>(f.contact_count) + 1);
     return read_list_column(w[2], n, f.contact_count, messages,
-                     [&members](int c) { return members.add(static_cast<uint32_t>(c)); });
+                            [&members](int c) { return members.add(static_cast<uint32_t>(c)); });
 }
 
 // A message row is its number and then the text to the end of the line.

@@ -47,7 +47,7 @@ TEST(ScriptColumns, NumbersFlagsAndKeywords) {
     struct Timeout {
         const char *word;
         int seconds;  // -1: refused
-    } timeouts[] = {{"-", 0}, {"0", 0}, {"45", 45}, {"555", 555},
+    } timeouts[] = {{"-", 0},   {"0", 0},    {"45", 45}, {"555", 555},
                     {"50", -1}, {"570", -1}, {"-15", -1}};
     for (const Timeout &t : timeouts) {
         int seconds = -1;
@@ -113,11 +113,10 @@ TEST(ScriptColumns, ChannelReferencesReadAndPrintInEitherCode) {
         int tyt, hid;  // -1: refused
         const char *printed;
     } cases[] = {
-        {"-", true, 0xFFFF, 0, "none"},  {"Last", false, 0xFFFF, 0, "none"},
-        {"sel", true, 0, 1, "sel"},      {"7", true, 7, 8, "#7"},
-        {"1024", false, 1024, 1025, "#1024"},
-        {"-", false, -1, -1, nullptr},   {"Last", true, -1, -1, nullptr},
-        {"1025", true, 1025, -1, "#1025"},
+        {"-", true, 0xFFFF, 0, "none"},       {"Last", false, 0xFFFF, 0, "none"},
+        {"sel", true, 0, 1, "sel"},           {"7", true, 7, 8, "#7"},
+        {"1024", false, 1024, 1025, "#1024"}, {"-", false, -1, -1, nullptr},
+        {"Last", true, -1, -1, nullptr},      {"1025", true, 1025, -1, "#1025"},
     };
     for (const Case &c : cases) {
         for (bool is_tyt : {true, false}) {
@@ -130,7 +129,9 @@ TEST(ScriptColumns, ChannelReferencesReadAndPrintInEitherCode) {
                 << c.word << " " << is_tyt;
             if (expected < 0) continue;
             EXPECT_EQ(ref, expected) << c.word;
-            EXPECT_EQ(printed([&](FILE *out) { print_channel_ref(out, ref, code, "none", "sel", "#%d"); }),
+            EXPECT_EQ(printed([&](FILE *out) {
+                          print_channel_ref(out, ref, code, "none", "sel", "#%d");
+                      }),
                       c.printed)
                 << c.word;
         }
@@ -163,10 +164,9 @@ TEST(ScriptColumns, NumberLists) {
     for (const Case &c : cases) {
         std::vector<le16> slots(80);
         for (size_t i = 0; i < c.slots.size(); i++) slots[i].set(c.slots[i]);
-        EXPECT_EQ(printed([&](FILE *out) {
-                      print_number_list(out, slots.data(), c.count, c.minus_one);
-                  }),
-                  c.printed);
+        EXPECT_EQ(
+            printed([&](FILE *out) { print_number_list(out, slots.data(), c.count, c.minus_one); }),
+            c.printed);
     }
     // A list longer than any family's prints all of it.
     std::vector<le16> long_list(80);
@@ -221,10 +221,8 @@ TEST(ScriptColumns, TransmitColumnEndsInABlank) {
         uint32_t rx, tx;
         const char *column;
     } cases[] = {
-        {0x14652000, 0x14652000, "+0       "},
-        {0x14560000, 0x14500000, "-0.6     "},
-        {0x43900000, 0x43400000, "-5       "},
-        {0x14600000, 0x44600000, " 446     "},
+        {0x14652000, 0x14652000, "+0       "},   {0x14560000, 0x14500000, "-0.6     "},
+        {0x43900000, 0x43400000, "-5       "},   {0x14600000, 0x44600000, " 446     "},
         {0x43000000, 0x44225251, "+12.25251 "},  // a full column gets a blank of its own
         {0x14600000, 0x44600625, " 446.00625 "},
     };
