@@ -100,6 +100,21 @@ bool row_read_yes_no(const char *word, bool *yes) {
     return true;
 }
 
+bool row_read_contact_columns(const char *type, const char *id, const char *tone,
+                              const unsigned (&type_codes)[3], ContactColumns *columns) {
+    const RowKeyword call_types[] = {
+        {"Group", type_codes[0]},
+        {"Private", type_codes[1]},
+        {"All", type_codes[2]},
+    };
+    if (!row_read_keyword(type, call_types, &columns->type)) return row_refuse("Bad call type.\n");
+    int call_id;
+    if (!row_read_number(id, 1, 0xFFFFFF, &call_id)) return row_refuse("Bad call ID.\n");
+    columns->id = static_cast<uint32_t>(call_id);
+    if (!row_read_yes_no(tone, &columns->tone)) return row_refuse("Bad receive tone flag.\n");
+    return true;
+}
+
 const char *row_message_text(const char *row, int count, int *number) {
     char *text;
     long n = strtol(row, &text, 10);

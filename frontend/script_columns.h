@@ -105,6 +105,17 @@ bool row_read_keyword(const char *word, const RowKeyword (&keywords)[N], unsigne
     return false;
 }
 
+// The call type, call ID and receive tone columns of a TYT or Baofeng Contact row: "Group",
+// "Private" or "All" as the family's codes for them (in that order), an ID 1..16777215 and a
+// yes/no tone flag; false, with the row's message, when one of them is wrong.
+struct ContactColumns {
+    unsigned type;
+    uint32_t id;
+    bool tone;
+};
+bool row_read_contact_columns(const char *type, const char *id, const char *tone,
+                              const unsigned (&type_codes)[3], ContactColumns *columns);
+
 // A message row: its number 1..count, then the text to the end of the row (blanks and tabs
 // after the number skipped). The text, or null when the row starts with no number in range.
 const char *row_message_text(const char *row, int count, int *number);

@@ -177,19 +177,12 @@ int parse_contact(const rd5r_family &f, int first_row, const char *line) {
     int n;
     if (!row_read_number(w[0], 1, f.contact_count, &n)) return row_refuse("Bad contact number.\n");
     if (first_row) rd5r_erase_contacts(f);
-    static constexpr RowKeyword call_types[] = {
-        {"Group", rd5r_contact::TYPE_GROUP},
-        {"Private", rd5r_contact::TYPE_PRIVATE},
-        {"All", rd5r_contact::TYPE_ALL},
-    };
-    unsigned type;
-    if (!row_read_keyword(w[2], call_types, &type)) return row_refuse("Bad call type.\n");
-    int id;
-    if (!row_read_number(w[3], 1, 16777215, &id)) return row_refuse("Bad call ID.\n");
-    bool tone;
-    if (!row_read_yes_no(w[4], &tone)) return row_refuse("Bad receive tone flag.\n");
+    static constexpr unsigned call_types[] = {rd5r_contact::TYPE_GROUP, rd5r_contact::TYPE_PRIVATE,
+                                              rd5r_contact::TYPE_ALL};
+    ContactColumns col;
+    if (!row_read_contact_columns(w[2], w[3], w[4], call_types, &col)) return 0;
 
-    rd5r_write_contact(f, n, type, static_cast<uint32_t>(id), tone);
+    rd5r_write_contact(f, n, col.type, col.id, col.tone);
     rd5r_contact &c = *rd5r_contact_at(f, n);
     store_ascii_name(c.name.b, w[1], sizeof c.name, RD5R_TEXT_FILL);
     return 1;

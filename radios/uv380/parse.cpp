@@ -210,21 +210,14 @@ int parse_contact(const uv380_family &f, int first_row, const char *line) {
     if (!row_read_number(w[0], 1, f.contact_count, &n)) return row_refuse("Bad contact number.\n");
     if (first_row) uv380_erase_contacts(f);
 
-    static constexpr RowKeyword call_types[] = {
-        {"Group", uv380_contact::TYPE_GROUP},
-        {"Private", uv380_contact::TYPE_PRIVATE},
-        {"All", uv380_contact::TYPE_ALL},
-    };
-    unsigned type;
-    if (!row_read_keyword(w[2], call_types, &type)) return row_refuse("Bad call type.\n");
-    int id;
-    if (!row_read_number(w[3], 1, 0xFFFFFF, &id)) return row_refuse("Bad call ID.\n");
-    bool tone;
-    if (!row_read_yes_no(w[4], &tone)) return row_refuse("Bad receive tone flag.\n");
+    static constexpr unsigned call_types[] = {uv380_contact::TYPE_GROUP,
+                                              uv380_contact::TYPE_PRIVATE, uv380_contact::TYPE_ALL};
+    ContactColumns col;
+    if (!row_read_contact_columns(w[2], w[3], w[4], call_types, &col)) return 0;
 
     uv380_contact &c = *uv380_contact_at(f, n);
-    c.call_id.set(static_cast<uint32_t>(id));
-    c.set_type_and_tone(type, tone);
+    c.call_id.set(col.id);
+    c.set_type_and_tone(col.type, col.tone);
     store_utf16_name(c.name.bytes(), w[1], 16);
     return 1;
 }
