@@ -192,3 +192,45 @@ void print_number_list_or_dash(FILE *out, const le16 *slots, int count) {
     else
         print_number_list(out, slots, count);
 }
+
+namespace {
+
+// Columns 1 to 8, the same in both channel tables but for the scan list's.
+void print_channel_comment_head(FILE *out, const char *what, int channels, const char *powers,
+                                const char *scan_list) {
+    fprintf(out, "# Table of %s channels.\n", what);
+    fprintf(out, "# 1) Channel number: 1-%d\n", channels);
+    fprintf(out, "# 2) Name: up to 16 characters, use '_' instead of space\n");
+    fprintf(out, "# 3) Receive frequency in MHz\n");
+    fprintf(out, "# 4) Transmit frequency or +/- offset in MHz\n");
+    fprintf(out, "# 5) Transmit power: %s\n", powers);
+    fprintf(out, "# 6) Scan list: - or index%s\n", scan_list);
+    fprintf(out, "# 7) Transmit timeout timer in seconds: 0, 15, 30, 45... 555\n");
+    fprintf(out, "# 8) Receive only: -, +\n");
+}
+
+}  // namespace
+
+void print_digital_channels_comment(FILE *out, int channels, const char *powers) {
+    print_channel_comment_head(out, "digital", channels, powers, " in Scanlist table");
+    fprintf(out, "# 9) Admit criteria: -, Free, Color\n");
+    fprintf(out, "# 10) Color code: 0, 1, 2, 3... 15\n");
+    fprintf(out, "# 11) Time slot: 1 or 2\n");
+    fprintf(out, "# 12) Receive group list: - or index in Grouplist table\n");
+    fprintf(out, "# 13) Contact for transmit: - or index in Contacts table\n");
+    fprintf(out, "#\n");
+}
+
+void print_analog_channels_comment(FILE *out, int channels, const char *powers,
+                                   bool squelch_level) {
+    print_channel_comment_head(out, "analog", channels, powers, "");
+    fprintf(out, "# 9) Admit criteria: -, Free, Tone\n");
+    if (squelch_level)
+        fprintf(out, "# 10) Squelch level: 0, 1, 2, 3, 4, 5, 6, 7, 8, 9\n");
+    else
+        fprintf(out, "# 10) Squelch level: Normal, Tight\n");
+    fprintf(out, "# 11) Guard tone for receive, or '-' to disable\n");
+    fprintf(out, "# 12) Guard tone for transmit, or '-' to disable\n");
+    fprintf(out, "# 13) Bandwidth in kHz: 12.5, 20, 25\n");
+    fprintf(out, "#\n");
+}

@@ -143,6 +143,12 @@ void print_channel_ref(FILE *out, uint16_t ref, const ChannelRefCode &code, cons
 // ---------------------------------------------------------------------------------------------
 // Printing
 
+// The comment above a TYT or Baofeng channel table in a verbose script, one line per column:
+// the channel numbers 1..channels, the power words ("High, Low"), and for the analog table
+// whether squelch is a level 0-9 or Normal/Tight.
+void print_digital_channels_comment(FILE *out, int channels, const char *powers);
+void print_analog_channels_comment(FILE *out, int channels, const char *powers, bool squelch_level);
+
 // The transmit column of a channel row: an offset ("+5", "-0.6") or an absolute frequency, at
 // least 9 characters and always ending in a blank. An offset of 10 MHz or more with five
 // decimals ("+12.25251"), or an absolute frequency with five ("446.00625"), fills the column:

@@ -23,19 +23,6 @@ void print_table_name_line(FILE *out) {
     fprintf(out, "# 2) Name: up to 16 characters, use '_' instead of space\n");
 }
 
-// Comment lines 1 to 8, the same in both channel tables but for the scan list's.
-void print_channel_comment_head(FILE *out, const char *what, const char *scan_list) {
-    fprintf(out, "# Table of %s channels.\n", what);
-    fprintf(out, "# 1) Channel number: 1-%d\n", RD5R_CHANNEL_COUNT);
-    print_table_name_line(out);
-    fprintf(out, "# 3) Receive frequency in MHz\n");
-    fprintf(out, "# 4) Transmit frequency or +/- offset in MHz\n");
-    fprintf(out, "# 5) Transmit power: High, Low\n");
-    fprintf(out, "# 6) Scan list: - or index%s\n", scan_list);
-    fprintf(out, "# 7) Transmit timeout timer in seconds: 0, 15, 30, 45... 555\n");
-    fprintf(out, "# 8) Receive only: -, +\n");
-}
-
 // The columns that digital and analog rows share: number, name, frequencies, power, scan list,
 // time-out, receive only and admit criteria. Returns what the script cannot carry of the name.
 unsigned print_channel_base(FILE *out, const rd5r_channel &ch, int number) {
@@ -68,15 +55,7 @@ unsigned print_channel_base(FILE *out, const rd5r_channel &ch, int number) {
 void print_digital_channels(const rd5r_family &f, FILE *out, int verbose) {
     if (!rd5r_have_channels(rd5r_channel::MODE_DIGITAL)) return;
     fprintf(out, "\n");
-    if (verbose) {
-        print_channel_comment_head(out, "digital", " in Scanlist table");
-        fprintf(out, "# 9) Admit criteria: -, Free, Color\n");
-        fprintf(out, "# 10) Color code: 0, 1, 2, 3... 15\n");
-        fprintf(out, "# 11) Time slot: 1 or 2\n");
-        fprintf(out, "# 12) Receive group list: - or index in Grouplist table\n");
-        fprintf(out, "# 13) Contact for transmit: - or index in Contacts table\n");
-        fprintf(out, "#\n");
-    }
+    if (verbose) print_digital_channels_comment(out, RD5R_CHANNEL_COUNT, "High, Low");
     fprintf(out,
             "Digital Name             Receive   Transmit Power Scan TOT RO Admit  Color Slot RxGL "
             "TxContact\n");
@@ -108,18 +87,7 @@ void print_analog_channels(const rd5r_family &f, FILE *out, int verbose) {
     if (!rd5r_have_channels(rd5r_channel::MODE_ANALOG)) return;
     bool level = f.squelch == rd5r_squelch_field::byte55_level;
     fprintf(out, "\n");
-    if (verbose) {
-        print_channel_comment_head(out, "analog", "");
-        fprintf(out, "# 9) Admit criteria: -, Free, Tone\n");
-        if (level)
-            fprintf(out, "# 10) Squelch level: 0, 1, 2, 3, 4, 5, 6, 7, 8, 9\n");
-        else
-            fprintf(out, "# 10) Squelch level: Normal, Tight\n");
-        fprintf(out, "# 11) Guard tone for receive, or '-' to disable\n");
-        fprintf(out, "# 12) Guard tone for transmit, or '-' to disable\n");
-        fprintf(out, "# 13) Bandwidth in kHz: 12.5, 20, 25\n");
-        fprintf(out, "#\n");
-    }
+    if (verbose) print_analog_channels_comment(out, RD5R_CHANNEL_COUNT, "High, Low", level);
     fprintf(out,
             "Analog  Name             Receive   Transmit Power Scan TOT RO Admit  Squelch RxTone "
             "TxTone Width\n");

@@ -19,21 +19,9 @@ const char *power_word(const uv380_family &f, const uv380_channel &ch) {
     return low_high[ch.power_high()];
 }
 
-// Comment lines shared by both channel tables, numbers 1 to 8.
-void print_channel_comment_head(const uv380_family &f, FILE *out, const char *what,
-                                const char *scan_index) {
-    fprintf(out, "# Table of %s channels.\n", what);
-    fprintf(out, "# 1) Channel number: 1-%d\n", f.channel_count);
-    fprintf(out, "# 2) Name: up to 16 characters, use '_' instead of space\n");
-    fprintf(out, "# 3) Receive frequency in MHz\n");
-    fprintf(out, "# 4) Transmit frequency or +/- offset in MHz\n");
-    if (f.power == uv380_power_field::byte30_low_mid_high)
-        fprintf(out, "# 5) Transmit power: High, Mid, Low\n");
-    else
-        fprintf(out, "# 5) Transmit power: High, Low\n");
-    fprintf(out, "# 6) Scan list: - or index%s\n", scan_index);
-    fprintf(out, "# 7) Transmit timeout timer in seconds: 0, 15, 30, 45... 555\n");
-    fprintf(out, "# 8) Receive only: -, +\n");
+// The transmit power words of the channel tables' comment.
+const char *power_words(const uv380_family &f) {
+    return f.power == uv380_power_field::byte30_low_mid_high ? "High, Mid, Low" : "High, Low";
 }
 
 // Number, name, frequencies, power, scan list, timeout, receive only and admit criteria;
@@ -78,15 +66,7 @@ void print_digital_channels(const uv380_family &f, FILE *out, int verbose) {
     if (!any) return;
 
     fprintf(out, "\n");
-    if (verbose) {
-        print_channel_comment_head(f, out, "digital", " in Scanlist table");
-        fprintf(out, "# 9) Admit criteria: -, Free, Color\n");
-        fprintf(out, "# 10) Color code: 0, 1, 2, 3... 15\n");
-        fprintf(out, "# 11) Time slot: 1 or 2\n");
-        fprintf(out, "# 12) Receive group list: - or index in Grouplist table\n");
-        fprintf(out, "# 13) Contact for transmit: - or index in Contacts table\n");
-        fprintf(out, "#\n");
-    }
+    if (verbose) print_digital_channels_comment(out, f.channel_count, power_words(f));
     fprintf(out,
             "Digital Name             Receive   Transmit Power Scan TOT RO Admit  Color Slot RxGL "
             "TxContact\n");
@@ -124,18 +104,7 @@ void print_analog_channels(const uv380_family &f, FILE *out, int verbose) {
 
     bool level = f.squelch == uv380_squelch_field::byte15_level;
     fprintf(out, "\n");
-    if (verbose) {
-        print_channel_comment_head(f, out, "analog", "");
-        fprintf(out, "# 9) Admit criteria: -, Free, Tone\n");
-        if (level)
-            fprintf(out, "# 10) Squelch level: 0, 1, 2, 3, 4, 5, 6, 7, 8, 9\n");
-        else
-            fprintf(out, "# 10) Squelch level: Normal, Tight\n");
-        fprintf(out, "# 11) Guard tone for receive, or '-' to disable\n");
-        fprintf(out, "# 12) Guard tone for transmit, or '-' to disable\n");
-        fprintf(out, "# 13) Bandwidth in kHz: 12.5, 20, 25\n");
-        fprintf(out, "#\n");
-    }
+    if (verbose) print_analog_channels_comment(out, f.channel_count, power_words(f), level);
     fprintf(out,
             "Analog  Name             Receive   Transmit Power Scan TOT RO Admit  %s RxTone "
             "TxTone Width\n",
