@@ -195,12 +195,14 @@ void print_number_list_or_dash(FILE *out, const le16 *slots, int count) {
 
 namespace {
 
+const char name_comment[] = "# 2) Name: up to 16 characters, use '_' instead of space\n";
+
 // Columns 1 to 8, the same in both channel tables but for the scan list's.
 void print_channel_comment_head(FILE *out, const char *what, int channels, const char *powers,
                                 const char *scan_list) {
     fprintf(out, "# Table of %s channels.\n", what);
     fprintf(out, "# 1) Channel number: 1-%d\n", channels);
-    fprintf(out, "# 2) Name: up to 16 characters, use '_' instead of space\n");
+    fputs(name_comment, out);
     fprintf(out, "# 3) Receive frequency in MHz\n");
     fprintf(out, "# 4) Transmit frequency or +/- offset in MHz\n");
     fprintf(out, "# 5) Transmit power: %s\n", powers);
@@ -232,5 +234,49 @@ void print_analog_channels_comment(FILE *out, int channels, const char *powers,
     fprintf(out, "# 11) Guard tone for receive, or '-' to disable\n");
     fprintf(out, "# 12) Guard tone for transmit, or '-' to disable\n");
     fprintf(out, "# 13) Bandwidth in kHz: 12.5, 20, 25\n");
+    fprintf(out, "#\n");
+}
+
+void print_zones_comment(FILE *out, int zones) {
+    fprintf(out, "# Table of channel zones.\n");
+    fprintf(out, "# 1) Zone number: 1-%d\n", zones);
+    fputs(name_comment, out);
+    fprintf(out, "# 3) List of channels: numbers and ranges (N-M) separated by comma\n");
+    fprintf(out, "#\n");
+}
+
+void print_scanlists_comment(FILE *out, int scanlists) {
+    fprintf(out, "# Table of scan lists.\n");
+    fprintf(out, "# 1) Scan list number: 1-%d\n", scanlists);
+    fputs(name_comment, out);
+    fprintf(out, "# 3) Priority channel 1 (50%% of scans): -, Sel or index\n");
+    fprintf(out, "# 4) Priority channel 2 (25%% of scans): -, Sel or index\n");
+    fprintf(out, "# 5) Designated transmit channel: Last, Sel or index\n");
+    fprintf(out, "# 6) List of channels: numbers and ranges (N-M) separated by comma\n");
+    fprintf(out, "#\n");
+}
+
+void print_contacts_comment(FILE *out, int contacts) {
+    fprintf(out, "# Table of contacts.\n");
+    fprintf(out, "# 1) Contact number: 1-%d\n", contacts);
+    fputs(name_comment, out);
+    fprintf(out, "# 3) Call type: Group, Private, All\n");
+    fprintf(out, "# 4) Call ID: 1...16777215\n");
+    fprintf(out, "# 5) Call receive tone: -, +\n");
+    fprintf(out, "#\n");
+}
+
+void print_grouplists_comment(FILE *out, int grouplists) {
+    fprintf(out, "# Table of group lists.\n");
+    fprintf(out, "# 1) Group list number: 1-%d\n", grouplists);
+    fputs(name_comment, out);
+    fprintf(out, "# 3) List of contacts: numbers and ranges (N-M) separated by comma\n");
+    fprintf(out, "#\n");
+}
+
+void print_messages_comment(FILE *out, int messages, int characters) {
+    fprintf(out, "# Table of text messages.\n");
+    fprintf(out, "# 1) Message number: 1-%d\n", messages);
+    fprintf(out, "# 2) Text: up to %d characters\n", characters);
     fprintf(out, "#\n");
 }

@@ -149,6 +149,14 @@ void print_channel_ref(FILE *out, uint16_t ref, const ChannelRefCode &code, cons
 void print_digital_channels_comment(FILE *out, int channels, const char *powers);
 void print_analog_channels_comment(FILE *out, int channels, const char *powers, bool squelch_level);
 
+// The comments above the other tables of a TYT or Baofeng verbose script: the record numbers
+// 1..count, and for messages the longest text.
+void print_zones_comment(FILE *out, int zones);
+void print_scanlists_comment(FILE *out, int scanlists);
+void print_contacts_comment(FILE *out, int contacts);
+void print_grouplists_comment(FILE *out, int grouplists);
+void print_messages_comment(FILE *out, int messages, int characters);
+
 // The transmit column of a channel row: an offset ("+5", "-0.6") or an absolute frequency, at
 // least 9 characters and always ending in a blank. An offset of 10 MHz or more with five
 // decimals ("+12.25251"), or an absolute frequency with five ("446.00625"), fills the column:

@@ -19,10 +19,6 @@ void print_parameter_text(FILE *out, const char *name, const ascii_text<N> &text
     print_text_parameter(out, name, print_ascii_name, text.b, N, rd5r_text_in_use(text));
 }
 
-void print_table_name_line(FILE *out) {
-    fprintf(out, "# 2) Name: up to 16 characters, use '_' instead of space\n");
-}
-
 // The columns that digital and analog rows share: number, name, frequencies, power, scan list,
 // time-out, receive only and admit criteria. Returns what the script cannot carry of the name.
 unsigned print_channel_base(FILE *out, const rd5r_channel &ch, int number) {
@@ -117,13 +113,7 @@ void print_zones(FILE *out, int verbose) {
     const rd5r_zone_bitmap &bitmap = *rd5r_zone_bitmap_at();
     if (!any_byte_set(bitmap.bytes, sizeof bitmap.bytes)) return;
     fprintf(out, "\n");
-    if (verbose) {
-        fprintf(out, "# Table of channel zones.\n");
-        fprintf(out, "# 1) Zone number: 1-%d\n", RD5R_ZONE_COUNT);
-        print_table_name_line(out);
-        fprintf(out, "# 3) List of channels: numbers and ranges (N-M) separated by comma\n");
-        fprintf(out, "#\n");
-    }
+    if (verbose) print_zones_comment(out, RD5R_ZONE_COUNT);
     fprintf(out, "Zone    Name             Channels\n");
     for (int n = 1; n <= RD5R_ZONE_COUNT; n++) {
         const rd5r_zone *z = rd5r_get_zone(n);
@@ -140,16 +130,7 @@ void print_zones(FILE *out, int verbose) {
 void print_scanlists(const rd5r_family &f, FILE *out, int verbose) {
     if (!any_byte_set(rd5r_scanlist_present_at(f, 1), f.scanlist_count)) return;
     fprintf(out, "\n");
-    if (verbose) {
-        fprintf(out, "# Table of scan lists.\n");
-        fprintf(out, "# 1) Scan list number: 1-%d\n", f.scanlist_count);
-        print_table_name_line(out);
-        fprintf(out, "# 3) Priority channel 1 (50%% of scans): -, Sel or index\n");
-        fprintf(out, "# 4) Priority channel 2 (25%% of scans): -, Sel or index\n");
-        fprintf(out, "# 5) Designated transmit channel: Last, Sel or index\n");
-        fprintf(out, "# 6) List of channels: numbers and ranges (N-M) separated by comma\n");
-        fprintf(out, "#\n");
-    }
+    if (verbose) print_scanlists_comment(out, f.scanlist_count);
     fprintf(out, "Scanlist Name            PCh1 PCh2 TxCh ");
     fprintf(out, "Channels\n");
     for (int n = 1; n <= f.scanlist_count; n++) {
@@ -176,15 +157,7 @@ void print_contacts(const rd5r_family &f, FILE *out, int verbose) {
     for (int n = 1; n <= f.contact_count && !any; n++) any = rd5r_get_contact(f, n) != nullptr;
     if (!any) return;
     fprintf(out, "\n");
-    if (verbose) {
-        fprintf(out, "# Table of contacts.\n");
-        fprintf(out, "# 1) Contact number: 1-%d\n", f.contact_count);
-        print_table_name_line(out);
-        fprintf(out, "# 3) Call type: Group, Private, All\n");
-        fprintf(out, "# 4) Call ID: 1...16777215\n");
-        fprintf(out, "# 5) Call receive tone: -, +\n");
-        fprintf(out, "#\n");
-    }
+    if (verbose) print_contacts_comment(out, f.contact_count);
     fprintf(out, "Contact Name             Type    ID       RxTone\n");
     static const char *const type_words[4] = {"Group", "Private", "All", "???"};
     for (int n = 1; n <= f.contact_count; n++) {
@@ -201,13 +174,7 @@ void print_contacts(const rd5r_family &f, FILE *out, int verbose) {
 void print_grouplists(const rd5r_family &f, FILE *out, int verbose) {
     if (!any_byte_set(radio_image + RD5R_GROUPLIST_COUNTS, f.grouplist_count)) return;
     fprintf(out, "\n");
-    if (verbose) {
-        fprintf(out, "# Table of group lists.\n");
-        fprintf(out, "# 1) Group list number: 1-%d\n", f.grouplist_count);
-        print_table_name_line(out);
-        fprintf(out, "# 3) List of contacts: numbers and ranges (N-M) separated by comma\n");
-        fprintf(out, "#\n");
-    }
+    if (verbose) print_grouplists_comment(out, f.grouplist_count);
     fprintf(out, "Grouplist Name             Contacts\n");
     for (int n = 1; n <= f.grouplist_count; n++) {
         if (!rd5r_have_grouplist(f, n)) continue;
@@ -225,12 +192,7 @@ void print_messages(FILE *out, int verbose) {
     const rd5r_messages &m = *rd5r_messages_at();
     if (m.count.get() == 0) return;
     fprintf(out, "\n");
-    if (verbose) {
-        fprintf(out, "# Table of text messages.\n");
-        fprintf(out, "# 1) Message number: 1-%d\n", RD5R_MESSAGE_COUNT);
-        fprintf(out, "# 2) Text: up to %d characters\n", RD5R_MESSAGE_SIZE);
-        fprintf(out, "#\n");
-    }
+    if (verbose) print_messages_comment(out, RD5R_MESSAGE_COUNT, RD5R_MESSAGE_SIZE);
     fprintf(out, "Message Text\n");
     for (int n = 1; n <= RD5R_MESSAGE_COUNT; n++) {
         if (m.length[n - 1] == 0) continue;

@@ -134,13 +134,7 @@ void print_zones(const uv380_family &f, FILE *out, int verbose) {
     if (!any) return;
 
     fprintf(out, "\n");
-    if (verbose) {
-        fprintf(out, "# Table of channel zones.\n");
-        fprintf(out, "# 1) Zone number: 1-%d\n", UV380_ZONE_COUNT);
-        fprintf(out, "# 2) Name: up to 16 characters, use '_' instead of space\n");
-        fprintf(out, "# 3) List of channels: numbers and ranges (N-M) separated by comma\n");
-        fprintf(out, "#\n");
-    }
+    if (verbose) print_zones_comment(out, UV380_ZONE_COUNT);
     fprintf(out, "Zone    Name             Channels\n");
     for (int n = 1; n <= UV380_ZONE_COUNT; n++) {
         const uv380_zone &z = *uv380_zone_at(n);
@@ -180,16 +174,7 @@ void print_scanlists(FILE *out, int verbose) {
     if (!any) return;
 
     fprintf(out, "\n");
-    if (verbose) {
-        fprintf(out, "# Table of scan lists.\n");
-        fprintf(out, "# 1) Scan list number: 1-%d\n", UV380_SCANLIST_COUNT);
-        fprintf(out, "# 2) Name: up to 16 characters, use '_' instead of space\n");
-        fprintf(out, "# 3) Priority channel 1 (50%% of scans): -, Sel or index\n");
-        fprintf(out, "# 4) Priority channel 2 (25%% of scans): -, Sel or index\n");
-        fprintf(out, "# 5) Designated transmit channel: Last, Sel or index\n");
-        fprintf(out, "# 6) List of channels: numbers and ranges (N-M) separated by comma\n");
-        fprintf(out, "#\n");
-    }
+    if (verbose) print_scanlists_comment(out, UV380_SCANLIST_COUNT);
     fprintf(out, "Scanlist Name             PCh1 PCh2 TxCh ");
     fprintf(out, "Channels\n");
     for (int n = 1; n <= UV380_SCANLIST_COUNT; n++) {
@@ -213,15 +198,7 @@ void print_contacts(const uv380_family &f, FILE *out, int verbose) {
     if (!any) return;
 
     fprintf(out, "\n");
-    if (verbose) {
-        fprintf(out, "# Table of contacts.\n");
-        fprintf(out, "# 1) Contact number: 1-%d\n", f.contact_count);
-        fprintf(out, "# 2) Name: up to 16 characters, use '_' instead of space\n");
-        fprintf(out, "# 3) Call type: Group, Private, All\n");
-        fprintf(out, "# 4) Call ID: 1...16777215\n");
-        fprintf(out, "# 5) Call receive tone: -, +\n");
-        fprintf(out, "#\n");
-    }
+    if (verbose) print_contacts_comment(out, f.contact_count);
     fprintf(out, "Contact Name             Type    ID       RxTone\n");
     static const char *const type_words[4] = {"-", "Group", "Private", "All"};
     for (int n = 1; n <= f.contact_count; n++) {
@@ -241,13 +218,7 @@ void print_grouplists(FILE *out, int verbose) {
     if (!any) return;
 
     fprintf(out, "\n");
-    if (verbose) {
-        fprintf(out, "# Table of group lists.\n");
-        fprintf(out, "# 1) Group list number: 1-%d\n", UV380_GROUPLIST_COUNT);
-        fprintf(out, "# 2) Name: up to 16 characters, use '_' instead of space\n");
-        fprintf(out, "# 3) List of contacts: numbers and ranges (N-M) separated by comma\n");
-        fprintf(out, "#\n");
-    }
+    if (verbose) print_grouplists_comment(out, UV380_GROUPLIST_COUNT);
     fprintf(out, "Grouplist Name             Contacts\n");
     for (int n = 1; n <= UV380_GROUPLIST_COUNT; n++) {
         const uv380_grouplist &g = *uv380_grouplist_at(n);
@@ -267,12 +238,7 @@ void print_messages(FILE *out, int verbose) {
     if (!any) return;
 
     fprintf(out, "\n");
-    if (verbose) {
-        fprintf(out, "# Table of text messages.\n");
-        fprintf(out, "# 1) Message number: 1-%d\n", UV380_MESSAGE_COUNT);
-        fprintf(out, "# 2) Text: up to 144 characters\n");
-        fprintf(out, "#\n");
-    }
+    if (verbose) print_messages_comment(out, UV380_MESSAGE_COUNT, UV380_MESSAGE_UNITS);
     fprintf(out, "Message Text\n");
     for (int n = 1; n <= UV380_MESSAGE_COUNT; n++) {
         const uv380_message &m = *uv380_message_at(n);
