@@ -237,42 +237,47 @@ void print_analog_channels_comment(FILE *out, int channels, const char *powers,
     fprintf(out, "#\n");
 }
 
-void print_zones_comment(FILE *out, int zones) {
-    fprintf(out, "# Table of channel zones.\n");
-    fprintf(out, "# 1) Zone number: 1-%d\n", zones);
-    fputs(name_comment, out);
-    fprintf(out, "# 3) List of channels: numbers and ranges (N-M) separated by comma\n");
-    fprintf(out, "#\n");
+void print_comment_lines(FILE *out, const char *const *lines, int count) {
+    for (const char *const *l = lines; *l; l++) fprintf(out, *l, count);
 }
 
-void print_scanlists_comment(FILE *out, int scanlists) {
-    fprintf(out, "# Table of scan lists.\n");
-    fprintf(out, "# 1) Scan list number: 1-%d\n", scanlists);
-    fputs(name_comment, out);
-    fprintf(out, "# 3) Priority channel 1 (50%% of scans): -, Sel or index\n");
-    fprintf(out, "# 4) Priority channel 2 (25%% of scans): -, Sel or index\n");
-    fprintf(out, "# 5) Designated transmit channel: Last, Sel or index\n");
-    fprintf(out, "# 6) List of channels: numbers and ranges (N-M) separated by comma\n");
-    fprintf(out, "#\n");
-}
-
-void print_contacts_comment(FILE *out, int contacts) {
-    fprintf(out, "# Table of contacts.\n");
-    fprintf(out, "# 1) Contact number: 1-%d\n", contacts);
-    fputs(name_comment, out);
-    fprintf(out, "# 3) Call type: Group, Private, All\n");
-    fprintf(out, "# 4) Call ID: 1...16777215\n");
-    fprintf(out, "# 5) Call receive tone: -, +\n");
-    fprintf(out, "#\n");
-}
-
-void print_grouplists_comment(FILE *out, int grouplists) {
-    fprintf(out, "# Table of group lists.\n");
-    fprintf(out, "# 1) Group list number: 1-%d\n", grouplists);
-    fputs(name_comment, out);
-    fprintf(out, "# 3) List of contacts: numbers and ranges (N-M) separated by comma\n");
-    fprintf(out, "#\n");
-}
+const char *const zone_table_comment[] = {
+    "# Table of channel zones.\n",
+    "# 1) Zone number: 1-%d\n",
+    name_comment,
+    "# 3) List of channels: numbers and ranges (N-M) separated by comma\n",
+    "#\n",
+    nullptr,
+};
+const char *const scanlist_table_comment[] = {
+    "# Table of scan lists.\n",
+    "# 1) Scan list number: 1-%d\n",
+    name_comment,
+    "# 3) Priority channel 1 (50%% of scans): -, Sel or index\n",
+    "# 4) Priority channel 2 (25%% of scans): -, Sel or index\n",
+    "# 5) Designated transmit channel: Last, Sel or index\n",
+    "# 6) List of channels: numbers and ranges (N-M) separated by comma\n",
+    "#\n",
+    nullptr,
+};
+const char *const contact_table_comment[] = {
+    "# Table of contacts.\n",
+    "# 1) Contact number: 1-%d\n",
+    name_comment,
+    "# 3) Call type: Group, Private, All\n",
+    "# 4) Call ID: 1...16777215\n",
+    "# 5) Call receive tone: -, +\n",
+    "#\n",
+    nullptr,
+};
+const char *const grouplist_table_comment[] = {
+    "# Table of group lists.\n",
+    "# 1) Group list number: 1-%d\n",
+    name_comment,
+    "# 3) List of contacts: numbers and ranges (N-M) separated by comma\n",
+    "#\n",
+    nullptr,
+};
 
 void print_messages_comment(FILE *out, int messages, int characters) {
     fprintf(out, "# Table of text messages.\n");

@@ -149,12 +149,16 @@ void print_channel_ref(FILE *out, uint16_t ref, const ChannelRefCode &code, cons
 void print_digital_channels_comment(FILE *out, int channels, const char *powers);
 void print_analog_channels_comment(FILE *out, int channels, const char *powers, bool squelch_level);
 
-// The comments above the other tables of a TYT or Baofeng verbose script: the record numbers
-// 1..count, and for messages the longest text.
-void print_zones_comment(FILE *out, int zones);
-void print_scanlists_comment(FILE *out, int scanlists);
-void print_contacts_comment(FILE *out, int contacts);
-void print_grouplists_comment(FILE *out, int grouplists);
+// A comment block of a verbose script, one printf format per line, ending in a null; "%d" takes
+// the table's record count.
+void print_comment_lines(FILE *out, const char *const *lines, int count);
+// The comment blocks above the zone table (every family's), and above the scan list, contact and
+// group list tables of a TYT or Baofeng script.
+extern const char *const zone_table_comment[];
+extern const char *const scanlist_table_comment[];
+extern const char *const contact_table_comment[];
+extern const char *const grouplist_table_comment[];
+// The block above a TYT or Baofeng message table: the message numbers and the longest text.
 void print_messages_comment(FILE *out, int messages, int characters);
 
 // The transmit column of a channel row: an offset ("+5", "-0.6") or an absolute frequency, at

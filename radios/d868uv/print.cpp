@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "frontend/script.h"
+#include "frontend/script_columns.h"
 #include "radios/d868uv/d868uv.h"
 #include "radios/d868uv/records.h"
 #include "util/encode.h"
@@ -143,11 +144,7 @@ bool any_byte_not(const uint8_t (&bytes)[N], uint8_t value) {
     return false;
 }
 
-void print_comments(FILE *out, const char *const *lines, int count) {
-    for (const char *const *l = lines; *l; l++) fprintf(out, *l, count);
-}
-
-// Comment blocks, one format per line; "%d" takes the table's record count.
+// The Anytone comment blocks (print_comment_lines); the zone block is every family's.
 const char *const digital_comments[] = {
     "# Table of digital channels.\n",
     "# 1) Channel number: 1-%d\n",
@@ -181,14 +178,6 @@ const char *const analog_comments[] = {
     "# 11) Guard tone for receive, or '-' to disable\n",
     "# 12) Guard tone for transmit, or '-' to disable\n",
     "# 13) Bandwidth in kHz: 12.5, 25\n",
-    "#\n",
-    nullptr,
-};
-const char *const zone_comments[] = {
-    "# Table of channel zones.\n",
-    "# 1) Zone number: 1-%d\n",
-    "# 2) Name: up to 16 characters, use '_' instead of space\n",
-    "# 3) List of channels: numbers and ranges (N-M) separated by comma\n",
     "#\n",
     nullptr,
 };
@@ -233,7 +222,7 @@ const char *const message_comments[] = {
 void begin_table(FILE *out, int verbose, const char *const *comments, int count,
                  const char *header) {
     fprintf(out, "\n");
-    if (verbose) print_comments(out, comments, count);
+    if (verbose) print_comment_lines(out, comments, count);
     fprintf(out, "%s\n", header);
 }
 
@@ -321,7 +310,7 @@ void d868uv_print_config(RadioDriver *radio, FILE *out, int verbose) {
     }
 
     if (any_byte_not(zone_bitmap()->bytes, 0)) {
-        begin_table(out, verbose, zone_comments, NZONES, "Zone    Name             Channels");
+        begin_table(out, verbose, zone_table_comment, NZONES, "Zone    Name             Channels");
         for (int z = 0; z < NZONES; z++) {
             if (!zone_in_use(z)) continue;
             print_row_number(out, z + 1);

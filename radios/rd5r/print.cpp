@@ -113,7 +113,7 @@ void print_zones(FILE *out, int verbose) {
     const rd5r_zone_bitmap &bitmap = *rd5r_zone_bitmap_at();
     if (!any_byte_set(bitmap.bytes, sizeof bitmap.bytes)) return;
     fprintf(out, "\n");
-    if (verbose) print_zones_comment(out, RD5R_ZONE_COUNT);
+    if (verbose) print_comment_lines(out, zone_table_comment, RD5R_ZONE_COUNT);
     fprintf(out, "Zone    Name             Channels\n");
     for (int n = 1; n <= RD5R_ZONE_COUNT; n++) {
         const rd5r_zone *z = rd5r_get_zone(n);
@@ -130,7 +130,7 @@ void print_zones(FILE *out, int verbose) {
 void print_scanlists(const rd5r_family &f, FILE *out, int verbose) {
     if (!any_byte_set(rd5r_scanlist_present_at(f, 1), f.scanlist_count)) return;
     fprintf(out, "\n");
-    if (verbose) print_scanlists_comment(out, f.scanlist_count);
+    if (verbose) print_comment_lines(out, scanlist_table_comment, f.scanlist_count);
     fprintf(out, "Scanlist Name            PCh1 PCh2 TxCh ");
     fprintf(out, "Channels\n");
     for (int n = 1; n <= f.scanlist_count; n++) {
@@ -157,7 +157,7 @@ void print_contacts(const rd5r_family &f, FILE *out, int verbose) {
     for (int n = 1; n <= f.contact_count && !any; n++) any = rd5r_get_contact(f, n) != nullptr;
     if (!any) return;
     fprintf(out, "\n");
-    if (verbose) print_contacts_comment(out, f.contact_count);
+    if (verbose) print_comment_lines(out, contact_table_comment, f.contact_count);
     fprintf(out, "Contact Name             Type    ID       RxTone\n");
     static const char *const type_words[4] = {"Group", "Private", "All", "???"};
     for (int n = 1; n <= f.contact_count; n++) {
@@ -174,7 +174,7 @@ void print_contacts(const rd5r_family &f, FILE *out, int verbose) {
 void print_grouplists(const rd5r_family &f, FILE *out, int verbose) {
     if (!any_byte_set(radio_image + RD5R_GROUPLIST_COUNTS, f.grouplist_count)) return;
     fprintf(out, "\n");
-    if (verbose) print_grouplists_comment(out, f.grouplist_count);
+    if (verbose) print_comment_lines(out, grouplist_table_comment, f.grouplist_count);
     fprintf(out, "Grouplist Name             Contacts\n");
     for (int n = 1; n <= f.grouplist_count; n++) {
         if (!rd5r_have_grouplist(f, n)) continue;

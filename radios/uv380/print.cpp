@@ -134,7 +134,7 @@ void print_zones(const uv380_family &f, FILE *out, int verbose) {
     if (!any) return;
 
     fprintf(out, "\n");
-    if (verbose) print_zones_comment(out, UV380_ZONE_COUNT);
+    if (verbose) print_comment_lines(out, zone_table_comment, UV380_ZONE_COUNT);
     fprintf(out, "Zone    Name             Channels\n");
     for (int n = 1; n <= UV380_ZONE_COUNT; n++) {
         const uv380_zone &z = *uv380_zone_at(n);
@@ -174,7 +174,7 @@ void print_scanlists(FILE *out, int verbose) {
     if (!any) return;
 
     fprintf(out, "\n");
-    if (verbose) print_scanlists_comment(out, UV380_SCANLIST_COUNT);
+    if (verbose) print_comment_lines(out, scanlist_table_comment, UV380_SCANLIST_COUNT);
     fprintf(out, "Scanlist Name             PCh1 PCh2 TxCh ");
     fprintf(out, "Channels\n");
     for (int n = 1; n <= UV380_SCANLIST_COUNT; n++) {
@@ -198,7 +198,7 @@ void print_contacts(const uv380_family &f, FILE *out, int verbose) {
     if (!any) return;
 
     fprintf(out, "\n");
-    if (verbose) print_contacts_comment(out, f.contact_count);
+    if (verbose) print_comment_lines(out, contact_table_comment, f.contact_count);
     fprintf(out, "Contact Name             Type    ID       RxTone\n");
     static const char *const type_words[4] = {"-", "Group", "Private", "All"};
     for (int n = 1; n <= f.contact_count; n++) {
@@ -218,7 +218,7 @@ void print_grouplists(FILE *out, int verbose) {
     if (!any) return;
 
     fprintf(out, "\n");
-    if (verbose) print_grouplists_comment(out, UV380_GROUPLIST_COUNT);
+    if (verbose) print_comment_lines(out, grouplist_table_comment, UV380_GROUPLIST_COUNT);
     fprintf(out, "Grouplist Name             Contacts\n");
     for (int n = 1; n <= UV380_GROUPLIST_COUNT; n++) {
         const uv380_grouplist &g = *uv380_grouplist_at(n);

@@ -178,6 +178,11 @@ TEST(D868uvPrint, VerboseAddsOnlyComments) {
     EXPECT_EQ(without_comments(verbose), without_comments(plain));
     EXPECT_NE(verbose.find("\n# Table of digital channels.\n# 1) Channel number: 1-4000\n"),
               std::string::npos);
+    EXPECT_NE(verbose.find("\n# Table of channel zones.\n# 1) Zone number: 1-250\n"
+                           "# 2) Name: up to 16 characters, use '_' instead of space\n"
+                           "# 3) List of channels: numbers and ranges (N-M) separated by comma\n"
+                           "#\nZone    Name"),
+              std::string::npos);
     EXPECT_NE(verbose.find("# 1) Contact number: 1-10000\n"), std::string::npos);
     EXPECT_NE(verbose.find("# 1) Message number: 1-100\n# 2) Text: up to 200 characters\n#\n"
                            "Message Text\n"),

@@ -143,7 +143,7 @@ std::string failure(const std::string &err) {
 struct HidFault {
     const char *name;
     const char *option;  // "--fault" or "--signal"
-    const char *spec;    // the fault without its request number
+    const char *value;   // the option's value without its request number
     int before;          // 1: the fault takes effect after the request before n
     bool at_end_of_write;
 };
@@ -180,7 +180,7 @@ TEST_P(HidChangesFaults, EndAsTheWholeUploadEnds) {
     for (int k = 0; k < 2; k++)
         ends[k] = configure(
             rd5r, modes[k], one_changed(rd5r), before, nullptr,
-            {fault.option, std::string(fault.spec) + std::to_string(at[k] - fault.before)});
+            {fault.option, std::string(fault.value) + std::to_string(at[k] - fault.before)});
     EXPECT_EQ(ends[1].run.status, ends[0].run.status);
     EXPECT_EQ(failure(ends[1].run.err), failure(ends[0].run.err));
     EXPECT_EQ(last_request(ends[1].log), last_request(ends[0].log));
