@@ -60,29 +60,19 @@ std::string usage_text() {
     throw Fatal(usage_text());
 }
 
-void read_radio() {
-    radio_connect();
-    radio_download();
-    radio_print_version(stdout);
-    // The read is complete: a radio that does not take its release (it went away after the
-    // last block) still gets its memory saved, and the run then ends as a failure.
-    bool released = true;
-    try {
-        radio_disconnect();
-    } catch (const Interrupted &) {
-        throw;
-    } catch (const Fatal &failure) {
-        warn("%s", failure.what());
-        released = false;
-    }
-    radio_save_image("device.img");
+// What the command line asks for, as the options left it.
+struct CommandLine {
+    // Counts of the option letters and of --convert: a repeated one counts too.
+    int read = 0, write = 0, config = 0, csv = 0, list = 0, convert = 0;
+    bool strict = false;
+    // A configured radio gets only what the script changed in the image downloaded in this run.
+    bool changes_only = false;
+    // The positional arguments.
+    char **args = nullptr;
+    int nargs = 0;
 
-    printf("Print configuration to file '%s'.\n", "device.conf");
-    AtomicFile conf("device.conf", "w");
-    radio_print_config(conf.file(), 1);
-    conf.commit();
-    if (!released) throw Fatal("");
-}
+    int modes() const { return read + write + config + csv; }
+};
 
 // Everything written to standard output must have arrived: a script displayed into a full disk
 // is a failure, not an empty file and status 0.
@@ -106,53 +96,153 @@ void check_standard_output(int step_errno = 0) {
     standard_output_failed(reason);
 }
 
-// Every failure ends here: the radio is let go first (as far as it still answers), then the
-// message is written. Returns the exit status.
+// Every failure ends here: the failure is reported first, in its own words, then the radio is
+// let go (as far as it still answers), with whatever the release itself has to say after it.
+// Returns the exit status.
 int fail(const char *message, int status) {
     progress_cancel();
+    fflush(stdout);
+    fputs(message, stderr);
     try {
         radio_release();
     } catch (const std::exception &) {
-        // Nothing more can be done for the radio; the failure itself is still reported.
+        // Nothing more can be done for the radio; the failure itself has been reported.
     }
-    fflush(stdout);
-    fputs(message, stderr);
     return status;
 }
 
-// Moving a codeplug (an image or a script of any radio) to another radio: into the image file
-// TARGET, the result saved as device.img, or onto the attached radio, its memory saved as
-// backup.img first.
-void convert(char **args, int nargs, bool strict) {
-    if (nargs == 2) {
-        ConvertSource source = convert_read_source(args[1]);
-        radio_read_image(args[0]);
-        radio_print_version(stdout);
-        codeplug plan = convert_plan(source, strict);
-        convert_store(plan);
-        radio_verify_config();
-        radio_save_image("device.img");
-    } else if (nargs == 1) {
-        // The source is read and fitted before the radio is touched: a bad source or a
-        // refusal leaves the radio as it was, and nothing is written.
-        // A refusal once connected lets the radio go on the way out, as every failure does.
-        ConvertSource source = convert_read_source(args[0]);
-        radio_connect();
-        codeplug plan = convert_plan(source, strict);
-        radio_download();
-        radio_print_version(stdout);
-        radio_save_backup("backup.img");
-        convert_store(plan);
-        radio_verify_config();
-        radio_upload(1);
-        radio_disconnect();
-    } else {
-        usage();
-    }
+// ---------------------------------------------------------------------------------------------
+// The modes, each one sequence of front-end operations.
+
+// wavewright IMAGE: the script of an image file on standard output, with the comments when it
+// goes into a file or a pipe.
+void display_image(const CommandLine &cl) {
+    radio_read_image(cl.args[0]);
+    int terminal = isatty(1);
+    if (int failure = radio_display_config(!terminal)) standard_output_failed(failure);
+    check_standard_output();
 }
 
-// Long options: codes above any option letter. The short options are the letters of
-// "tcwrul"; a wrong option of either kind prints the usage text.
+// -r: the radio's memory to device.img and its script to device.conf.
+void read_radio(const CommandLine &) {
+    radio_connect();
+    radio_download();
+    radio_print_version(stdout);
+    // The read is complete: a radio that does not take its release (it went away after the
+    // last block) still gets its memory saved, and the run then ends as a failure.
+    bool released = true;
+    try {
+        radio_disconnect();
+    } catch (const Interrupted &) {
+        throw;
+    } catch (const Fatal &failure) {
+        warn("%s", failure.what());
+        released = false;
+    }
+    radio_save_image("device.img");
+
+    printf("Print configuration to file '%s'.\n", "device.conf");
+    AtomicFile conf("device.conf", "w");
+    radio_print_config(conf.file(), 1);
+    conf.commit();
+    if (!released) throw Fatal("");
+}
+
+// -w IMAGE: an image file onto the radio.
+void write_radio(const CommandLine &cl) {
+    radio_connect();
+    const RadioDriver *detected = active_driver;
+    radio_read_image(cl.args[0]);
+    radio_print_version(stdout);
+    // The image file chooses the driver; an image of another family than the radio on the
+    // cable would be written with the wrong memory layout, or over a transport that detection
+    // did not open.
+    if (active_driver->upload != detected->upload) fatal("Incompatible image - cannot upload.\n");
+    radio_upload(0);
+    radio_disconnect();
+}
+
+// -c IMAGE SCRIPT: a script applied to an image file, the result saved as device.img.
+void configure_image(const CommandLine &cl) {
+    radio_read_image(cl.args[0]);
+    radio_print_version(stdout);
+    radio_parse_config(cl.args[1]);
+    radio_verify_config();
+    radio_save_image("device.img");
+}
+
+// -c SCRIPT: a script applied to the radio's memory, which is kept as backup.img first.
+void configure_radio(const CommandLine &cl) {
+    radio_connect();
+    radio_download();
+    radio_print_version(stdout);
+    radio_save_backup("backup.img");
+    std::vector<uint8_t> downloaded;
+    if (cl.changes_only) downloaded.assign(radio_image, radio_image + RADIO_IMAGE_SIZE);
+    radio_parse_config(cl.args[0]);
+    radio_verify_config();
+    radio_upload(1, cl.changes_only ? downloaded.data() : nullptr);
+    radio_disconnect();
+}
+
+// -u CSV: the radio's contacts database replaced from a CSV file.
+void update_contacts(const CommandLine &cl) {
+    radio_connect();
+    // A refused file or a failed update lets the radio go on the way out, as every failure
+    // does (wavewright_main), and the refusal is the failure reported.
+    radio_write_csv(cl.args[0]);
+    radio_disconnect();
+}
+
+// --convert TARGET SOURCE: a codeplug (an image or a script of any radio) moved into the image
+// file TARGET, the result saved as device.img.
+void convert_image(const CommandLine &cl) {
+    ConvertSource source = convert_read_source(cl.args[1]);
+    radio_read_image(cl.args[0]);
+    radio_print_version(stdout);
+    codeplug plan = convert_plan(source, cl.strict);
+    convert_store(plan);
+    radio_verify_config();
+    radio_save_image("device.img");
+}
+
+// --convert SOURCE: a codeplug moved onto the attached radio, its memory saved as backup.img
+// first.
+void convert_radio(const CommandLine &cl) {
+    // The source is read and fitted before the radio is touched: a bad source or a refusal
+    // leaves the radio as it was, and nothing is written. A refusal once connected lets the
+    // radio go on the way out, as every failure does.
+    ConvertSource source = convert_read_source(cl.args[0]);
+    radio_connect();
+    codeplug plan = convert_plan(source, cl.strict);
+    radio_download();
+    radio_print_version(stdout);
+    radio_save_backup("backup.img");
+    convert_store(plan);
+    radio_verify_config();
+    radio_upload(1);
+    radio_disconnect();
+}
+
+using ModeRun = void (*)(const CommandLine &);
+
+// The mode the command line chooses (--convert, then -w, -c, -r, -u, then the display), or
+// null when its number of arguments does not fit that mode.
+ModeRun choose_mode(const CommandLine &cl) {
+    int n = cl.nargs;
+    if (cl.convert) return n == 2 ? convert_image : n == 1 ? convert_radio : nullptr;
+    if (cl.write) return n == 1 ? write_radio : nullptr;
+    if (cl.config) return n == 2 ? configure_image : n == 1 ? configure_radio : nullptr;
+    if (cl.read) return n == 0 ? read_radio : nullptr;
+    if (cl.csv) return n == 1 ? update_contacts : nullptr;
+    return n == 1 ? display_image : nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Long options
+
+// Codes above any option letter. The short options are the letters of "tcwrul"; a wrong option
+// of either kind prints the usage text.
 enum LongOption : int {
     OPT_HELP = 256,
     OPT_VERSION,
@@ -161,24 +251,37 @@ enum LongOption : int {
     OPT_CHANGES_ONLY,
 };
 
-// Every long option, once: getopt_long's table and the --help text are made from this list.
+// Every long option, once: getopt_long's table, the --help text and the check that an option
+// is given only where it does something are made from this list.
 struct LongOptionEntry {
     const char *name;
     int has_arg;        // no_argument, required_argument
     int code;           // a LongOption
     const char *usage;  // as --help shows it, e.g. "--convert=MODEL"
     const char *help;   // one line
+    // An option that only changes a mode: whether the command line has that mode (null for an
+    // option that stands on its own), and the refusal when it has not.
+    bool (*applies)(const CommandLine &);
+    const char *refusal;
 };
+
 constexpr LongOptionEntry long_option_entries[] = {
-    {"help", no_argument, OPT_HELP, "--help", "Print this text and exit."},
-    {"version", no_argument, OPT_VERSION, "--version", "Print the version and licence and exit."},
+    {"help", no_argument, OPT_HELP, "--help", "Print this text and exit.", nullptr, nullptr},
+    {"version", no_argument, OPT_VERSION, "--version", "Print the version and licence and exit.",
+     nullptr, nullptr},
     {"convert", no_argument, OPT_CONVERT, "--convert",
      "[TARGET.img] SOURCE: move an image or script of any radio into TARGET.img or onto the "
-     "radio."},
+     "radio.",
+     nullptr, nullptr},
     {"strict", no_argument, OPT_STRICT, "--strict",
-     "With --convert: refuse, writing nothing, when any value would change."},
+     "With --convert: refuse, writing nothing, when any value would change.",
+     [](const CommandLine &cl) { return cl.convert > 0; },
+     "Option --strict works only with --convert.\n"},
     {"changes-only", no_argument, OPT_CHANGES_ONLY, "--changes-only",
-     "With -c and a radio: write only what the script changed."},
+     "With -c and a radio: write only what the script changed.",
+     // Only there is what the radio holds known: it was read in the same run.
+     [](const CommandLine &cl) { return cl.config > 0 && !cl.convert && cl.nargs == 1; },
+     "Option --changes-only works only with -c and a radio (-c SCRIPT).\n"},
 };
 
 const option *long_options() {
@@ -205,36 +308,46 @@ void print_version() {
     printf("There is NO WARRANTY, to the extent permitted by law.\n");
 }
 
+// An option given where it would do nothing is refused, as a wrong option is.
+void check_options_apply(const CommandLine &cl, const std::vector<int> &given) {
+    for (const LongOptionEntry &e : long_option_entries) {
+        if (!e.applies || e.applies(cl)) continue;
+        for (int code : given) {
+            if (code != e.code) continue;
+            fputs(e.refusal, stderr);
+            usage();
+        }
+    }
+}
+
 int run(int argc, char **argv) {
     copyright = "Copyright (C) 2026 The wavewright developers";
     trace_flag = 0;
-    int read_flag = 0, write_flag = 0, config_flag = 0, csv_flag = 0, list_flag = 0;
-    int convert_flag = 0, strict_flag = 0;
-    // --changes-only: a configured radio gets only what the script changed in the image
-    // downloaded in this run. Other modes do not know what the radio holds and ignore it.
-    bool changes_only = false;
+    CommandLine cl;
+    std::vector<int> given;  // the long options given, in order
 
     for (;;) {
         int c = getopt_long(argc, argv, "tcwrul", long_options(), nullptr);
         if (c < 0) break;
+        if (c >= OPT_HELP) given.push_back(c);
         switch (c) {
             case 't':
                 ++trace_flag;
                 break;
             case 'r':
-                ++read_flag;
+                ++cl.read;
                 break;
             case 'w':
-                ++write_flag;
+                ++cl.write;
                 break;
             case 'c':
-                ++config_flag;
+                ++cl.config;
                 break;
             case 'u':
-                ++csv_flag;
+                ++cl.csv;
                 break;
             case 'l':
-                ++list_flag;
+                ++cl.list;
                 break;
             case OPT_HELP:
                 print_help();
@@ -243,100 +356,45 @@ int run(int argc, char **argv) {
                 print_version();
                 return 0;
             case OPT_CONVERT:
-                ++convert_flag;
+                ++cl.convert;
                 break;
             case OPT_STRICT:
-                ++strict_flag;
+                cl.strict = true;
                 break;
             case OPT_CHANGES_ONLY:
-                changes_only = true;
+                cl.changes_only = true;
                 break;
             default:
                 usage();
         }
     }
-    if (list_flag) {
+    if (cl.list) {
         errno = 0;
         radio_list();
         check_standard_output(errno);
         return 0;
     }
-    if (convert_flag && read_flag + write_flag + config_flag + csv_flag + convert_flag > 1) {
+    cl.args = argv + optind;
+    cl.nargs = argc - optind;
+    if (cl.convert && cl.modes() + cl.convert > 1) {
         fprintf(stderr, "Option --convert cannot be combined with -r, -w, -c or -u.\n");
         usage();
     }
-    if (read_flag + write_flag + config_flag + csv_flag > 1) {
+    if (cl.modes() > 1) {
         fprintf(stderr, "Only one of -r, -w, -c or -u options is allowed.\n");
         usage();
     }
-    if (strict_flag && !convert_flag) {
-        fprintf(stderr, "Option --strict works only with --convert.\n");
-        usage();
-    }
+    check_options_apply(cl, given);
     setvbuf(stdout, nullptr, _IOLBF, 0);
     setvbuf(stderr, nullptr, _IOLBF, 0);
 
-    char **args = argv + optind;
-    int nargs = argc - optind;
-
-    if (convert_flag) {
-        convert(args, nargs, strict_flag > 0);
-    } else if (write_flag) {
-        if (nargs != 1) usage();
-        radio_connect();
-        const RadioDriver *detected = active_driver;
-        radio_read_image(args[0]);
-        radio_print_version(stdout);
-        // The image file chooses the driver; an image of another family than the radio on
-        // the cable would be written with the wrong memory layout, or over a transport that
-        // detection did not open.
-        if (active_driver->upload != detected->upload)
-            fatal("Incompatible image - cannot upload.\n");
-        radio_upload(0);
-        radio_disconnect();
-    } else if (config_flag) {
-        if (nargs == 2) {
-            radio_read_image(args[0]);
-            radio_print_version(stdout);
-            radio_parse_config(args[1]);
-            radio_verify_config();
-            radio_save_image("device.img");
-        } else if (nargs == 1) {
-            radio_connect();
-            radio_download();
-            radio_print_version(stdout);
-            radio_save_backup("backup.img");
-            std::vector<uint8_t> downloaded;
-            if (changes_only) downloaded.assign(radio_image, radio_image + RADIO_IMAGE_SIZE);
-            radio_parse_config(args[0]);
-            radio_verify_config();
-            radio_upload(1, changes_only ? downloaded.data() : nullptr);
-            radio_disconnect();
-        } else {
-            usage();
-        }
-    } else if (read_flag) {
-        if (nargs != 0) usage();
-        read_radio();
-    } else if (csv_flag) {
-        if (nargs != 1) usage();
-        radio_connect();
-        // A refused file or a failed update lets the radio go on the way out, as every failure
-        // does (wavewright_main), and the refusal is the failure reported.
-        radio_write_csv(args[0]);
-        radio_disconnect();
-    } else {
-        if (nargs != 1) usage();
-        radio_read_image(args[0]);
-        int terminal = isatty(1);
-        if (int failure = radio_display_config(!terminal)) standard_output_failed(failure);
-        check_standard_output();
-    }
+    ModeRun mode = choose_mode(cl);
+    if (!mode) usage();
+    mode(cl);
     return 0;
 }
 
 }  // namespace
-
 int wavewright_main(int argc, char **argv) {
     InterruptHandlers handlers;
     clearerr(stdout);  // a run of its own, also when called again in one process (tests)

@@ -44,6 +44,14 @@ void warn(const char *format, ...) {
     fputs(text.c_str(), stderr);
 }
 
+std::string hint(const char *format, ...) {
+    va_list ap;
+    va_start(ap, format);
+    std::string text = "hint: " + message_text(format, ap);
+    va_end(ap);
+    return text;
+}
+
 std::string errno_text(const char *what) {
     std::string text = what;
     text += ": ";

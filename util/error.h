@@ -20,6 +20,11 @@ class Fatal : public std::runtime_error {
 // first, so that the two streams keep their order when both go to one file.
 void warn(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
+// A line that explains a refusal, for after the failure's own lines: "hint: " and the text,
+// which ends in its own newline. The same filter as every message: no control character
+// reaches the terminal.
+std::string hint(const char *format, ...) __attribute__((format(printf, 1, 2)));
+
 // Throws Fatal with "what: <system error text>\n", as perror(what) would print it, using the
 // current errno.
 [[noreturn]] void fatal_errno(const char *what);

@@ -72,6 +72,8 @@ TEST_P(UsageTest, PrintsUsageAndFails) {
 const char *const only_one = "Only one of -r, -w, -c or -u options is allowed.\n";
 const char *const convert_alone = "Option --convert cannot be combined with -r, -w, -c or -u.\n";
 const char *const strict_only = "Option --strict works only with --convert.\n";
+const char *const changes_only =
+    "Option --changes-only works only with -c and a radio (-c SCRIPT).\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Cli, UsageTest,
@@ -86,7 +88,13 @@ INSTANTIATE_TEST_SUITE_P(
                     UsageCase{{"--bogus"}, "wavewright: unrecognized option '--bogus'\n"},
                     UsageCase{{"--help=x"},
                               "wavewright: option '--help' doesn't allow an argument\n"},
-                    UsageCase{{"--changes-only"}, ""},  // an option, not a mode
+                    // Options that would do nothing: what the radio holds is known only when
+                    // it was read in the same run.
+                    UsageCase{{"--changes-only"}, changes_only},
+                    UsageCase{{"--changes-only", "-w", "a.img"}, changes_only},
+                    UsageCase{{"--changes-only", "-c", "a.img", "b.conf"}, changes_only},
+                    UsageCase{{"--changes-only", "a.img"}, changes_only},
+                    UsageCase{{"--changes-only", "--convert", "a.img"}, changes_only},
                     UsageCase{{"--changes-only=yes", "-r"},
                               "wavewright: option '--changes-only' doesn't allow an argument\n"},
                     UsageCase{{"-r", "-r"}, only_one},  // a repeated letter counts

@@ -448,7 +448,7 @@ TEST(ConvertRadio, StrictRefusalWritesNothing) {
     EmulatedRun e = convert_on_md380(dir, {"--strict", "--convert", "source.img"});
     EXPECT_EQ(e.run.status, 255);
     EXPECT_TRUE(
-        e.run.err.ends_with("Close device.\nConversion refused with --strict: 7 changes.\n"))
+        e.run.err.ends_with("Conversion refused with --strict: 7 changes.\nClose device.\n"))
         << e.run.err;
     EXPECT_EQ(first_line(e.log, {"DFU ERASE", "DFU DNLOAD block"}), -1) << e.log;
     EXPECT_NE(access(dir.file("backup.img").c_str(), F_OK), 0);

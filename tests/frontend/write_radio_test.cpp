@@ -36,8 +36,8 @@ TEST_P(WriteRadioTest, ImageOfAnotherFamilyIsRefused) {
     EmulatedRun e = run_emulated(radio, wavewright({"-w", "other.img"}), dir);
     EXPECT_EQ(e.run.status, 255);
     EXPECT_EQ(e.run.err, std::string("Connect to ") + GetParam().model +
-                             ".\nRead codeplug from file 'other.img'.\nClose device.\n"
-                             "Incompatible image - cannot upload.\n");
+                             ".\nRead codeplug from file 'other.img'.\n"
+                             "Incompatible image - cannot upload.\nClose device.\n");
     for (const char *write : {"DFU ERASE", "DFU DNLOAD block", "SER WRITE", "HID WRITE"})
         EXPECT_EQ(log_lines(e.log, write).size(), 0u) << write;
     EXPECT_EQ(log_lines(e.log, GetParam().release).size(), 1u) << e.log;

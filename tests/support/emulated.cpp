@@ -61,13 +61,22 @@ void expect_released(const EmulatedRun &e, const ReleaseCase &c) {
     EXPECT_EQ(e.run.status, c.status) << e.run.err;
     EXPECT_FALSE(e.run.timed_out);
     EXPECT_LT(e.run.seconds, 10);
-    EXPECT_TRUE(e.run.err.ends_with(c.message)) << e.run.err;
+    // The cause first, then the release ("Close device." and whatever the release reports).
+    size_t at = e.run.err.rfind(c.message);
+    ASSERT_NE(at, std::string::npos) << e.run.err;
+    size_t close = e.run.err.find("Close device.\n");
+    if (close != std::string::npos) EXPECT_GE(close, at + c.message.size()) << e.run.err;
     if (!c.release) return;
     // Nothing but the reboot's GETSTATUS after the release.
     std::vector<std::string> lines = log_lines(e.log, "");
     while (!lines.empty() && lines.back() == "DFU GETSTATUS") lines.pop_back();
     ASSERT_FALSE(lines.empty()) << "empty log";
     EXPECT_EQ(lines.back(), c.release) << e.log.substr(e.log.size() > 600 ? e.log.size() - 600 : 0);
+}
+
+std::string before_release(const std::string &err) {
+    size_t at = err.rfind("Close device.\n");
+    return at == std::string::npos ? err : err.substr(0, at);
 }
 
 ReleaseCase signal_case(const char *name, std::vector<std::string> args, int request, int signal,
@@ -77,7 +86,7 @@ ReleaseCase signal_case(const char *name, std::vector<std::string> args, int req
             std::move(args),
             {"--signal", std::string(word) + ":" + std::to_string(request)},
             128 + signal,
-            std::string("Close device.\nInterrupted by SIG") + word + ".\n",
+            std::string("Interrupted by SIG") + word + ".\n",
             release};
 }
 

@@ -68,7 +68,7 @@ struct ReleaseCase {
     std::vector<std::string> args;      // the program's arguments
     std::vector<std::string> emulator;  // further emulator options (--fault, --signal)
     int status;                         // 255, or 128 + the signal
-    std::string message;                // how standard error ends
+    std::string message;                // how the failure's report ends (before the release)
     const char *release;                // the release in the log; null when the radio is gone
 };
 
@@ -81,6 +81,11 @@ constexpr const char *DFU_REBOOT = "DFU DNLOAD cmd=91-05";
 constexpr const char *SERIAL_END = "SER END";
 constexpr const char *HID_END_READ = "HID ENDR";
 constexpr const char *HID_END_WRITE = "HID ENDW";
+
+// Standard error without the release that ends a failed run: everything before the last
+// "Close device." line (all of it when there is none). A failure is reported first, then the
+// radio is let go, and the release may add lines of its own.
+std::string before_release(const std::string &err);
 
 // The case of a run stopped by `signal` (SIGINT, SIGTERM or SIGHUP), which the emulated radio
 // sends when it receives request number `request`.

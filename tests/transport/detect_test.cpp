@@ -52,10 +52,11 @@ TEST_P(DetectModel, ConnectsToTheModelAndReleasesIt) {
     EXPECT_EQ(r.run.status, REFUSED) << r.run.err;
     EXPECT_EQ(first_line(r.run.err), std::string("Connect to ") + GetParam().name + ".\n");
     EXPECT_EQ(ww_test::count_lines(r.run.err, "Close device."), 1);
-    // The refusal comes last, after the release.
-    std::string after = r.run.err.substr(r.run.err.find("Close device.\n") + 14);
-    EXPECT_TRUE(after == "missing.csv: No such file or directory\n" ||
-                after == std::string(GetParam().name) + " does not support CSV database.\n")
+    // The refusal comes first, then the release.
+    std::string refusal = r.run.err.substr(first_line(r.run.err).size());
+    EXPECT_TRUE(refusal == "missing.csv: No such file or directory\nClose device.\n" ||
+                refusal == std::string(GetParam().name) +
+                               " does not support CSV database.\nClose device.\n")
         << r.run.err;
 }
 

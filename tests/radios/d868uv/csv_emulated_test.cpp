@@ -271,7 +271,7 @@ TEST_P(D868uvContactsRefused, NothingIsWritten) {
     EmulatedRun e =
         run_emulated(d868uv_radio("D878UV", dir), wavewright({"-u", GetParam().path}), dir, 120);
     EXPECT_EQ(e.run.status, 255) << e.run.err;
-    EXPECT_TRUE(e.run.err.ends_with("Close device.\n" + GetParam().message)) << e.run.err;
+    EXPECT_TRUE(e.run.err.ends_with(GetParam().message + "Close device.\n")) << e.run.err;
     EXPECT_EQ(log_lines(e.log, "SER WRITE"), std::vector<std::string>{}) << e.log;
     EXPECT_EQ(e.run.err.find("Write: "), std::string::npos) << e.run.err;
     EXPECT_TRUE(e.log.ends_with("SER END\n")) << e.log;

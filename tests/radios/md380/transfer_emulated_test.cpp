@@ -52,11 +52,9 @@ TEST(Md380Transfer, ReadGivesTheImageWithEightMarks) {
     EXPECT_EQ(log_lines(e.log, "DFU UPLOAD").size(), 1u + 256u);
 }
 
-// --changes-only does not change a write: what the radio holds is not known.
 TEST(Md380Transfer, WriteTouchesOnlyTheImageAndKeepsItsStamp) {
     REQUIRE_EMULATOR();
-    for (const std::vector<std::string> &args :
-         {std::vector<std::string>{"-w", "new.img"}, {"--changes-only", "-w", "new.img"}}) {
+    for (const std::vector<std::string> &args : {std::vector<std::string>{"-w", "new.img"}}) {
         TempDir dir;
         std::string old_image(IMAGE_SIZE, '\x55');
         std::string image = sample_image();
@@ -105,8 +103,8 @@ TEST(Md380Transfer, NoContactsDatabase) {
                                  wavewright({"-u", "users.csv"}), dir);
     EXPECT_EQ(e.run.status, 255);
     EXPECT_EQ(e.run.err,
-              "Connect to Radtel RT-27D.\nClose device.\n"
-              "Radtel RT-27D does not support CSV database.\n");
+              "Connect to Radtel RT-27D.\n"
+              "Radtel RT-27D does not support CSV database.\nClose device.\n");
     EXPECT_EQ(log_lines(e.log, "DFU ERASE").size(), 0u);
     EXPECT_EQ(log_lines(e.log, "DFU DNLOAD block").size(), 0u);
     EXPECT_EQ(log_lines(e.log, "DFU DNLOAD cmd=91-05").size(), 1u) << "the radio restarts";
@@ -117,12 +115,7 @@ TEST(Md380Transfer, NoContactsDatabase) {
 TEST(Md380Transfer, FailureAndSignalRebootTheRadio) {
     REQUIRE_EMULATOR();
     const ReleaseCase cases[] = {
-        {"BadScript",
-         {"-c", "bad.conf"},
-         {},
-         255,
-         "Close device.\nInvalid line: 'Bogus'\n",
-         DFU_REBOOT},
+        {"BadScript", {"-c", "bad.conf"}, {}, 255, "Invalid line: 'Bogus'\n", DFU_REBOOT},
         signal_case("SignalDuringWrite", {"-w", "new.img"}, 400, SIGINT, DFU_REBOOT),
     };
     for (const ReleaseCase &c : cases) {

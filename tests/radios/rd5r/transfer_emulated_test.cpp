@@ -330,9 +330,9 @@ TEST_P(HidTransfer, ConvertStrictRefusalWritesNothing) {
     EmulatedRun e = run(dir, {"--strict", "--convert", "club.conf"});
     EXPECT_EQ(e.run.status, 255);
     EXPECT_EQ(conversion_report(e.run.err), uv380_report(GetParam()));
-    EXPECT_TRUE(e.run.err.ends_with(
-        std::string("Close device.\nConversion refused with --strict: ") +
-        (f().squelch == rd5r_squelch_field::byte55_level ? "4" : "5") + " changes.\n"))
+    EXPECT_TRUE(e.run.err.ends_with(std::string("Conversion refused with --strict: ") +
+                                    (f().squelch == rd5r_squelch_field::byte55_level ? "4" : "5") +
+                                    " changes.\nClose device.\n"))
         << e.run.err;
     EXPECT_EQ(e.log, "HID PRG1\nHID PRG2\nHID PRG3\nHID ENDR\n");
     EXPECT_NE(access(dir.file("backup.img").c_str(), F_OK), 0);
@@ -347,8 +347,8 @@ TEST_P(HidTransfer, NoContactsDatabase) {
     ww_test::write_file(dir.file("users.csv"), "Radio ID,Callsign,Name,City,State,Country,R\n");
     EmulatedRun e = run(dir, {"-u", "users.csv"});
     EXPECT_EQ(e.run.status, 255);
-    EXPECT_EQ(e.run.err, connect() + "Close device.\n" + GetParam().model +
-                             " does not support CSV database.\n");
+    EXPECT_EQ(e.run.err,
+              connect() + GetParam().model + " does not support CSV database.\nClose device.\n");
     EXPECT_EQ(e.log, "HID PRG1\nHID PRG2\nHID PRG3\nHID ENDR\n") << "the session is ended";
 }
 
@@ -377,8 +377,8 @@ TEST_P(HidTransfer, FaultsEndTheRunWithTheirMessage) {
          "Check your USB cable!\n",
          255},
         {"-w", "bad-ack:10", "hid_write_block: Wrong acknowledge 0x42, expected 0x41\n", 255},
-        {"-w", "bad-ack:3833",
-         "hid_write_finish: Wrong acknowledge 0x42, expected 0x41\n done.\nClose device.\n", 0},
+        {"-w", "bad-ack:3833", "hid_write_finish: Wrong acknowledge 0x42, expected 0x41\n done.\n",
+         0},
     };
     for (const Case &c : cases) {
         TempDir dir;
@@ -392,7 +392,7 @@ TEST_P(HidTransfer, FaultsEndTheRunWithTheirMessage) {
         if (c.status != 0) {  // not for a whole write
             EXPECT_LT(e.run.seconds, 10) << c.fault;
         }
-        EXPECT_TRUE(e.run.err.ends_with(c.message)) << c.fault << ": " << e.run.err;
+        EXPECT_TRUE(before_release(e.run.err).ends_with(c.message)) << c.fault << ": " << e.run.err;
         EXPECT_NE(access(dir.file("device.img").c_str(), F_OK), 0) << c.fault;
     }
 }

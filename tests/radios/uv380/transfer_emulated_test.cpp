@@ -179,7 +179,7 @@ TEST_P(Uv380ContactsRefused, NothingIsErasedOrWritten) {
     ww_test::write_file(dir.file("users.csv"), GetParam().csv);
     EmulatedRun e = run_uv380(dir, {"-u", GetParam().path});
     EXPECT_EQ(e.run.status, 255) << e.run.err;
-    EXPECT_TRUE(e.run.err.ends_with("Close device.\n" + GetParam().message)) << e.run.err;
+    EXPECT_TRUE(e.run.err.ends_with(GetParam().message + "Close device.\n")) << e.run.err;
     EXPECT_EQ(ww_test::count_lines(e.log, "DFU ERASE"), 0);
     EXPECT_EQ(ww_test::count_lines(e.log, "DFU DNLOAD block="), 0);
     EXPECT_EQ(e.run.err.find("Erase: "), std::string::npos) << e.run.err;
@@ -337,13 +337,13 @@ INSTANTIATE_TEST_SUITE_P(
                                 {"-c", "bad.conf"},
                                 {},
                                 255,
-                                "Close device.\nInvalid line: '    1   Calling  999.0 +0 High'\n",
+                                "Invalid line: '    1   Calling  999.0 +0 High'\n",
                                 DFU_REBOOT},
                     ReleaseCase{"RefusedImage",
                                 {"-w", "short.img"},
                                 {},
                                 255,
-                                "Close device.\nshort.img: Unrecognized file size 100 bytes.\n",
+                                "short.img: Unrecognized file size 100 bytes.\n",
                                 DFU_REBOOT},
                     interrupted("SignalDuringRead", {"-r"}, 500),
                     interrupted("SignalDuringErase", {"-w", "radio.img"}, 40),
