@@ -158,7 +158,7 @@ void write_radio(const CommandLine &cl) {
     // cable would be written with the wrong memory layout, or over a transport that detection
     // did not open.
     if (active_driver->upload != detected->upload) fatal("Incompatible image - cannot upload.\n");
-    radio_upload(0);
+    radio_upload();
     radio_disconnect();
 }
 
@@ -181,7 +181,7 @@ void configure_radio(const CommandLine &cl) {
     if (cl.changes_only) downloaded.assign(radio_image, radio_image + RADIO_IMAGE_SIZE);
     radio_parse_config(cl.args[0]);
     radio_verify_config();
-    radio_upload(1, cl.changes_only ? downloaded.data() : nullptr);
+    radio_upload(cl.changes_only ? downloaded.data() : nullptr);
     radio_disconnect();
 }
 
@@ -220,7 +220,7 @@ void convert_radio(const CommandLine &cl) {
     radio_save_backup("backup.img");
     convert_store(plan);
     radio_verify_config();
-    radio_upload(1);
+    radio_upload();
     radio_disconnect();
 }
 

@@ -23,8 +23,8 @@ struct RadioDriver {
     const char *name;
     // Read the radio's whole memory into radio_image over the transport detection opened.
     void (*download)(RadioDriver *radio);
-    // Write radio_image to the radio; cont is 1 when the image was downloaded in this run.
-    void (*upload)(RadioDriver *radio, int cont);
+    // Write radio_image to the radio.
+    void (*upload)(RadioDriver *radio);
     // Non-zero when radio_image holds an image of this family.
     int (*is_compatible)(RadioDriver *radio);
     // Fill radio_image from an image file opened "rb" at offset 0; checks the size itself.
@@ -41,14 +41,15 @@ struct RadioDriver {
     void (*parse_parameter)(RadioDriver *radio, const char *param, const char *value);
     // Table id of a header line, or 0 when it is no header of this family.
     int (*parse_header)(RadioDriver *radio, const char *line);
-    // Apply one table row; non-zero when accepted.
+    // Apply one table row; non-zero when accepted. first_row is set for the first row of a table
+    // in the script, which first clears that table of the image; for the channel tables it is
+    // set only for the first channel row of the whole script (the Digital and Analog tables
+    // together replace the channels).
     int (*parse_row)(RadioDriver *radio, int table, int first_row, const char *line);
     // Stamp the last-programmed date into radio_image.
     void (*update_timestamp)(RadioDriver *radio);
     // Replace the radio's contacts database from a CSV file; null when the model has none.
     void (*write_csv)(RadioDriver *radio, FILE *csv);
-    // Channel rows applied from the current script (the first one clears the channels).
-    int channel_count;
     // The family's codeplug adapter, for moving a codeplug to another family (--convert);
     // null while the family has none.
     const codeplug_family *codeplug = nullptr;
@@ -89,7 +90,7 @@ void radio_list();
 void radio_download();
 // With a baseline (the image as downloaded in this run, for --changes-only) only what differs
 // from it is written, followed by a line saying how much that was.
-void radio_upload(int cont, const uint8_t *baseline = nullptr);
+void radio_upload(const uint8_t *baseline = nullptr);
 void radio_print_version(FILE *out);
 void radio_print_config(FILE *out, int verbose);
 // radio_print_config to standard output in a few large writes, in its order against the lines

@@ -237,9 +237,10 @@ int radio_display_config(int verbose) {
 namespace {
 
 void parse_lines(ScriptLines &lines) {
-    active_driver->channel_count = 0;
     int table = 0;
     bool row_accepted = false;
+    // Channel rows accepted so far: the first of the script clears the channels.
+    int channel_rows = 0;
     // The first channel row of a script clears the channels, and in most families the zones and
     // scan lists with them: zones and scan lists given before it would be lost without a word.
     bool lists_given = false;
@@ -254,15 +255,17 @@ void parse_lines(ScriptLines &lines) {
             const char *text = buf;
             while (*text == ' ' || *text == '\t') text++;
             bool channel_table = table == TABLE_DIGITAL || table == TABLE_ANALOG;
-            if (channel_table && lists_given && active_driver->channel_count == 0)
+            if (channel_table && lists_given && channel_rows == 0)
                 fatal(
                     "Line %d: the channel tables must come before the Zone and Scanlist tables: "
                     "the first channel row of a script replaces all channels and can clear the "
                     "zones and scan lists.\n",
                     line_number);
-            if (table == 0 || !active_driver->parse_row(active_driver, table, !row_accepted, text))
+            bool first_row = channel_table ? channel_rows == 0 : !row_accepted;
+            if (table == 0 || !active_driver->parse_row(active_driver, table, first_row, text))
                 fatal("Invalid line: '%s'\n", buf);
             row_accepted = true;
+            if (channel_table) channel_rows++;
             if (table == TABLE_ZONE || table == TABLE_SCANLIST) lists_given = true;
             continue;
         }

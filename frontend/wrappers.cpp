@@ -23,7 +23,7 @@ void radio_download() {
     progress_end(" done.\n");
 }
 
-void radio_upload(int cont, const uint8_t *baseline) {
+void radio_upload(const uint8_t *baseline) {
     if (!active_driver->is_compatible(active_driver))
         fatal("Incompatible image - cannot upload.\n");
     interrupt_check();
@@ -33,7 +33,7 @@ void radio_upload(int cont, const uint8_t *baseline) {
     }
     if (!baseline) {
         progress_begin("Write device: ");
-        active_driver->upload(active_driver, cont);
+        active_driver->upload(active_driver);
         progress_end(" done.\n");
         return;
     }

@@ -22,7 +22,6 @@ constexpr RadioDriver d868uv_family(const char *name) {
         .parse_row = d868uv_parse_row,
         .update_timestamp = d868uv_update_timestamp,
         .write_csv = d868uv_write_csv,
-        .channel_count = 0,
         .codeplug = &d868uv_codeplug,
         .upload_changes = d868uv_upload_changes,
     };

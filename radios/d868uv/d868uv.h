@@ -28,7 +28,7 @@ int parse_tone(const char *text);
 
 // Transfers and the contacts database (transfer.cpp).
 void d868uv_download(RadioDriver *radio);
-void d868uv_upload(RadioDriver *radio, int cont);
+void d868uv_upload(RadioDriver *radio);
 // Only the chunks in use that differ from the image as downloaded, then the contact lookup
 // table when the contacts changed it.
 ChangeCount d868uv_upload_changes(RadioDriver *radio, const uint8_t *baseline, int send);

@@ -78,8 +78,8 @@ int parse_channel_common(const Words &w, ChannelCommon *c) {
     return 1;
 }
 
-void erase_for_channel_table(RadioDriver *radio, int first_row, bool digital) {
-    if (!first_row || radio->channel_count != 0) return;
+void erase_for_channel_table(int first_row, bool digital) {
+    if (!first_row) return;
     erase_channels();
     if (digital) {
         erase_zones();
@@ -97,9 +97,8 @@ int store_channel(RadioDriver *radio, int first_row, const ChannelCommon &c, cha
     s.rx_mhz = c.rx_mhz;
     s.tx_mhz = c.tx_mhz;
     s.receive_only = c.receive_only;
-    erase_for_channel_table(radio, first_row, s.mode == MODE_DIGITAL);
+    erase_for_channel_table(first_row, s.mode == MODE_DIGITAL);
     setup_channel(radio, c.number - 1, s);
-    radio->channel_count++;
     return 1;
 }
 

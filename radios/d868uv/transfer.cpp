@@ -219,7 +219,7 @@ ChangeCount upload_with_table(const memory_region *map, region_writer write,
     return count;
 }
 
-void d868uv_upload(RadioDriver *, int) {
+void d868uv_upload(RadioDriver *) {
     upload_with_table(d868uv_region_map.data(), serial_write_region, nullptr);
 }
 

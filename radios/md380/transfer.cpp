@@ -17,7 +17,7 @@ void md380_download(RadioDriver *) {
     uv380_read_image_blocks(MD380_IMAGE_BLOCKS);
 }
 
-void md380_upload(RadioDriver *, int) {
+void md380_upload(RadioDriver *) {
     uv380_write_image_blocks(md380_params.image_size, MD380_IMAGE_BLOCKS);
 }
 

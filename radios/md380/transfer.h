@@ -5,6 +5,6 @@
 
 void md380_download(RadioDriver *radio);
 // The argument is ignored: the whole image is always written.
-void md380_upload(RadioDriver *radio, int cont);
+void md380_upload(RadioDriver *radio);
 // Only the 64 KiB sectors that hold a changed byte, erased and rewritten whole.
 ChangeCount md380_upload_changes(RadioDriver *radio, const uint8_t *baseline, int send);

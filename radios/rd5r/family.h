@@ -61,7 +61,7 @@ struct rd5r_ops {
     static void download(RadioDriver *) { rd5r_download(F); }
     // Distinct per family: writing an image file to the radio refuses an image whose upload is
     // not the detected radio's. The continue flag makes no difference.
-    static void upload(RadioDriver *, int) { rd5r_upload(); }
+    static void upload(RadioDriver *) { rd5r_upload(); }
     static ChangeCount upload_changes(RadioDriver *, const uint8_t *baseline, int send) {
         return rd5r_upload_changes(baseline, send);
     }
@@ -101,7 +101,6 @@ constexpr RadioDriver rd5r_record(const char *name, const codeplug_family *codep
         .parse_row = rd5r_ops<F>::parse_row,
         .update_timestamp = rd5r_update_timestamp,
         .write_csv = nullptr,
-        .channel_count = 0,
         .codeplug = codeplug,
         .upload_changes = rd5r_ops<F>::upload_changes,
     };

@@ -103,7 +103,7 @@ int parse_channel(const rd5r_family &f, RadioDriver *radio, int first_row, const
 
     // The first channel row of the script replaces every channel, and empties the zones and
     // scan lists that refer to channels (their tables follow and refill them).
-    if (first_row && radio->channel_count == 0) {
+    if (first_row) {
         rd5r_erase_channels(f);
         rd5r_erase_zones();
         rd5r_erase_scanlists(f);
@@ -111,7 +111,6 @@ int parse_channel(const rd5r_family &f, RadioDriver *radio, int first_row, const
     rd5r_write_channel(f, row.index, row.v);
     rd5r_channel &ch = *rd5r_channel_record(row.index);
     store_ascii_name(ch.name.b, row.name, sizeof ch.name, RD5R_TEXT_FILL);
-    radio->channel_count++;
     return 1;
 }
 

@@ -75,7 +75,7 @@ struct uv380_ops {
 // One model's record: the family's operations with the model's name and transfer functions.
 template <const uv380_family &F>
 constexpr RadioDriver uv380_record(
-    const char *name, void (*download)(RadioDriver *), void (*upload)(RadioDriver *, int),
+    const char *name, void (*download)(RadioDriver *), void (*upload)(RadioDriver *),
     ChangeCount (*upload_changes)(RadioDriver *, const uint8_t *, int),
     void (*write_csv)(RadioDriver *, FILE *), const codeplug_family *codeplug) {
     return RadioDriver{
@@ -93,7 +93,6 @@ constexpr RadioDriver uv380_record(
         .parse_row = uv380_ops<F>::parse_row,
         .update_timestamp = uv380_update_timestamp,
         .write_csv = write_csv,
-        .channel_count = 0,
         .codeplug = codeplug,
         .upload_changes = upload_changes,
     };

@@ -113,7 +113,7 @@ int parse_channel(const uv380_family &f, RadioDriver *radio, int first_row, cons
 
     // The first channel row of a script replaces all channels; a digital one also empties the
     // zones and scan lists, whose tables in the script follow and refill them.
-    if (first_row && radio->channel_count == 0) {
+    if (first_row) {
         uv380_reset_channels(f);
         if (digital) {
             uv380_clear_zones(f);
@@ -124,7 +124,6 @@ int parse_channel(const uv380_family &f, RadioDriver *radio, int first_row, cons
     uv380_channel &ch = *uv380_channel_at(f, row.number);
     uv380_write_channel(f, ch, row.v);
     store_utf16_name(ch.name.bytes(), w[1], 16);
-    radio->channel_count++;
     return 1;
 }
 

@@ -63,7 +63,7 @@ void uv380_download(RadioDriver *) {
     uv380_read_image_blocks(UV380_IMAGE_BLOCKS);
 }
 
-void uv380_upload(RadioDriver *, int) {
+void uv380_upload(RadioDriver *) {
     uv380_write_image_blocks(UV380_IMAGE_ERASE_END, UV380_IMAGE_BLOCKS);
 }
 

@@ -30,7 +30,7 @@ constexpr int UV380_IMAGE_BLOCKS_PER_MARK = 32;
 
 void uv380_download(RadioDriver *radio);
 // The argument is ignored: the whole image is always written.
-void uv380_upload(RadioDriver *radio, int cont);
+void uv380_upload(RadioDriver *radio);
 
 // The loops behind them, for the families with a smaller image (the MD-380: 256 blocks, erase
 // end 0x40000): read image blocks 0..blocks-1; erase [0, erase_end) and write the blocks.

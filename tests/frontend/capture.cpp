@@ -65,7 +65,6 @@ RadioDriver empty_driver(const char *name) {
         .parse_row = nullptr,
         .update_timestamp = nullptr,
         .write_csv = nullptr,
-        .channel_count = 0,
     };
 }
 

@@ -22,14 +22,13 @@ void fake_parameter(RadioDriver *, const char *name, const char *value) {
 int fake_header(RadioDriver *, const char *line) {
     return script_table_of_header(line);
 }
-int fake_row(RadioDriver *radio, int table, int first_row, const char *line) {
+int fake_row(RadioDriver *, int table, int first_row, const char *line) {
     calls.push_back("R" + std::string(1, static_cast<char>(table)) + std::to_string(first_row) +
                     "[" + line + "]");
-    if (table == TABLE_DIGITAL || table == TABLE_ANALOG) radio->channel_count++;
     return static_cast<int>(calls.size()) <= rows_refused_after;
 }
-void fake_timestamp(RadioDriver *radio) {
-    calls.push_back("T" + std::to_string(radio->channel_count));
+void fake_timestamp(RadioDriver *) {
+    calls.push_back("T");
 }
 
 RadioDriver fake = [] {
@@ -46,7 +45,6 @@ class ScriptTest : public testing::Test {
     void SetUp() override {
         calls.clear();
         rows_refused_after = 1 << 30;
-        fake.channel_count = 77;
         active_driver = &fake;
     }
     // Applies the script; returns the failure message, or "" on success.
@@ -83,7 +81,7 @@ TEST_F(ScriptTest, ClassifiesLines) {
                          "RZ1[1   A  1-3]",
                          "RZ0[3 \t C]",
                          "P[\tName][tabbed]",  // a line starting with a tab is no row
-                         "T0",
+                         "T",
                      }));
     SetUp();
     EXPECT_EQ(apply("Zone\n\t2 B\n"), "Invalid line: '\t2 B'\n");
@@ -93,13 +91,18 @@ TEST_F(ScriptTest, RowAfterParameterIsInvalid) {
     EXPECT_EQ(apply("Zone\n 1 a\nName: x\n 2 b\n"), "Invalid line: ' 2 b'\n");
 }
 
-TEST_F(ScriptTest, FirstRowFlagAndChannelCount) {
+// The first row of a table clears it; both channel tables together replace the channels, so
+// only the first channel row of the script is a first row.
+TEST_F(ScriptTest, FirstRowFlag) {
     EXPECT_EQ(apply("Zone\n 1\n 2\nZone\n 3\nContact\nMessage\n 4 text  with  blanks\n"), "");
     EXPECT_EQ(calls, (std::vector<std::string>{"RZ1[1]", "RZ0[2]", "RZ1[3]",
-                                               "RM1[4 text  with  blanks]", "T0"}));
+                                               "RM1[4 text  with  blanks]", "T"}));
     SetUp();
     EXPECT_EQ(apply("Digital\n 1\n 2\nAnalog\n 3\n"), "");
-    EXPECT_EQ(calls, (std::vector<std::string>{"RD1[1]", "RD0[2]", "RA1[3]", "T3"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"RD1[1]", "RD0[2]", "RA0[3]", "T"}));
+    SetUp();
+    EXPECT_EQ(apply("Analog\nDigital\n 1\nZone\n 1\nAnalog\n 2\n"), "");
+    EXPECT_EQ(calls, (std::vector<std::string>{"RD1[1]", "RZ1[1]", "RA0[2]", "T"}));
 }
 
 TEST_F(ScriptTest, ChannelTablesComeBeforeZonesAndScanLists) {

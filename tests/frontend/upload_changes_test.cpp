@@ -14,8 +14,8 @@ namespace {
 std::vector<std::string> calls;
 int changed_units = 0;
 
-void fake_upload(RadioDriver *, int cont) {
-    calls.push_back("upload " + std::to_string(cont));
+void fake_upload(RadioDriver *) {
+    calls.push_back("upload");
 }
 
 ChangeCount fake_upload_changes(RadioDriver *, const uint8_t *baseline, int send) {
@@ -57,7 +57,7 @@ TEST_P(UploadWrapper, CallsAndLines) {
     trace_flag = c.trace;
     static const uint8_t downloaded[16] = {};
     testing::internal::CaptureStderr();
-    radio_upload(1, c.baseline ? downloaded : nullptr);
+    radio_upload(c.baseline ? downloaded : nullptr);
     std::string err = testing::internal::GetCapturedStderr();
     trace_flag = 0;
     active_driver = saved;
@@ -68,7 +68,7 @@ TEST_P(UploadWrapper, CallsAndLines) {
 INSTANTIATE_TEST_SUITE_P(
     Frontend, UploadWrapper,
     testing::Values(
-        UploadCase{"WithoutTheOption", true, false, 2, 0, {"upload 1"}, "Write device:  done.\n"},
+        UploadCase{"WithoutTheOption", true, false, 2, 0, {"upload"}, "Write device:  done.\n"},
         UploadCase{"OnlyTheChanges",
                    true,
                    true,
@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                    true,
                    2,
                    0,
-                   {"upload 1"},
+                   {"upload"},
                    "Fake Radio cannot write only the changes; writing the whole image.\n"
                    "Write device:  done.\n"}),
     [](const testing::TestParamInfo<UploadCase> &info) { return info.param.name; });

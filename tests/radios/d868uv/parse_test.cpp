@@ -30,7 +30,6 @@ class D868uvParse : public ::testing::Test {
     void SetUp() override {
         make_empty_image("D868UVE");
         active_driver = &radio_d868uv;
-        radio_d868uv.channel_count = 0;
     }
 };
 
@@ -116,7 +115,6 @@ TEST_F(D868uvParse, TransmitOffsetsAndAbsoluteFrequency) {
     ASSERT_EQ(row('D', "3 a 439.5 431.9 High - - - - 1 1 - -").accepted, 1);
     EXPECT_EQ(channel_record(2)->offset_direction(), OFFSET_MINUS);
     EXPECT_EQ(channel_record(2)->tx_offset.get(), 0x00760000u);
-    EXPECT_EQ(radio_d868uv.channel_count, 3);
 }
 
 TEST_F(D868uvParse, ToneWords) {

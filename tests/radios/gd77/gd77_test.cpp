@@ -231,7 +231,6 @@ INSTANTIATE_TEST_SUITE_P(Rows, Gd77RefusedRow, testing::ValuesIn(with_messages(r
 
 TEST(Gd77Parse, ChannelRowsSetTheSquelchBitAndLeaveByte55) {
     blank_image(F);
-    radio->channel_count = 0;
     ASSERT_TRUE(apply_row(radio, 'D', "1 D 146.52 +0 Low - - + - 1 1 - -").accepted);
     const rd5r_channel &d = *rd5r_channel_record(0);
     EXPECT_EQ(d.flags_51.get(), 0x05) << "squelch normal, receive only, low power, no width";

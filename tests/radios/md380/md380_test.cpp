@@ -153,7 +153,6 @@ TEST(Md380Parse, RowsOfAnMdUv380ScriptThatDoNotApply) {
     };
     for (const Case &c : cases) {
         blank_image(F);
-        radio->channel_count = 0;
         RowResult r = apply_row(c.table, c.row);
         EXPECT_EQ(r.accepted, 0) << c.row;
         EXPECT_EQ(r.message, c.message) << c.row;
@@ -162,7 +161,6 @@ TEST(Md380Parse, RowsOfAnMdUv380ScriptThatDoNotApply) {
 
 TEST(Md380Parse, AnalogTightLowChangesOnlyItsBits) {
     blank_image(F);
-    radio->channel_count = 0;
     ASSERT_TRUE(apply_row('A', "1 First 146.52 +0 High - - - - Normal - - 25").accepted);
     uv380_channel &ch = *uv380_channel_at(F, 2);
     memset(&ch, 0xFF, sizeof ch);
@@ -177,7 +175,6 @@ TEST(Md380Parse, AnalogTightLowChangesOnlyItsBits) {
 
 TEST(Md380Parse, DigitalRowSetsNormalSquelch) {
     blank_image(F);
-    radio->channel_count = 0;
     uv380_channel &ch = *uv380_channel_at(F, 1);
     ASSERT_TRUE(apply_row('D', "1 Ch 146.52 +0 High - - - Color 1 1 - 1000").accepted);
     EXPECT_EQ(ch.flags_0.get(), 0x62);

@@ -295,7 +295,6 @@ void PrintTo(const RowCase &c, std::ostream *out) {
 void check_row(const rd5r_family &f, const RowCase &c) {
     blank_image(f);
     RadioDriver *radio = record_of(f);
-    radio->channel_count = 0;
     RowResult r = apply_row(radio, c.table, c.row);
     EXPECT_EQ(r.accepted != 0, c.message.empty());
     EXPECT_EQ(r.message, c.message == REFUSED ? "" : c.message);

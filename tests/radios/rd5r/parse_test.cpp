@@ -147,11 +147,9 @@ const rd5r_channel &channel_at(int number) {
 
 TEST(Rd5rParse, DigitalRowWritesItsFieldsOverTheDefaults) {
     blank_image(F);
-    radio->channel_count = 0;
     ASSERT_TRUE(apply_row('D', "7 Name_X 439.5625 -7.6 High 12 45 + Color 7 2 3 256").accepted);
     const rd5r_channel &ch = channel_at(7);
     EXPECT_NE(rd5r_get_channel(6), nullptr);
-    EXPECT_EQ(radio->channel_count, 1);
     uint8_t expected[56];
     memcpy(expected, RD5R_CHANNEL_DEFAULT, 56);
     memcpy(expected, "Name X\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff", 16);
@@ -173,13 +171,13 @@ TEST(Rd5rParse, DigitalRowWritesItsFieldsOverTheDefaults) {
 
 TEST(Rd5rParse, AnalogRowKeepsTheUninterpretedBitsOfByte51) {
     blank_image(F);
-    radio->channel_count = 3;  // not the script's first channel row: nothing is erased
     rd5r_channel &ch = *rd5r_channel_record(8);
     ch.flags_51.set(0x79);  // bits 0 and 3-6 set, power, receive only and width clear
     ch.flags_49.set(0xFF);
     ch.color_code.set(9);
     ch.contact_index.set(4);
-    ASSERT_TRUE(apply_row('A', "9 A 146.52 +0.6 High - - - Free 3 67 D023N 25").accepted);
+    // Not the script's first channel row: nothing is erased.
+    ASSERT_TRUE(apply_row('A', "9 A 146.52 +0.6 High - - - Free 3 67 D023N 25", 0).accepted);
     EXPECT_EQ(ch.flags_51.get(), 0x79 | 0x80 | 0x02);
     EXPECT_EQ(ch.flags_49.get(), 0xBF) << "time slot cleared, the rest kept";
     EXPECT_EQ(ch.channel_mode.get(), 0);
@@ -197,7 +195,6 @@ TEST(Rd5rParse, AnalogRowKeepsTheUninterpretedBitsOfByte51) {
 // lists; the first row of a second channel table adds to the channels.
 TEST(Rd5rParse, FirstChannelRowErasesChannelsZonesAndScanLists) {
     full_image(F, 4);
-    radio->channel_count = 0;
     ASSERT_TRUE(apply_row('A', "5 A 146.52 +0 High - - - - 1 - - 12.5").accepted);
     EXPECT_NE(rd5r_get_channel(4), nullptr);
     EXPECT_EQ(rd5r_get_channel(0), nullptr);
@@ -205,10 +202,9 @@ TEST(Rd5rParse, FirstChannelRowErasesChannelsZonesAndScanLists) {
     EXPECT_EQ(rd5r_get_zone(1), nullptr);
     EXPECT_EQ(rd5r_get_scanlist(F, 1), nullptr);
     EXPECT_NE(rd5r_get_contact(F, 1), nullptr) << "contacts stay";
-    ASSERT_TRUE(apply_row('D', "6 D 146.52 +0 High - - - - 1 1 - -").accepted);
+    ASSERT_TRUE(apply_row('D', "6 D 146.52 +0 High - - - - 1 1 - -", 0).accepted);
     EXPECT_NE(rd5r_get_channel(4), nullptr);
     EXPECT_NE(rd5r_get_channel(5), nullptr);
-    EXPECT_EQ(radio->channel_count, 2);
 }
 
 TEST(Rd5rParse, ZoneRowReplacesItsZone) {

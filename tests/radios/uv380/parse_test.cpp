@@ -126,7 +126,6 @@ const RowCase row_cases[] = {
 TEST(Uv380Parse, RowChecksAndMessages) {
     for (const RowCase &c : row_cases) {
         blank_image(F);
-        radio->channel_count = 0;
         RowResult r = apply_row(c.table, c.row);
         bool accept = c.message && !*c.message;
         EXPECT_EQ(r.accepted != 0, accept) << char(c.table) << " " << c.row;
@@ -136,7 +135,6 @@ TEST(Uv380Parse, RowChecksAndMessages) {
 
 TEST(Uv380Parse, DigitalRowWritesItsFieldsAndKeepsTheRest) {
     blank_image(F);
-    radio->channel_count = 0;
     ASSERT_TRUE(apply_row('D', "1 Ch 146.52 +0 High - - - - 1 1 - -").accepted);
     uv380_channel &ch = *uv380_channel_at(F, 2);
     memset(&ch, 0xFF, sizeof ch);  // every bit set: the row must clear only its own
@@ -159,12 +157,10 @@ TEST(Uv380Parse, DigitalRowWritesItsFieldsAndKeepsTheRest) {
     EXPECT_EQ(ch.name.get(0), 'M');
     EXPECT_EQ(ch.name.get(2), ' ');
     EXPECT_EQ(ch.name.get(5), 0);
-    EXPECT_EQ(radio->channel_count, 2);
 }
 
 TEST(Uv380Parse, AnalogRowWritesItsFields) {
     blank_image(F);
-    radio->channel_count = 0;
     ASSERT_TRUE(apply_row('A', "9 An 446.00625 +5 Low 250 555 - Tone 7 D023N 88.5 20").accepted);
     const uv380_channel &ch = *uv380_channel_at(F, 9);
     EXPECT_EQ(ch.flags_0.get(), 0x65);  // analog, 20 kHz, bits 4-7 of the reset record
@@ -255,7 +251,6 @@ TEST(Uv380Parse, JunkRowsAreHandled) {
                 row += ' ';
             }
             blank_image(F);
-            radio->channel_count = 0;
             apply_row(table, row.c_str(), static_cast<int>(next() >> 16) & 1);
         }
     }
@@ -270,7 +265,6 @@ TEST(Uv380Parse, JunkRowsAreHandled) {
 
 TEST(Uv380Parse, FirstDigitalRowResetsChannelsZonesAndScanLists) {
     full_image(F);
-    radio->channel_count = 0;
     ASSERT_TRUE(apply_row('D', "5 Ch 146.52 +0 High - - - - 1 1 - -").accepted);
     for (int n : {1, 4, 6, 3000}) {
         EXPECT_EQ(memcmp(uv380_channel_at(F, n), UV380_CHANNEL_RESET, 32), 0) << n;
@@ -287,18 +281,17 @@ TEST(Uv380Parse, FirstDigitalRowResetsChannelsZonesAndScanLists) {
 
 TEST(Uv380Parse, FirstAnalogRowResetsOnlyChannels) {
     full_image(F);
-    radio->channel_count = 0;
     ASSERT_TRUE(apply_row('A', "5 Ch 146.52 +0 High - - - - 1 - - 25").accepted);
     EXPECT_FALSE(uv380_channel_at(F, 1)->in_use());
     EXPECT_TRUE(uv380_zone_at(1)->in_use());
     EXPECT_TRUE(uv380_scanlist_at(1)->in_use());
 }
 
+// A later channel table's first row is no first row of the script: it adds to the channels.
 TEST(Uv380Parse, LaterChannelTablesAddToTheChannels) {
     full_image(F);
-    radio->channel_count = 0;
     ASSERT_TRUE(apply_row('D', "5 Ch 146.52 +0 High - - - - 1 1 - -").accepted);
-    ASSERT_TRUE(apply_row('A', "6 Ch 146.52 +0 High - - - - 1 - - 25", 1).accepted);
+    ASSERT_TRUE(apply_row('A', "6 Ch 146.52 +0 High - - - - 1 - - 25", 0).accepted);
     EXPECT_TRUE(uv380_channel_at(F, 5)->in_use());
     EXPECT_TRUE(uv380_channel_at(F, 6)->in_use());
 }
