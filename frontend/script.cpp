@@ -9,9 +9,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <map>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "frontend/driver.h"
+#include "frontend/script_columns.h"
 #include "util/error.h"
 #include "util/globals.h"
 #include "util/input.h"
@@ -78,6 +82,8 @@ class ScriptLines {
     }
     // The number of the line last returned, counting from 1.
     int number() const { return number_; }
+    // Its length in bytes (a NUL byte in it ends it early as a C string).
+    size_t size() const { return line_.size(); }
 
   private:
     const char *path_;
@@ -101,6 +107,12 @@ size_t clean_line(char *line) {
 }
 
 }  // namespace
+
+const char *script_table_word(int table) {
+    for (const TableKeyword &k : table_keywords)
+        if (k.id == table) return k.word;
+    return "?";
+}
 
 int script_table_of_header(const char *line) {
     for (const TableKeyword &k : table_keywords) {
@@ -129,15 +141,6 @@ void warn_unless_radio_id(uint32_t id) {
             "Warning: ID: %u is no DMR ID (1 to %lu): the radio's own ID has not been set; the "
             "script keeps it only while this line is left as it is.\n",
             id, DMR_ID_MAX);
-}
-
-bool script_common_parameter(const char *name, const char *value) {
-    if (strcasecmp(name, "Radio") == 0) {
-        if (!radio_is_same_family(value)) fatal("Incompatible model: %s\n", value);
-        return true;
-    }
-    return strcasecmp(name, "Last Programmed Date") == 0 ||
-           strcasecmp(name, "CPS Software Version") == 0;
 }
 
 void print_text_parameter(FILE *out, const char *name, NamePrinter print, const uint8_t *field,
@@ -236,56 +239,232 @@ int radio_display_config(int verbose) {
 
 namespace {
 
-void parse_lines(ScriptLines &lines) {
-    int table = 0;
-    bool row_accepted = false;
-    // Channel rows accepted so far: the first of the script clears the channels.
-    int channel_rows = 0;
-    // The first channel row of a script clears the channels, and in most families the zones and
-    // scan lists with them: zones and scan lists given before it would be lost without a word.
-    bool lists_given = false;
-    int line_number = 0;
+// The entries of a table as the script names them, for the messages: "channel 1", "zone 7b".
+const char *entry_noun(int table) {
+    switch (table) {
+        case TABLE_DIGITAL:
+        case TABLE_ANALOG:
+            return "channel";
+        case TABLE_ZONE:
+            return "zone";
+        case TABLE_SCANLIST:
+            return "scan list";
+        case TABLE_CONTACT:
+            return "contact";
+        case TABLE_GROUPLIST:
+            return "group list";
+        case TABLE_MESSAGE:
+            return "message";
+    }
+    return "entry";
+}
 
+// The number a row gives its entry, as its first word: "12", or for a zone's second list "7b".
+// False when the word is no number (the family's parser refuses the row then).
+bool row_entry(int table, const char *text, long *number, char *list) {
+    size_t len = strcspn(text, ROW_WHITE_SPACE);
+    std::string word(text, len);
+    *list = 'a';
+    if (table == TABLE_ZONE && len > 1 && strchr("aAbB", word.back())) {
+        *list = static_cast<char>(tolower(static_cast<unsigned char>(word.back())));
+        word.pop_back();
+    }
+    return row_whole_decimal(word.c_str(), number) && *number > 0;
+}
+
+// The word `column` of a row (from 0), or "" past its end.
+std::string row_word(const char *text, int column) {
+    const char *p = text;
+    for (int i = 0;; i++) {
+        p += strspn(p, ROW_WHITE_SPACE);
+        size_t len = strcspn(p, ROW_WHITE_SPACE);
+        if (len == 0) return "";
+        if (i == column) return std::string(p, len);
+        p += len;
+    }
+}
+
+// The end of a refusal's hint: what the radio takes in the column named before it ("; this
+// radio takes 1-250"), what to write instead ("; write the decimal point as a point: 439.4125"),
+// or, for the line as a whole, why (": a Zone row has 3 columns ...").
+std::string what_is_allowed(const ScriptRefused &e, bool column) {
+    const std::string &allowed = e.allowed();
+    if (allowed.empty()) return "";
+    if (!column) return ": " + allowed;
+    if (allowed.starts_with("write ")) return "; " + allowed;
+    return "; this radio takes " + allowed;
+}
+
+class ScriptReader {
+  public:
+    explicit ScriptReader(ScriptLines &lines) : lines_(lines) {}
+    void read();
+
+  private:
+    void row(char *line, const char *text);
+    void parameter(char *line, char *colon);
+    void header(char *line);
+    void check_entry(const char *text);
+    [[noreturn]] void refuse_row(const char *line, const char *text, const ScriptRefused &e);
+
+    ScriptLines &lines_;
+    int line_ = 0;
+    int table_ = 0;
+    bool row_accepted_ = false;
+    // Channel rows accepted so far: the first of the script clears the channels (and in most
+    // families the zones and scan lists with them).
+    int channel_rows_ = 0;
+    bool lists_given_ = false;
+    // The line that gave each entry, per table (both channel tables as one), since the table was
+    // last cleared.
+    std::map<int, std::map<std::pair<long, char>, int>> given_;
+};
+
+void ScriptReader::read() {
     LineNumberShown shown;
-    while (char *buf = lines.next()) {
-        script_line_number = line_number = lines.number();
+    while (char *buf = lines_.next()) {
+        script_line_number = line_ = lines_.number();
+        size_t size = lines_.size();
+        if (line_ == 1 && strncmp(buf, "\xEF\xBB\xBF", 3) == 0) {
+            // A byte-order mark, as some editors write at the start of a UTF-8 file.
+            buf += 3;
+            size -= 3;
+        }
+        if (strlen(buf) != size)
+            throw Fatal(format_text("Invalid line: '%s'\n", buf) +
+                        hint("line %d holds a NUL byte after column %zu; a script is "
+                             "text.\n",
+                             line_, strlen(buf)));
         if (clean_line(buf) == 0) continue;
 
-        if (buf[0] == ' ') {
+        if (buf[0] == ' ' || buf[0] == '\t') {
             const char *text = buf;
             while (*text == ' ' || *text == '\t') text++;
-            bool channel_table = table == TABLE_DIGITAL || table == TABLE_ANALOG;
-            if (channel_table && lists_given && channel_rows == 0)
-                fatal(
-                    "Line %d: the channel tables must come before the Zone and Scanlist tables: "
-                    "the first channel row of a script replaces all channels and can clear the "
-                    "zones and scan lists.\n",
-                    line_number);
-            bool first_row = channel_table ? channel_rows == 0 : !row_accepted;
-            if (table == 0 || !active_driver->parse_row(active_driver, table, first_row, text))
-                fatal("Invalid line: '%s'\n", buf);
-            row_accepted = true;
-            if (channel_table) channel_rows++;
-            if (table == TABLE_ZONE || table == TABLE_SCANLIST) lists_given = true;
+            row(buf, text);
             continue;
         }
-
-        char *colon = strchr(buf, ':');
-        if (colon) {
-            *colon = 0;
-            const char *value = colon + 1;
-            while (*value == ' ' || *value == '\t') value++;
-            active_driver->parse_parameter(active_driver, buf, value);
-            table = 0;
+        if (char *colon = strchr(buf, ':')) {
+            parameter(buf, colon);
             continue;
         }
-
-        int id = active_driver->parse_header(active_driver, buf);
-        if (id == 0) fatal("Invalid line: '%s'\n", buf);
-        table = id;
-        row_accepted = false;
+        header(buf);
     }
     active_driver->update_timestamp(active_driver);
+}
+
+void ScriptReader::row(char *line, const char *text) {
+    if (table_ == 0)
+        throw Fatal(format_text("Invalid line: '%s'\n", line) +
+                    hint("line %d: a row follows the header line of its table (%s).\n", line_,
+                         "Digital, Analog, Zone, Scanlist, Contact, Grouplist or "
+                         "Message"));
+    bool channel_table = table_ == TABLE_DIGITAL || table_ == TABLE_ANALOG;
+    if (channel_table && lists_given_ && channel_rows_ == 0)
+        fatal(
+            "Line %d: the channel tables must come before the Zone and Scanlist tables: "
+            "the first channel row of a script replaces all channels and can clear the "
+            "zones and scan lists.\n",
+            line_);
+    bool first_row = channel_table ? channel_rows_ == 0 : !row_accepted_;
+    try {
+        if (first_row) given_[channel_table ? TABLE_DIGITAL : table_].clear();
+        check_entry(text);
+        if (!active_driver->parse_row(active_driver, table_, first_row, text)) row_refuse("");
+    } catch (const ScriptRefused &e) {
+        refuse_row(line, text, e);
+    }
+    row_accepted_ = true;
+    if (channel_table) channel_rows_++;
+    if (table_ == TABLE_ZONE || table_ == TABLE_SCANLIST) lists_given_ = true;
+}
+
+// Each entry is given once in a script: a second row for it would replace the first one.
+void ScriptReader::check_entry(const char *text) {
+    long number;
+    char list;
+    if (!row_entry(table_, text, &number, &list)) return;
+    bool channel_table = table_ == TABLE_DIGITAL || table_ == TABLE_ANALOG;
+    auto &given = given_[channel_table ? TABLE_DIGITAL : table_];
+    auto [at, added] = given.try_emplace({number, list}, line_);
+    if (added) return;
+    std::string entry = std::to_string(number) + (list == 'b' ? "b" : "");
+    throw Fatal(format_text("Line %d: %s %s is already given on line %d.\n", line_,
+                            entry_noun(table_), entry.c_str(), at->second) +
+                hint("an entry is given once; change the row on line %d, or remove one "
+                     "of the two.\n",
+                     at->second));
+}
+
+void ScriptReader::refuse_row(const char *line, const char *text, const ScriptRefused &e) {
+    std::string report = e.what();
+    report += format_text("Invalid line: '%s'\n", line);
+    std::string where = format_text("line %d", line_);
+    if (const char *name = script_column_name(table_, e.column()))
+        where += format_text(", column %d (%s): '%s'", e.column() + 1, name,
+                             row_word(text, e.column()).c_str());
+    report += hint("%s.\n", (where + what_is_allowed(e, e.column() >= 0)).c_str());
+    throw Fatal(report);
+}
+
+void ScriptReader::parameter(char *line, char *colon) {
+    std::string whole = line;
+    *colon = 0;
+    const char *value = colon + 1;
+    while (*value == ' ' || *value == '\t') value++;
+    table_ = 0;
+    // What every family takes alike: the radio the script is for, and the lines about the last
+    // programming that a printed script carries (the stamp is written anew after the script).
+    if (is_keyword(line, "Radio")) {
+        if (radio_is_same_family(value)) return;
+        std::string report = format_text("Incompatible model: %s\n", value);
+        if (!radio_by_name(value))
+            report += hint(
+                "line %d: no supported radio is called '%s'; 'wavewright -l' lists "
+                "them.\n",
+                line_, value);
+        else
+            report += hint(
+                          "line %d: this codeplug is a %s, of another family than the %s the "
+                          "script is for.\n",
+                          line_, active_driver->name, radio_by_name(value)->name) +
+                      hint(
+                          "a script moves to another family with --convert: 'wavewright "
+                          "--convert SCRIPT' onto the radio, or 'wavewright --convert IMAGE "
+                          "SCRIPT' into an image.\n");
+        throw Fatal(report);
+    }
+    if (is_keyword(line, "Last Programmed Date") || is_keyword(line, "CPS Software Version"))
+        return;
+    try {
+        active_driver->parse_parameter(active_driver, line, value);
+    } catch (const ScriptRefused &e) {
+        throw Fatal(e.what() + hint("line %d%s.\n", line_, what_is_allowed(e, false).c_str()));
+    } catch (const Interrupted &) {
+        throw;
+    } catch (const Fatal &e) {
+        throw Fatal(e.what() + hint("line %d: '%s'.\n", line_, whole.c_str()));
+    }
+}
+
+void ScriptReader::header(char *line) {
+    int id = active_driver->parse_header(active_driver, line);
+    if (id == 0) {
+        std::string report = format_text("Invalid line: '%s'\n", line);
+        if (line[0] >= '0' && line[0] <= '9')
+            report += hint(
+                "line %d: a table row starts with a blank; indent it below its "
+                "table's header line.\n",
+                line_);
+        else
+            report += hint(
+                "line %d: a line is a parameter (Name: value), a table header "
+                "(Digital, Analog, Zone, Scanlist, Contact, Grouplist or Message) or "
+                "an indented row.\n",
+                line_);
+        throw Fatal(report);
+    }
+    table_ = id;
+    row_accepted_ = false;
 }
 
 }  // namespace
@@ -293,11 +472,11 @@ void parse_lines(ScriptLines &lines) {
 void radio_parse_config(const char *path) {
     fprintf(stderr, "Read configuration from file '%s'.\n", path);
     ScriptLines lines(path);
-    parse_lines(lines);
+    ScriptReader(lines).read();
 }
 
 void radio_parse_config_text(const char *path, const std::string &text) {
     fprintf(stderr, "Read configuration from file '%s'.\n", path);
     ScriptLines lines(path, text);
-    parse_lines(lines);
+    ScriptReader(lines).read();
 }

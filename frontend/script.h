@@ -10,6 +10,8 @@
 // Table id of a header line by its keyword ("Digital", "Analog", "Zone", "Scanlist", "Contact",
 // "Grouplist", "Message", compared with the start of the line ignoring case), or 0.
 int script_table_of_header(const char *line);
+// The keyword of a table id ("Zone"), "?" for none.
+const char *script_table_word(int table);
 
 // The value of a script's "ID" parameter, the radio's own DMR ID: a number in C notation
 // (decimal, 0x hexadecimal or 0 octal) from 1 to 16777215, the range of a DMR ID (24 bits, and
@@ -22,13 +24,6 @@ uint32_t script_radio_id(const char *value, uint32_t current);
 // For the printers, after the "ID" line: a warning line when the ID printed is no DMR ID (0 in a
 // radio whose ID was never set), which script_radio_id() takes back only unchanged.
 void warn_unless_radio_id(uint32_t id);
-
-// The parameters every family takes alike: "Radio", which must name a model of the active
-// record's family ("Incompatible model: %s\n" ends the run otherwise; nothing is stored), and
-// the programming stamp's lines "Last Programmed Date" and "CPS Software Version", which
-// change nothing (the stamp is written anew after the script). True when `name` (compared
-// ignoring case) is one of them.
-bool script_common_parameter(const char *name, const char *value);
 
 // A text parameter of a printed script: "<name>: " and the text as `print` writes it unpadded,
 // or "-" when the field holds none (`in_use` false), then the line end; then the warning about
@@ -51,7 +46,8 @@ void print_generated_by(FILE *out);
 struct ListResult {
     enum Kind {
         ok,
-        syntax,  // no number where one is needed, or a stray character: see `rest`
+        syntax,  // no number where one is needed, a stray character or a range that runs
+                 // backwards: see `rest`
         range,   // a number outside lo..hi: see `number`
         full,    // add() refused a number: the list has no free slot
     } kind;
@@ -59,8 +55,9 @@ struct ListResult {
     const char *rest;  // the rest of the text from the offending character (syntax)
 };
 
-// Reads a list of numbers and N-M ranges separated by commas. A text starting with "-" is the
-// empty list. `add` is called for every number in order; it returns false when the list is full.
+// Reads a list of numbers and N-M ranges separated by commas, the whole word ("1-4,10,12-13");
+// a lone "-" is the empty list. A range whose end is below its start is refused. `add` is called
+// for every number in order; it returns false when the list is full.
 template <typename Add>
 ListResult read_number_list(const char *text, int lo, int hi, Add add);
 
@@ -74,9 +71,19 @@ struct ListMessages {
     const char *too_many;
 };
 
-// read_number_list of the numbers 1..hi for the row numbered `owner`; when it fails, its message
-// on standard error and false.
+// Where a list column stands in its row and what it holds, for the hint of a refusal: the
+// column (a word of the row, from 0), what its members are ("channels") and how many the list
+// holds at most.
+struct ListColumn {
+    int column;
+    const char *members;
+    int most;
+};
+
+// read_number_list of the numbers 1..hi for the row numbered `owner`; when it fails, the row is
+// refused with its message (ScriptRefused).
 template <typename Add>
-bool read_list_column(const char *text, int owner, int hi, const ListMessages &messages, Add add);
+void read_list_column(const char *text, int owner, int hi, const ListMessages &messages,
+                      const ListColumn &where, Add add);
 
 #include "frontend/script_list.inl"

@@ -4,28 +4,138 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
+#include "frontend/driver.h"
+#include "frontend/script.h"
 #include "util/encode.h"
+#include "util/error.h"
+#include "util/globals.h"
 #include "util/text.h"
 
-bool row_refuse(const char *message) {
-    fputs(message, stderr);
-    return false;
+namespace {
+
+// The columns of every table, as printed in its header line; the number is column 1.
+constexpr const char *digital_columns[] = {"Number", "Name", "Receive",  "Transmit", "Power",
+                                           "Scan",   "TOT",  "RO",       "Admit",    "Color",
+                                           "Slot",   "RxGL", "TxContact"};
+constexpr const char *analog_columns[] = {"Number", "Name",   "Receive", "Transmit", "Power",
+                                          "Scan",   "TOT",    "RO",      "Admit",    "Squelch",
+                                          "RxTone", "TxTone", "Width"};
+constexpr const char *zone_columns[] = {"Number", "Name", "Channels"};
+constexpr const char *scanlist_columns[] = {"Number", "Name", "PCh1", "PCh2", "TxCh", "Channels"};
+constexpr const char *contact_columns[] = {"Number", "Name", "Type", "ID", "RxTone"};
+constexpr const char *grouplist_columns[] = {"Number", "Name", "Contacts"};
+constexpr const char *message_columns[] = {"Number", "Text"};
+
+struct TableColumns {
+    int table;
+    const char *const *names;
+    int count;
+};
+template <size_t N>
+constexpr TableColumns columns_of(int table, const char *const (&names)[N]) {
+    return {table, names, static_cast<int>(N)};
+}
+constexpr TableColumns table_columns[] = {
+    columns_of(TABLE_DIGITAL, digital_columns), columns_of(TABLE_ANALOG, analog_columns),
+    columns_of(TABLE_ZONE, zone_columns),       columns_of(TABLE_SCANLIST, scanlist_columns),
+    columns_of(TABLE_CONTACT, contact_columns), columns_of(TABLE_GROUPLIST, grouplist_columns),
+    columns_of(TABLE_MESSAGE, message_columns),
+};
+
+const TableColumns *columns_of_table(int table) {
+    for (const TableColumns &t : table_columns)
+        if (t.table == table) return &t;
+    return nullptr;
+}
+
+// A decimal fraction as the script writes it: digits with at most one point and at least one
+// digit, the whole word. `decimals` gets the digits after the point.
+bool is_decimal_fraction(const char *word, int *decimals) {
+    int digits = 0, after = -1;
+    for (const char *p = word; *p; p++) {
+        if (*p >= '0' && *p <= '9') {
+            digits++;
+            if (after >= 0) after++;
+        } else if (*p == '.' && after < 0) {
+            after = 0;
+        } else {
+            return false;
+        }
+    }
+    *decimals = after < 0 ? 0 : after;
+    return digits > 0;
+}
+
+// The word with its one decimal comma written as a point, when that makes it a number.
+bool decimal_comma(const char *word, std::string *with_point) {
+    const char *comma = strchr(word, ',');
+    if (!comma || strchr(comma + 1, ',')) return false;
+    std::string text = word;
+    text[comma - word] = '.';
+    const char *digits = text.c_str();
+    if (*digits == '+' || *digits == '-') digits++;
+    int decimals;
+    if (!is_decimal_fraction(digits, &decimals)) return false;
+    *with_point = text;
+    return true;
+}
+
+}  // namespace
+
+bool row_refuse(const char *message, int column, const std::string &allowed) {
+    throw ScriptRefused(message, column, allowed);
+}
+
+const char *script_column_name(int table, int column) {
+    const TableColumns *t = columns_of_table(table);
+    return t && column >= 0 && column < t->count ? t->names[column] : nullptr;
+}
+
+int script_column_count(int table) {
+    const TableColumns *t = columns_of_table(table);
+    return t ? t->count : 0;
+}
+
+void row_columns_refuse(int table, int have, const char *extra) {
+    std::string names;
+    for (int c = 0; const char *name = script_column_name(table, c); c++) {
+        if (c) names += ' ';
+        names += name;
+    }
+    std::string why =
+        format_text("a %s row has %d columns (%s); this one has %d", script_table_word(table),
+                    script_column_count(table), names.c_str(), have);
+    if (extra) {
+        why += format_text(", from '%s' on one too many", extra);
+        const char *last = script_column_name(table, script_column_count(table) - 1);
+        if (strcmp(last, "Channels") == 0 || strcmp(last, "Contacts") == 0)
+            why += " (a list is written without blanks: 1-4,10)";
+    }
+    row_refuse("", -1, why);
 }
 
 bool is_keyword(const char *word, const char *keyword) {
     return strcasecmp(word, keyword) == 0;
 }
 
-long row_decimal(const char *word) {
-    return strtol(word, nullptr, 10);
+bool row_whole_decimal(const char *word, long *value) {
+    const char *digits = word[0] == '-' ? word + 1 : word;
+    if (*digits == 0 || strspn(digits, "0123456789") != strlen(digits)) return false;
+    errno = 0;
+    long n = strtol(word, nullptr, 10);
+    if (errno == ERANGE) return false;
+    *value = n;
+    return true;
 }
 
 bool row_read_number(const char *word, int lo, int hi, int *value) {
-    long n = row_decimal(word);
-    if (n < lo || n > hi) return false;
+    long n;
+    if (!row_whole_decimal(word, &n) || n < lo || n > hi) return false;
     *value = static_cast<int>(n);
     return true;
 }
@@ -39,19 +149,44 @@ bool row_read_reference(const char *word, int hi, int *value) {
 }
 
 bool row_read_mhz(const char *word, double *mhz) {
-    char *end;
-    *mhz = strtod(word, &end);
-    return end != word;
-}
-
-bool row_read_transmit_mhz(const char *word, double rx_mhz, double *tx_mhz) {
-    if (!row_read_mhz(word, tx_mhz)) return false;
-    if (word[0] == '+' || word[0] == '-') *tx_mhz += rx_mhz;
+    int decimals;
+    if (!is_decimal_fraction(word, &decimals)) return false;
+    *mhz = strtod(word, nullptr);
     return true;
 }
 
+bool row_read_transmit_mhz(const char *word, double rx_mhz, double *tx_mhz) {
+    bool offset = word[0] == '+' || word[0] == '-';
+    if (!row_read_mhz(offset ? word + 1 : word, tx_mhz)) return false;
+    if (word[0] == '-') *tx_mhz = -*tx_mhz;
+    if (offset) *tx_mhz += rx_mhz;
+    return true;
+}
+
+std::string row_mhz_allowed(const char *word, const char *allowed) {
+    std::string with_point;
+    if (decimal_comma(word, &with_point))
+        return "write the decimal point as a point: " + with_point;
+    return allowed;
+}
+
+void row_warn_mhz_cut(const char *word, double mhz) {
+    const char *point = strchr(word, '.');
+    if (!point) return;
+    // The radio keeps 10 Hz steps: five decimals of MHz. Zeros past them change nothing.
+    const char *past = point + 1 + strlen(point + 1);
+    const char *kept = point + 1 + 5;
+    if (past <= kept || strspn(kept, "0") == strlen(kept)) return;
+    char stored[32];
+    int len = mhz_text(stored, sizeof stored, static_cast<unsigned>(bcd_to_hz(mhz_to_bcd(mhz))));
+    while (len > 0 && stored[len - 1] == ' ') stored[--len] = 0;
+    warn("Warning: line %d: %s MHz is stored as %s MHz (the radio keeps steps of 10 Hz).\n",
+         script_line_number, word, stored);
+}
+
 bool row_read_timeout(const char *word, int *seconds) {
-    long t = row_decimal(word);
+    long t = 0;
+    if (!row_none(word) && !row_whole_decimal(word, &t)) return false;
     if (t < 0 || t > 555 || t % 15 != 0) return false;
     *seconds = static_cast<int>(t);
     return true;
@@ -74,16 +209,38 @@ bool row_read_squelch(const char *word, bool level, unsigned *squelch) {
 }
 
 bool row_read_tone(const char *word, uint16_t *tone) {
+    int decimals = 0;
+    if (row_none(word)) {
+        // encode_tone's none.
+    } else if (word[0] == 'D' || word[0] == 'd') {
+        // A DCS code is D, its octal digits and the polarity letter, nothing after it.
+        size_t digits = strspn(word + 1, "0123456789");
+        if (digits == 0 || strlen(word + 1 + digits) != 1) return false;
+    } else if (!is_decimal_fraction(word, &decimals) || word[0] == '.') {
+        return false;
+    }
     int t = encode_tone(word);
     if (t < 0) return false;
     *tone = static_cast<uint16_t>(t);
+    if (decimals > 1 && strspn(strchr(word, '.') + 2, "0") != strlen(strchr(word, '.') + 2)) {
+        warn("Warning: line %d: tone %s is stored as %d.%d (the radio keeps tenths of Hz).\n",
+             script_line_number, word, (t >> 12 & 0xf) * 100 + (t >> 8 & 0xf) * 10 + (t >> 4 & 0xf),
+             t & 0xf);
+    }
     return true;
 }
 
+std::string row_tone_allowed(const char *word) {
+    std::string with_point;
+    if (decimal_comma(word, &with_point))
+        return "write the decimal point as a point: " + with_point;
+    return "- for none, a CTCSS tone in Hz (67.0 ... 254.1) or a DCS code (D023N, D754I)";
+}
+
 bool row_read_flag(const char *word, unsigned *on) {
-    if (word[0] == '-')
+    if (row_none(word))
         *on = 0;
-    else if (word[0] == '+')
+    else if (strcmp(word, "+") == 0)
         *on = 1;
     else
         return false;
@@ -93,7 +250,7 @@ bool row_read_flag(const char *word, unsigned *on) {
 bool row_read_yes_no(const char *word, bool *yes) {
     if (row_none(word) || is_keyword(word, "No"))
         *yes = false;
-    else if (word[0] == '+' || is_keyword(word, "Yes"))
+    else if (strcmp(word, "+") == 0 || is_keyword(word, "Yes"))
         *yes = true;
     else
         return false;
@@ -107,21 +264,58 @@ bool row_read_contact_columns(const char *type, const char *id, const char *tone
         {"Private", type_codes[1]},
         {"All", type_codes[2]},
     };
-    if (!row_read_keyword(type, call_types, &columns->type)) return row_refuse("Bad call type.\n");
+    if (!row_read_keyword(type, call_types, &columns->type))
+        return row_refuse("Bad call type.\n", 2, "Group, Private or All");
     int call_id;
-    if (!row_read_number(id, 1, 0xFFFFFF, &call_id)) return row_refuse("Bad call ID.\n");
+    if (!row_read_number(id, 1, 0xFFFFFF, &call_id))
+        return row_refuse("Bad call ID.\n", 3, "a DMR ID from 1 to 16777215");
     columns->id = static_cast<uint32_t>(call_id);
-    if (!row_read_yes_no(tone, &columns->tone)) return row_refuse("Bad receive tone flag.\n");
+    if (!row_read_yes_no(tone, &columns->tone))
+        return row_refuse("Bad receive tone flag.\n", 4, "- or + (No or Yes)");
     return true;
 }
 
 const char *row_message_text(const char *row, int count, int *number) {
-    char *text;
-    long n = strtol(row, &text, 10);
-    if (n < 1 || n > count) return nullptr;
+    size_t len = strcspn(row, " \t");
+    std::string word(row, len);
+    int n;
+    if (!row_read_number(word.c_str(), 1, count, &n)) return nullptr;
+    const char *text = row + len;
     while (*text == ' ' || *text == '\t') text++;
-    *number = static_cast<int>(n);
+    *number = n;
     return text;
+}
+
+void list_column_refuse(const ListResult &r, int owner, int hi, const ListMessages &messages,
+                        const ListColumn &where) {
+    std::string message, allowed;
+    switch (r.kind) {
+        case ListResult::ok:
+        case ListResult::syntax: {
+            message = format_text(messages.wrong_list, owner, r.rest);
+            // A range that runs backwards: "4-1" where the rest starts with a number.
+            const char *dash = r.rest[0] >= '0' && r.rest[0] <= '9' ? strchr(r.rest, '-') : nullptr;
+            long from = strtol(r.rest, nullptr, 10);
+            if (dash && strtol(dash + 1, nullptr, 10) < from)
+                allowed = "write a range from its lower number to its higher one: " +
+                          std::to_string(strtol(dash + 1, nullptr, 10)) + "-" +
+                          std::to_string(from);
+            else
+                allowed = std::string(where.members) +
+                          " as numbers and ranges N-M separated by commas, without blanks "
+                          "(1-4,10,12-13), or - for none";
+            break;
+        }
+        case ListResult::range:
+            message = format_text(messages.wrong_number, owner, r.number);
+            allowed = std::string(where.members) + " 1-" + std::to_string(hi);
+            break;
+        case ListResult::full:
+            if (messages.too_many) message = format_text(messages.too_many, owner);
+            allowed = "at most " + std::to_string(where.most) + " " + where.members;
+            break;
+    }
+    row_refuse(message.c_str(), where.column, allowed);
 }
 
 bool row_read_channel_ref(const char *word, bool dash_is_none, const ChannelRefCode &code,

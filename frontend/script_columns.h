@@ -12,6 +12,7 @@
 #include <string>
 
 #include "util/bytes.h"
+#include "util/error.h"
 
 // ---------------------------------------------------------------------------------------------
 // Reading a row
@@ -21,9 +22,11 @@
 inline constexpr char ROW_BLANKS[] = " \t";
 inline constexpr char ROW_WHITE_SPACE[] = " \t\n\v\f\r";
 
-// The words of a row, at most MOST of them (the most columns a table of the family has); the
-// rest of the row is ignored. A row with fewer words than its table has columns is refused by
-// the caller without a message of its own.
+// Refuses a row of `table` that has `have` words where the table has columns: the hint says how
+// many it has, and names `extra`, the first word past the last column, when there is one.
+[[noreturn]] void row_columns_refuse(int table, int have, const char *extra);
+
+// The words of a row, at most MOST of them (the most columns a table of the family has).
 template <int MOST>
 class RowWords {
   public:
@@ -31,47 +34,98 @@ class RowWords {
         char *at = copy_.data();
         for (;;) {
             at += strspn(at, separators);
-            if (*at == 0 || count_ == MOST) break;
-            word_[count_++] = at;
+            if (*at == 0) break;
+            if (total_ <= MOST) word_[total_] = at;
+            total_++;
             at += strcspn(at, separators);
             if (*at) *at++ = 0;
         }
     }
-    int count() const { return count_; }
+    int count() const { return total_ < MOST ? total_ : MOST; }
     const char *operator[](int i) const { return word_[i]; }
+    // A row of `table` has as many words as the table has columns: fewer or more refuse it.
+    // Words past MOST count too, so a list written with blanks ("1 - 4") is no longer taken
+    // for its first part.
+    void expect_columns(int table) const;
 
   private:
     std::string copy_;
-    const char *word_[MOST] = {};
-    int count_ = 0;
+    const char *word_[MOST + 1] = {};  // one past the most, for the refusal of a row too long
+    int total_ = 0;
 };
 
-// Prints a refused row's own message on standard error (the script reader then reports the
-// line and stops); false.
-bool row_refuse(const char *message);
+// A script line that is refused. The message is the table's or the parameter's own (empty for a
+// row with the wrong number of columns, which has none); the script reader adds "Invalid line"
+// for a row and the hint lines, which name the line, the column (the word of the row, from 0;
+// -1 when the row or the line as a whole is wrong) with its value, and `allowed`: what the radio
+// takes there, or what to write instead.
+class ScriptRefused : public Fatal {
+  public:
+    ScriptRefused(const std::string &message, int column, std::string allowed)
+        : Fatal(message), column_(column), allowed_(std::move(allowed)) {}
+    int column() const { return column_; }
+    const std::string &allowed() const { return allowed_; }
+
+  private:
+    int column_;
+    std::string allowed_;
+};
+
+// Refuses the row being read: throws ScriptRefused. Declared to return a value so that a row
+// checker can `return row_refuse(...)`.
+[[noreturn]] bool row_refuse(const char *message, int column = -1, const std::string &allowed = {});
+
+// The names of a table's columns, as the printed header line gives them ("Number", "Name",
+// "Receive", ...), the same in every family; null past the last. The number of columns of a row
+// (every table's but the Message table's, whose text runs to the end of the row).
+const char *script_column_name(int table, int column);
+int script_column_count(int table);
+
+// What the radios take, as the hints of a refusal name it.
+inline constexpr char DMR_BANDS[] = "136-174 or 400-480 MHz";
+inline constexpr char TRANSMIT_FREQUENCIES[] =
+    "136-174 or 400-480 MHz, or an offset from the receive frequency (+5, -0.6, +0)";
+inline constexpr char TIMEOUT_SECONDS[] = "seconds in steps of 15 from 0 to 555, or - for none";
+inline constexpr char SCRIPT_PARAMETERS[] =
+    "the parameters are Radio, Name, ID, Intro Line 1 and Intro Line 2";
+
+template <int MOST>
+void RowWords<MOST>::expect_columns(int table) const {
+    int want = script_column_count(table);
+    if (total_ != want) row_columns_refuse(table, total_, total_ > want ? word_[want] : nullptr);
+}
 
 // A keyword column or a parameter name, compared ignoring case.
 bool is_keyword(const char *word, const char *keyword);
 
-// Columns that allow "-" for none test only the first character.
+// A lone "-": no value, none, off.
 inline bool row_none(const char *word) {
-    return word[0] == '-';
+    return word[0] == '-' && word[1] == 0;
 }
 
-// The decimal number, with an optional sign, at the start of a word (strtol): a word without
-// one reads as 0, one too large for a long as the largest one.
-long row_decimal(const char *word);
+// A whole decimal number, with an optional "-" for a negative one: the whole word, digits only.
+// False for anything else ("15x", "9.1", "91,92", "0x10", "1e3", "", "-") and for a number too
+// large for a long.
+bool row_whole_decimal(const char *word, long *value);
 
-// A number lo..hi ("-" and words without digits read as 0).
+// A number lo..hi, written as the whole word.
 bool row_read_number(const char *word, int lo, int hi, int *value);
 // "-" for none (0), or a number 1..hi.
 bool row_read_reference(const char *word, int hi, int *value);
 
-// A frequency in MHz; false when the word does not start with a number.
+// A frequency in MHz: digits with at most one decimal point, the whole word ("439.4125").
+// Anything else is false: a decimal comma, a second point, a sign, an exponent or hex form.
 bool row_read_mhz(const char *word, double *mhz);
 // The transmit column: an absolute frequency in MHz, or an offset from the receive frequency
 // when the word starts with "+" or "-" ("+5", "-0.6", "+0"); false when it holds no number.
 bool row_read_transmit_mhz(const char *word, double rx_mhz, double *tx_mhz);
+// What a refused frequency word should say: how to write it when it has a decimal comma
+// ("write the decimal point as a point: 439.4125"), else `allowed`.
+std::string row_mhz_allowed(const char *word, const char *allowed);
+// After a frequency word was taken, `mhz` being the frequency it gives (for an offset, the
+// transmit frequency): a warning line when the word has more decimals than the radio keeps (it
+// stores steps of 10 Hz), naming the script line and what is stored.
+void row_warn_mhz_cut(const char *word, double mhz);
 
 // The transmit time-out in seconds: a multiple of 15 up to 555 ("-" reads as 0, none).
 // Negative times are refused: they would store a huge time-out.
@@ -80,8 +134,13 @@ bool row_read_timeout(const char *word, int *seconds);
 // An analog channel's squelch: a level 0-9, or for a radio that keeps squelch as one bit
 // (`level` false) "Normal" (1) or "Tight" (0).
 bool row_read_squelch(const char *word, bool level, unsigned *squelch);
-// A tone column (encode_tone): "-" for none, a CTCSS tone or a DCS code.
+// A tone column (encode_tone), the whole word: "-" for none, a CTCSS tone ("88.5", "67") or a
+// DCS code ("D023N"). A tone of more decimals than the radio keeps (67.04) is taken as the tone
+// it rounds to, with a warning line.
 bool row_read_tone(const char *word, uint16_t *tone);
+// What a refused tone word should say: how to write it when it has a decimal comma, else the
+// forms a tone takes.
+std::string row_tone_allowed(const char *word);
 
 // A "-" (0) or "+" (1) column, such as receive only.
 bool row_read_flag(const char *word, unsigned *on);
@@ -105,9 +164,9 @@ bool row_read_keyword(const char *word, const RowKeyword (&keywords)[N], unsigne
     return false;
 }
 
-// The call type, call ID and receive tone columns of a TYT or Baofeng Contact row: "Group",
-// "Private" or "All" as the family's codes for them (in that order), an ID 1..16777215 and a
-// yes/no tone flag; false, with the row's message, when one of them is wrong.
+// The call type, call ID and receive tone columns of a TYT or Baofeng Contact row (its columns
+// 3 to 5): "Group", "Private" or "All" as the family's codes for them (in that order), an ID
+// 1..16777215 and a yes/no tone flag; a wrong one refuses the row with its message.
 struct ContactColumns {
     unsigned type;
     uint32_t id;
@@ -116,8 +175,9 @@ struct ContactColumns {
 bool row_read_contact_columns(const char *type, const char *id, const char *tone,
                               const unsigned (&type_codes)[3], ContactColumns *columns);
 
-// A message row: its number 1..count, then the text to the end of the row (blanks and tabs
-// after the number skipped). The text, or null when the row starts with no number in range.
+// A message row: its number 1..count as the row's first word, then the text to the end of the
+// row (blanks and tabs after the number skipped). The text, or null when the row starts with no
+// such number.
 const char *row_message_text(const char *row, int count, int *number);
 
 // ---------------------------------------------------------------------------------------------

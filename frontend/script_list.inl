@@ -3,15 +3,15 @@
 #pragma once
 
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
 
 template <typename Add>
 ListResult read_number_list(const char *text, int lo, int hi, Add add) {
-    if (*text == '-') return {ListResult::ok, 0, nullptr};
+    if (text[0] == '-' && text[1] == 0) return {ListResult::ok, 0, nullptr};
     int last = 0;
     bool range = false;
     const char *p = text;
+    const char *item = text;  // where the number or range being read starts
     for (;;) {
         char *end;
         if (*p < '0' || *p > '9') return {ListResult::syntax, 0, p};
@@ -19,10 +19,12 @@ ListResult read_number_list(const char *text, int lo, int hi, Add add) {
         // A number too large for an int is reported as the largest one.
         if (n < lo || n > hi) return {ListResult::range, n > INT_MAX ? INT_MAX : int(n), p};
         if (range) {
+            if (n < last) return {ListResult::syntax, 0, item};
             for (int c = last + 1; c <= n; c++)
                 if (!add(c)) return {ListResult::full, c, p};
-        } else if (!add(static_cast<int>(n))) {
-            return {ListResult::full, static_cast<int>(n), p};
+        } else {
+            item = p;
+            if (!add(static_cast<int>(n))) return {ListResult::full, static_cast<int>(n), p};
         }
         last = static_cast<int>(n);
         p = end;
@@ -33,21 +35,13 @@ ListResult read_number_list(const char *text, int lo, int hi, Add add) {
     }
 }
 
+// Refuses the row whose list column read as `r`: its message and hint (ScriptRefused).
+[[noreturn]] void list_column_refuse(const ListResult &r, int owner, int hi,
+                                     const ListMessages &messages, const ListColumn &where);
+
 template <typename Add>
-bool read_list_column(const char *text, int owner, int hi, const ListMessages &messages, Add add) {
+void read_list_column(const char *text, int owner, int hi, const ListMessages &messages,
+                      const ListColumn &where, Add add) {
     ListResult r = read_number_list(text, 1, hi, add);
-    switch (r.kind) {
-        case ListResult::ok:
-            return true;
-        case ListResult::syntax:
-            fprintf(stderr, messages.wrong_list, owner, r.rest);
-            return false;
-        case ListResult::range:
-            fprintf(stderr, messages.wrong_number, owner, r.number);
-            return false;
-        case ListResult::full:
-            if (messages.too_many) fprintf(stderr, messages.too_many, owner);
-            return false;
-    }
-    return false;
+    if (r.kind != ListResult::ok) list_column_refuse(r, owner, hi, messages, where);
 }

@@ -54,7 +54,10 @@ void radio_print_version(FILE *out) {
 }
 
 void radio_verify_config() {
-    if (!active_driver->verify_config(active_driver)) throw Fatal("");
+    if (!active_driver->verify_config(active_driver))
+        throw Fatal(
+            hint("every reference above names an entry that is not in use: give that entry "
+                 "in the script, or change or remove the reference.\n"));
 }
 
 void radio_write_csv(const char *path) {

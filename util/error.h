@@ -16,6 +16,14 @@ class Fatal : public std::runtime_error {
 // Formats the message exactly as given (it carries its own newline) and throws Fatal.
 [[noreturn]] void fatal(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
+// The text of a printf format and its arguments, as it is.
+std::string format_text(const char *format, ...) __attribute__((format(printf, 1, 2)));
+
+// Text as it may reach a terminal: every control character but the line end and the tab (C0,
+// DEL, and C1 whether written as UTF-8 or as a byte of its own) shown as "?". Every message goes
+// through it, since messages echo what the user gave (a script line, a CSV field, a file name).
+std::string terminal_safe(const std::string &text);
+
 // A line on standard error that does not end the run (a warning). Standard output is flushed
 // first, so that the two streams keep their order when both go to one file.
 void warn(const char *format, ...) __attribute__((format(printf, 1, 2)));

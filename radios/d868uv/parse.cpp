@@ -103,7 +103,7 @@ int store_channel(RadioDriver *radio, int first_row, const ChannelCommon &c, cha
 }
 
 int parse_digital(RadioDriver *radio, int first_row, const Words &w) {
-    if (w.count() < 13) return 0;
+    w.expect_columns(TABLE_DIGITAL);
     ChannelCommon c;
     if (!parse_channel_common(w, &c)) return 0;
     int admit;
@@ -135,7 +135,7 @@ int parse_digital(RadioDriver *radio, int first_row, const Words &w) {
 }
 
 int parse_analog(RadioDriver *radio, int first_row, const Words &w) {
-    if (w.count() < 13) return 0;
+    w.expect_columns(TABLE_ANALOG);
     ChannelCommon c;
     if (!parse_channel_common(w, &c)) return 0;
     int admit;
@@ -170,7 +170,7 @@ int parse_analog(RadioDriver *radio, int first_row, const Words &w) {
 }
 
 int parse_zone(int first_row, const Words &w) {
-    if (w.count() < 3) return 0;
+    w.expect_columns(TABLE_ZONE);
     long number = number_of(w[0]);
     if (number < 1 || number > NZONES) return row_refuse("Bad zone number.\n");
     if (first_row) erase_zones();
@@ -183,8 +183,9 @@ int parse_zone(int first_row, const Words &w) {
         "Zone %d: too many channels.\n",
     };
     ZoneMembers members(z);
-    return read_list_column(w[2], z + 1, NCHAN, messages,
-                            [&members](int n) { return members.add(n - 1); });
+    read_list_column(w[2], z + 1, NCHAN, messages, {2, "channels", ZONE_SLOTS},
+                     [&members](int n) { return members.add(n - 1); });
+    return 1;
 }
 
 // Priority channel: "-" none, "Curr" the current channel, or a channel number as typed.
@@ -204,7 +205,7 @@ bool read_priority(const char *word, uint16_t *value) {
 }
 
 int parse_scanlist(int first_row, const Words &w) {
-    if (w.count() < 6) return 0;
+    w.expect_columns(TABLE_SCANLIST);
     long number = number_of(w[0]);
     if (number < 1 || number > NSCANL) return row_refuse("Bad scan list number.\n");
     if (first_row) erase_scanlists();
@@ -226,12 +227,13 @@ int parse_scanlist(int first_row, const Words &w) {
         "Scan list %d: too many channels.\n",
     };
     ScanlistMembers members = scanlist_members(s);
-    return read_list_column(w[5], s + 1, NCHAN, messages,
-                            [&members](int n) { return members.add(n); });
+    read_list_column(w[5], s + 1, NCHAN, messages, {5, "channels", SCANLIST_SLOTS},
+                     [&members](int n) { return members.add(n); });
+    return 1;
 }
 
 int parse_contact(int first_row, const Words &w) {
-    if (w.count() < 5) return 0;
+    w.expect_columns(TABLE_CONTACT);
     long number = number_of(w[0]);
     if (number < 1 || number > NCONTACTS) return row_refuse("Bad contact number.\n");
     if (first_row) erase_contacts();
@@ -258,7 +260,7 @@ int parse_contact(int first_row, const Words &w) {
 }
 
 int parse_grouplist(int first_row, const Words &w) {
-    if (w.count() < 3) return 0;
+    w.expect_columns(TABLE_GROUPLIST);
     long number = number_of(w[0]);
     if (number < 1 || number > NGLISTS) return row_refuse("Bad group list number.\n");
     if (first_row) erase_grouplists();
@@ -270,8 +272,9 @@ int parse_grouplist(int first_row, const Words &w) {
         "Group list %d: too many contacts.\n",
     };
     GrouplistMembers members = grouplist_members(g);
-    return read_list_column(w[2], g + 1, NCONTACTS, messages,
-                            [&members](int n) { return members.add(n); });
+    read_list_column(w[2], g + 1, NCONTACTS, messages, {2, "contacts", GLIST_SLOTS},
+                     [&members](int n) { return members.add(n); });
+    return 1;
 }
 
 int parse_message(int first_row, const char *line) {
@@ -326,9 +329,6 @@ int parse_tone(const char *text) {
 }
 
 void d868uv_parse_parameter(RadioDriver *, const char *param, const char *value) {
-    // "Radio", and the programming stamp that the other radios' scripts show (not kept by this
-    // radio).
-    if (script_common_parameter(param, value)) return;
     d868uv_radio_id *id = radio_id_entry();
     if (is_keyword(param, "Name")) {
         store_ascii_name(id->name.b, value, sizeof id->name, 0);
@@ -351,7 +351,8 @@ void d868uv_parse_parameter(RadioDriver *, const char *param, const char *value)
         s->intro_flag = 1;
         return;
     }
-    fatal("Unknown parameter: %s = %s\n", param, value);
+    throw ScriptRefused(format_text("Unknown parameter: %s = %s\n", param, value), -1,
+                        SCRIPT_PARAMETERS);
 }
 
 int d868uv_parse_header(RadioDriver *, const char *line) {

@@ -1,9 +1,10 @@
 // The configuration script parser of the families on the RD-5R code.
 //
-// Rows are checked column by column in the radio's order; the first bad column prints its
-// message on standard error and refuses the row (the script reader then reports the line and
+// Rows are checked column by column in the radio's order; the first bad column refuses the row
+// with its message and what the radio takes there (the script reader then reports the line and
 // stops). Nothing of a refused row is stored.
 #include <cstring>
+#include <string>
 
 #include "frontend/script.h"
 #include "frontend/script_columns.h"
@@ -30,14 +31,15 @@ struct ChannelRow {
 bool check_channel_common(const rd5r_family &f, const Words &w, bool digital, ChannelRow *row) {
     int number;
     if (!row_read_number(w[0], 1, RD5R_CHANNEL_COUNT, &number))
-        return row_refuse("Bad channel number.\n");
+        return row_refuse("Bad channel number.\n", 0, format_text("1-%d", RD5R_CHANNEL_COUNT));
     row->index = number - 1;
     row->name = w[1];
     if (!row_read_mhz(w[2], &row->rx_mhz) || !rd5r_is_valid_frequency(row->rx_mhz))
-        return row_refuse("Bad receive frequency.\n");
+        return row_refuse("Bad receive frequency.\n", 2, row_mhz_allowed(w[2], DMR_BANDS));
     if (!row_read_transmit_mhz(w[3], row->rx_mhz, &row->tx_mhz) ||
         !rd5r_is_valid_frequency(row->tx_mhz))
-        return row_refuse("Bad transmit frequency.\n");
+        return row_refuse("Bad transmit frequency.\n", 3,
+                          row_mhz_allowed(w[3], TRANSMIT_FREQUENCIES));
     rd5r_channel_values &v = row->v;
     v.digital = digital;
     if (is_keyword(w[4], "High"))
@@ -45,16 +47,19 @@ bool check_channel_common(const rd5r_family &f, const Words &w, bool digital, Ch
     else if (is_keyword(w[4], "Low"))
         v.power_high = 0;
     else
-        return row_refuse("Bad power level.\n");
+        return row_refuse("Bad power level.\n", 4, "High or Low");
     if (!row_read_reference(w[5], f.scanlist_count, &v.scan_list))
-        return row_refuse("Bad scanlist.\n");
+        return row_refuse("Bad scanlist.\n", 5,
+                          format_text("- or a scan list 1-%d", f.scanlist_count));
     bool level = f.squelch == rd5r_squelch_field::byte55_level;
     if (!digital && !row_read_squelch(w[9], level, &v.squelch))
-        return row_refuse("Bad squelch level.\n");
+        return row_refuse("Bad squelch level.\n", 9, level ? "a level 0-9" : "Normal or Tight");
     int seconds;
-    if (!row_read_timeout(w[6], &seconds)) return row_refuse("Bad timeout timer.\n");
+    if (!row_read_timeout(w[6], &seconds))
+        return row_refuse("Bad timeout timer.\n", 6, TIMEOUT_SECONDS);
     v.tot_steps = seconds / 15;
-    if (!row_read_flag(w[7], &v.rx_only)) return row_refuse("Bad receive only flag.\n");
+    if (!row_read_flag(w[7], &v.rx_only))
+        return row_refuse("Bad receive only flag.\n", 7, "- or +");
     if (row_none(w[8]) || is_keyword(w[8], "Always"))
         v.admit = 0;
     else if (is_keyword(w[8], "Free"))
@@ -62,7 +67,8 @@ bool check_channel_common(const rd5r_family &f, const Words &w, bool digital, Ch
     else if (digital && is_keyword(w[8], "Color"))
         v.admit = 2;
     else
-        return row_refuse("Bad admit criteria.\n");
+        return row_refuse("Bad admit criteria.\n", 8,
+                          digital ? "-, Always, Free or Color" : "-, Always or Free");
     v.rx_freq = mhz_to_bcd(row->rx_mhz);
     v.tx_freq = mhz_to_bcd(row->tx_mhz);
     return true;
@@ -71,35 +77,42 @@ bool check_channel_common(const rd5r_family &f, const Words &w, bool digital, Ch
 bool check_digital(const rd5r_family &f, const Words &w, ChannelRow *row) {
     if (!check_channel_common(f, w, true, row)) return false;
     rd5r_channel_values &v = row->v;
-    if (!row_read_number(w[9], 0, 15, &v.color_code)) return row_refuse("Bad color code.\n");
-    if (!row_read_number(w[10], 1, 2, &v.time_slot)) return row_refuse("Bad timeslot.\n");
+    if (!row_read_number(w[9], 0, 15, &v.color_code))
+        return row_refuse("Bad color code.\n", 9, "0-15");
+    if (!row_read_number(w[10], 1, 2, &v.time_slot))
+        return row_refuse("Bad timeslot.\n", 10, "1 or 2");
     if (!row_read_reference(w[11], f.grouplist_count, &v.group_list))
-        return row_refuse("Bad receive grouplist.\n");
+        return row_refuse("Bad receive grouplist.\n", 11,
+                          format_text("- or a group list 1-%d", f.grouplist_count));
     if (!row_read_reference(w[12], f.contact_count, &v.contact))
-        return row_refuse("Bad transmit contact.\n");
+        return row_refuse("Bad transmit contact.\n", 12,
+                          format_text("- or a contact 1-%d", f.contact_count));
     return true;
 }
 
 bool check_analog(const rd5r_family &f, const Words &w, ChannelRow *row) {
     if (!check_channel_common(f, w, false, row)) return false;
     rd5r_channel_values &v = row->v;
-    if (!row_read_tone(w[10], &v.rx_tone)) return row_refuse("Bad receive tone.\n");
-    if (!row_read_tone(w[11], &v.tx_tone)) return row_refuse("Bad transmit tone.\n");
+    if (!row_read_tone(w[10], &v.rx_tone))
+        return row_refuse("Bad receive tone.\n", 10, row_tone_allowed(w[10]));
+    if (!row_read_tone(w[11], &v.tx_tone))
+        return row_refuse("Bad transmit tone.\n", 11, row_tone_allowed(w[11]));
     if (strcmp(w[12], "12.5") == 0)
         v.bandwidth_25 = 0;
     else if (strcmp(w[12], "25") == 0)
         v.bandwidth_25 = 1;
     else
-        return row_refuse("Bad width.\n");
+        return row_refuse("Bad width.\n", 12, "12.5 or 25");
     return true;
 }
 
-int parse_channel(const rd5r_family &f, RadioDriver *radio, int first_row, const char *line,
-                  bool digital) {
+int parse_channel(const rd5r_family &f, int first_row, const char *line, bool digital) {
     Words w(line);
-    if (w.count() < 13) return 0;
+    w.expect_columns(digital ? TABLE_DIGITAL : TABLE_ANALOG);
     ChannelRow row{};
     if (!(digital ? check_digital(f, w, &row) : check_analog(f, w, &row))) return 0;
+    row_warn_mhz_cut(w[2], row.rx_mhz);
+    row_warn_mhz_cut(w[3], row.tx_mhz);
 
     // The first channel row of the script replaces every channel, and empties the zones and
     // scan lists that refer to channels (their tables follow and refill them).
@@ -120,9 +133,10 @@ using Members = MemberList<SlotRun>;
 
 int parse_zone(int first_row, const char *line) {
     Words w(line);
-    if (w.count() < 3) return 0;
+    w.expect_columns(TABLE_ZONE);
     int n;
-    if (!row_read_number(w[0], 1, RD5R_ZONE_COUNT, &n)) return row_refuse("Bad zone number.\n");
+    if (!row_read_number(w[0], 1, RD5R_ZONE_COUNT, &n))
+        return row_refuse("Bad zone number.\n", 0, format_text("1-%d", RD5R_ZONE_COUNT));
     if (first_row) rd5r_erase_zones();
     rd5r_zone &z = *rd5r_zone_at(n);
     store_ascii_name(z.name.b, w[1], sizeof z.name, RD5R_TEXT_FILL);
@@ -135,25 +149,28 @@ int parse_zone(int first_row, const char *line) {
         "Zone %d: too many channels.\n",
     };
     Members members({z.channels.slot, RD5R_ZONE_SLOTS}, RD5R_CHANNEL_COUNT + 1);
-    return read_list_column(w[2], n, RD5R_CHANNEL_COUNT, messages,
-                            [&](int c) { return members.add(static_cast<uint32_t>(c)); });
+    read_list_column(w[2], n, RD5R_CHANNEL_COUNT, messages, {2, "channels", RD5R_ZONE_SLOTS},
+                     [&](int c) { return members.add(static_cast<uint32_t>(c)); });
+    return 1;
 }
 
 int parse_scanlist(const rd5r_family &f, int first_row, const char *line) {
     Words w(line);
-    if (w.count() < 6) return 0;
+    w.expect_columns(TABLE_SCANLIST);
     int n;
     if (!row_read_number(w[0], 1, f.scanlist_count, &n))
-        return row_refuse("Bad scan list number.\n");
+        return row_refuse("Bad scan list number.\n", 0, format_text("1-%d", f.scanlist_count));
     if (first_row) rd5r_erase_scanlists(f);
     const ChannelRefCode &code = rd5r_channel_ref_code;
     uint16_t prio1, prio2, tx;
+    std::string priority = format_text("-, Sel or a channel 1-%d", RD5R_CHANNEL_COUNT);
     if (!row_read_channel_ref(w[2], true, code, RD5R_CHANNEL_COUNT, &prio1))
-        return row_refuse("Bad priority channel 1.\n");
+        return row_refuse("Bad priority channel 1.\n", 2, priority);
     if (!row_read_channel_ref(w[3], true, code, RD5R_CHANNEL_COUNT, &prio2))
-        return row_refuse("Bad priority channel 2.\n");
+        return row_refuse("Bad priority channel 2.\n", 3, priority);
     if (!row_read_channel_ref(w[4], false, code, RD5R_CHANNEL_COUNT, &tx))
-        return row_refuse("Bad transmit channel.\n");
+        return row_refuse("Bad transmit channel.\n", 4,
+                          format_text("Last, Sel or a channel 1-%d", RD5R_CHANNEL_COUNT));
 
     rd5r_setup_scanlist(f, n, prio1, prio2, tx);
     rd5r_scanlist &s = *rd5r_scanlist_at(f, n);
@@ -166,20 +183,23 @@ int parse_scanlist(const rd5r_family &f, int first_row, const char *line) {
         "Scan list %d: wrong channel number %d.\n",
         "Scan list %d: too many channels.\n",
     };
-    return read_list_column(w[5], n, RD5R_CHANNEL_COUNT, messages,
-                            [&](int c) { return rd5r_scanlist_append(f, n, c); });
+    read_list_column(w[5], n, RD5R_CHANNEL_COUNT, messages,
+                     {5, "channels", RD5R_SCANLIST_SLOTS - 1},
+                     [&](int c) { return rd5r_scanlist_append(f, n, c); });
+    return 1;
 }
 
 int parse_contact(const rd5r_family &f, int first_row, const char *line) {
     Words w(line);
-    if (w.count() < 5) return 0;
+    w.expect_columns(TABLE_CONTACT);
     int n;
-    if (!row_read_number(w[0], 1, f.contact_count, &n)) return row_refuse("Bad contact number.\n");
+    if (!row_read_number(w[0], 1, f.contact_count, &n))
+        return row_refuse("Bad contact number.\n", 0, format_text("1-%d", f.contact_count));
     if (first_row) rd5r_erase_contacts(f);
     static constexpr unsigned call_types[] = {rd5r_contact::TYPE_GROUP, rd5r_contact::TYPE_PRIVATE,
                                               rd5r_contact::TYPE_ALL};
     ContactColumns col;
-    if (!row_read_contact_columns(w[2], w[3], w[4], call_types, &col)) return 0;
+    row_read_contact_columns(w[2], w[3], w[4], call_types, &col);
 
     rd5r_write_contact(f, n, col.type, col.id, col.tone);
     rd5r_contact &c = *rd5r_contact_at(f, n);
@@ -189,10 +209,10 @@ int parse_contact(const rd5r_family &f, int first_row, const char *line) {
 
 int parse_grouplist(const rd5r_family &f, int first_row, const char *line) {
     Words w(line);
-    if (w.count() < 3) return 0;
+    w.expect_columns(TABLE_GROUPLIST);
     int n;
     if (!row_read_number(w[0], 1, f.grouplist_count, &n))
-        return row_refuse("Bad group list number.\n");
+        return row_refuse("Bad group list number.\n", 0, format_text("1-%d", f.kept_grouplists()));
     // The GD-77 keeps 76 group lists in its image, but only the first 40 (the 40th with 16
     // contacts) lie in the memory that is read and written: the rest never reaches the radio.
     int kept = f.kept_grouplists();
@@ -201,10 +221,7 @@ int parse_grouplist(const rd5r_family &f, int first_row, const char *line) {
              "Group list %%d: the radio keeps only group lists 1-%d, with at most %d contacts "
              "in group list %d.\n",
              kept, f.kept_slots(kept), kept);
-    if (n > kept) {
-        fprintf(stderr, beyond, n);
-        return 0;
-    }
+    if (n > kept) row_refuse(format_text(beyond, n).c_str(), 0, format_text("1-%d", kept));
     if (first_row) rd5r_erase_grouplists(f);
     rd5r_grouplist g = rd5r_grouplist_at(f, n);
     store_ascii_name(g.name->b, w[1], sizeof *g.name, RD5R_TEXT_FILL);
@@ -215,31 +232,27 @@ int parse_grouplist(const rd5r_family &f, int first_row, const char *line) {
     // only the 16 that are transferred.
     int room =
         f.kept_slots(n) < f.grouplist_parse_slots ? f.kept_slots(n) : f.grouplist_parse_slots;
-    bool full = false;
-    static constexpr ListMessages messages = {
-        "Group list %d: wrong contact list '%s'.\n", "Group list %d: wrong contact number %d.\n",
-        nullptr,  // told below, with the reason
+    // A full list is told with its reason: the last group list of the GD-77 holds fewer.
+    const ListMessages messages = {
+        "Group list %d: wrong contact list '%s'.\n",
+        "Group list %d: wrong contact number %d.\n",
+        room < f.grouplist_parse_slots ? beyond : "Group list %d: too many contacts.\n",
     };
     Members members({g.contacts, room}, static_cast<uint32_t>(f.contact_count) + 1);
-    bool ok = read_list_column(w[2], n, f.contact_count, messages, [&](int c) {
+    read_list_column(w[2], n, f.contact_count, messages, {2, "contacts", room}, [&](int c) {
         int slot;
-        full = !members.add(static_cast<uint32_t>(c), &slot);
+        bool added = members.add(static_cast<uint32_t>(c), &slot);
         if (slot >= 0) *g.count = static_cast<uint8_t>(slot + 2);  // contacts plus one
-        return !full;
+        return added;
     });
-    if (full) {
-        if (room < f.grouplist_parse_slots)
-            fprintf(stderr, beyond, n);
-        else
-            fprintf(stderr, "Group list %d: too many contacts.\n", n);
-    }
-    return ok;
+    return 1;
 }
 
 int parse_message(int first_row, const char *line) {
     int n;
     const char *text = row_message_text(line, RD5R_MESSAGE_COUNT, &n);
-    if (!text) return row_refuse("Bad message number.\n");
+    if (!text)
+        return row_refuse("Bad message number.\n", 0, format_text("1-%d", RD5R_MESSAGE_COUNT));
     if (first_row) rd5r_erase_messages();
     rd5r_set_message(n, reinterpret_cast<const uint8_t *>(text), strlen(text));
     return 1;
@@ -248,9 +261,7 @@ int parse_message(int first_row, const char *line) {
 }  // namespace
 
 void rd5r_parse_parameter(const char *name, const char *value) {
-    if (script_common_parameter(name, value)) {
-        // "Radio" and the programming stamp.
-    } else if (is_keyword(name, "Name")) {
+    if (is_keyword(name, "Name")) {
         store_ascii_name(radio_image + RD5R_RADIO_NAME, value, RD5R_RADIO_NAME_SIZE,
                          RD5R_TEXT_FILL);
     } else if (is_keyword(name, "ID")) {
@@ -265,7 +276,8 @@ void rd5r_parse_parameter(const char *name, const char *value) {
         store_ascii_name(radio_image + RD5R_INTRO_LINE2, value, RD5R_INTRO_LINE_SIZE,
                          RD5R_TEXT_FILL);
     } else {
-        fatal("Unknown parameter: %s = %s\n", name, value);
+        throw ScriptRefused(format_text("Unknown parameter: %s = %s\n", name, value), -1,
+                            SCRIPT_PARAMETERS);
     }
 }
 
@@ -273,13 +285,13 @@ int rd5r_parse_header(RadioDriver *, const char *line) {
     return script_table_of_header(line);
 }
 
-int rd5r_parse_row(const rd5r_family &f, RadioDriver *radio, int table, int first_row,
+int rd5r_parse_row(const rd5r_family &f, RadioDriver *, int table, int first_row,
                    const char *line) {
     switch (table) {
         case TABLE_DIGITAL:
-            return parse_channel(f, radio, first_row, line, true);
+            return parse_channel(f, first_row, line, true);
         case TABLE_ANALOG:
-            return parse_channel(f, radio, first_row, line, false);
+            return parse_channel(f, first_row, line, false);
         case TABLE_ZONE:
             return parse_zone(first_row, line);
         case TABLE_SCANLIST:

@@ -1,9 +1,10 @@
 // The configuration script parser of the families on the MD-UV380 code.
 //
-// Rows are checked column by column; the first bad column prints its message on standard error
-// and refuses the row (the script reader then reports the line and stops).
+// Rows are checked column by column; the first bad column refuses the row with its message and
+// what the radio takes there (the script reader then reports the line and stops).
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "frontend/script.h"
 #include "frontend/script_columns.h"
@@ -70,44 +71,60 @@ bool read_width(const char *word, unsigned *width) {
 
 bool check_channel_row(const uv380_family &f, const Words &w, bool digital, ChannelRow *row) {
     if (!row_read_number(w[0], 1, f.channel_count, &row->number))
-        return row_refuse("Bad channel number.\n");
+        return row_refuse("Bad channel number.\n", 0, format_text("1-%d", f.channel_count));
     uv380_channel_values &v = row->v;
     v.digital = digital;
     if (!row_read_mhz(w[2], &row->rx_mhz) || !in_dmr_bands(row->rx_mhz))
-        return row_refuse("Bad receive frequency.\n");
+        return row_refuse("Bad receive frequency.\n", 2, row_mhz_allowed(w[2], DMR_BANDS));
     if (!row_read_transmit_mhz(w[3], row->rx_mhz, &row->tx_mhz) || !in_dmr_bands(row->tx_mhz))
-        return row_refuse("Bad transmit frequency.\n");
-    if (!read_power(f, w[4], &v.power)) return row_refuse("Bad power level.\n");
+        return row_refuse("Bad transmit frequency.\n", 3,
+                          row_mhz_allowed(w[3], TRANSMIT_FREQUENCIES));
+    bool three_levels = f.power == uv380_power_field::byte30_low_mid_high;
+    if (!read_power(f, w[4], &v.power))
+        return row_refuse("Bad power level.\n", 4,
+                          three_levels ? "High, Mid or Low" : "High or Low");
     if (!row_read_reference(w[5], UV380_SCANLIST_COUNT, &v.scan_list))
-        return row_refuse("Bad scanlist.\n");
+        return row_refuse("Bad scanlist.\n", 5,
+                          format_text("- or a scan list 1-%d", UV380_SCANLIST_COUNT));
     bool level = f.squelch == uv380_squelch_field::byte15_level;
     if (!digital && !row_read_squelch(w[9], level, &v.squelch))
-        return row_refuse("Bad squelch level.\n");
-    if (!row_read_timeout(w[6], &v.timeout)) return row_refuse("Bad timeout timer.\n");
-    if (!row_read_flag(w[7], &v.rx_only)) return row_refuse("Bad receive only flag.\n");
-    if (!read_admit(w[8], digital, &v.admit)) return row_refuse("Bad admit criteria.\n");
+        return row_refuse("Bad squelch level.\n", 9, level ? "a level 0-9" : "Normal or Tight");
+    if (!row_read_timeout(w[6], &v.timeout))
+        return row_refuse("Bad timeout timer.\n", 6, TIMEOUT_SECONDS);
+    if (!row_read_flag(w[7], &v.rx_only))
+        return row_refuse("Bad receive only flag.\n", 7, "- or +");
+    if (!read_admit(w[8], digital, &v.admit))
+        return row_refuse("Bad admit criteria.\n", 8,
+                          digital ? "-, Always, Free or Color" : "-, Always, Free or Tone");
 
     if (digital) {
-        if (!row_read_number(w[9], 0, 15, &v.color_code)) return row_refuse("Bad color code.\n");
-        if (!row_read_number(w[10], 1, 2, &v.time_slot)) return row_refuse("Bad timeslot.\n");
+        if (!row_read_number(w[9], 0, 15, &v.color_code))
+            return row_refuse("Bad color code.\n", 9, "0-15");
+        if (!row_read_number(w[10], 1, 2, &v.time_slot))
+            return row_refuse("Bad timeslot.\n", 10, "1 or 2");
         if (!row_read_reference(w[11], UV380_GROUPLIST_COUNT, &v.group_list))
-            return row_refuse("Bad receive grouplist.\n");
+            return row_refuse("Bad receive grouplist.\n", 11,
+                              format_text("- or a group list 1-%d", UV380_GROUPLIST_COUNT));
         if (!row_read_reference(w[12], f.contact_count, &v.contact))
-            return row_refuse("Bad transmit contact.\n");
+            return row_refuse("Bad transmit contact.\n", 12,
+                              format_text("- or a contact 1-%d", f.contact_count));
     } else {
-        if (!row_read_tone(w[10], &v.rx_tone)) return row_refuse("Bad receive tone.\n");
-        if (!row_read_tone(w[11], &v.tx_tone)) return row_refuse("Bad transmit tone.\n");
-        if (!read_width(w[12], &v.width)) return row_refuse("Bad width.\n");
+        if (!row_read_tone(w[10], &v.rx_tone))
+            return row_refuse("Bad receive tone.\n", 10, row_tone_allowed(w[10]));
+        if (!row_read_tone(w[11], &v.tx_tone))
+            return row_refuse("Bad transmit tone.\n", 11, row_tone_allowed(w[11]));
+        if (!read_width(w[12], &v.width)) return row_refuse("Bad width.\n", 12, "12.5, 20 or 25");
     }
+    row_warn_mhz_cut(w[2], row->rx_mhz);
+    row_warn_mhz_cut(w[3], row->tx_mhz);
     v.rx_freq = mhz_to_bcd(row->rx_mhz);
     v.tx_freq = mhz_to_bcd(row->tx_mhz);
     return true;
 }
 
-int parse_channel(const uv380_family &f, RadioDriver *radio, int first_row, const char *line,
-                  bool digital) {
+int parse_channel(const uv380_family &f, int first_row, const char *line, bool digital) {
     Words w(line);
-    if (w.count() < 13) return 0;
+    w.expect_columns(digital ? TABLE_DIGITAL : TABLE_ANALOG);
     ChannelRow row{};
     if (!check_channel_row(f, w, digital, &row)) return 0;
 
@@ -140,18 +157,25 @@ constexpr ListMessages zone_messages = {
 
 int parse_zone(const uv380_family &f, int first_row, const char *line) {
     Words w(line);
-    if (w.count() < 3) return 0;
-    char *end;
-    long number = strtol(w[0], &end, 10);
+    w.expect_columns(TABLE_ZONE);
+    // "7", "7a" or "7A": list A; "7b" or "7B": list B. A radio with one list per zone reads
+    // "7a" as zone 7, as an MD-UV380 script writes it; its "7b" would replace that zone with the
+    // other list, so it is refused.
+    std::string word = w[0];
     bool list_b = false;
-    if (f.has_zone_b()) {
-        // "7", "7a" or "7A": list A; "7b" or "7B": list B.
-        if (*end == 'b' || *end == 'B') list_b = true;
-        bool letter_ok = *end == 0 || ((*end == 'a' || *end == 'A' || list_b) && end[1] == 0);
-        if (!letter_ok) number = 0;
+    if (word.size() > 1 && strchr("aAbB", word.back())) {
+        list_b = word.back() == 'b' || word.back() == 'B';
+        if (!list_b || f.has_zone_b()) word.pop_back();
     }
-    if (number < 1 || number > UV380_ZONE_COUNT) return row_refuse("Bad zone number.\n");
-    int n = static_cast<int>(number);
+    int n;
+    if (!row_read_number(word.c_str(), 1, UV380_ZONE_COUNT, &n))
+        return row_refuse(
+            "Bad zone number.\n", 0,
+            f.has_zone_b()
+                ? format_text("1-%d, with a or b for the zone's list A or B (7b)", UV380_ZONE_COUNT)
+                : format_text("1-%d (this radio has one channel list per zone: a "
+                              "script of two lists moves over with --convert)",
+                              UV380_ZONE_COUNT));
 
     if (first_row) uv380_clear_zones(f);
     uv380_zone &zone = *uv380_zone_at(n);
@@ -165,25 +189,29 @@ int parse_zone(const uv380_family &f, int first_row, const char *line) {
     else if (ext)
         slots = {zone.member_a.slot, UV380_ZONE_SLOTS, ext->ext_a.slot, UV380_ZONE_EXT_SLOTS};
     Members members(slots, static_cast<uint32_t>(f.channel_count) + 1);
-    return read_list_column(w[2], n, f.channel_count, zone_messages,
-                            [&members](int c) { return members.add(static_cast<uint32_t>(c)); });
+    int most = list_b ? UV380_ZONE_B_SLOTS : UV380_ZONE_SLOTS + (ext ? UV380_ZONE_EXT_SLOTS : 0);
+    read_list_column(w[2], n, f.channel_count, zone_messages, {2, "channels", most},
+                     [&members](int c) { return members.add(static_cast<uint32_t>(c)); });
+    return 1;
 }
 
 int parse_scanlist(const uv380_family &f, int first_row, const char *line) {
     Words w(line);
-    if (w.count() < 6) return 0;
+    w.expect_columns(TABLE_SCANLIST);
     int n;
     if (!row_read_number(w[0], 1, UV380_SCANLIST_COUNT, &n))
-        return row_refuse("Bad scan list number.\n");
+        return row_refuse("Bad scan list number.\n", 0, format_text("1-%d", UV380_SCANLIST_COUNT));
     if (first_row) uv380_reset_scanlists();
     const ChannelRefCode &code = uv380_channel_ref_code;
     uint16_t prio1, prio2, tx;
+    std::string priority = format_text("-, Sel or a channel 1-%d", f.channel_count);
     if (!row_read_channel_ref(w[2], true, code, f.channel_count, &prio1))
-        return row_refuse("Bad priority channel 1.\n");
+        return row_refuse("Bad priority channel 1.\n", 2, priority);
     if (!row_read_channel_ref(w[3], true, code, f.channel_count, &prio2))
-        return row_refuse("Bad priority channel 2.\n");
+        return row_refuse("Bad priority channel 2.\n", 3, priority);
     if (!row_read_channel_ref(w[4], false, code, f.channel_count, &tx))
-        return row_refuse("Bad transmit channel.\n");
+        return row_refuse("Bad transmit channel.\n", 4,
+                          format_text("Last, Sel or a channel 1-%d", f.channel_count));
 
     uv380_scanlist &s = *uv380_scanlist_at(n);
     store_utf16_name(s.name.bytes(), w[1], 16);
@@ -198,21 +226,23 @@ int parse_scanlist(const uv380_family &f, int first_row, const char *line) {
     };
     Members members({s.member.slot, UV380_SCANLIST_SLOTS},
                     static_cast<uint32_t>(f.channel_count) + 1);
-    return read_list_column(w[5], n, f.channel_count, messages,
-                            [&members](int c) { return members.add(static_cast<uint32_t>(c)); });
+    read_list_column(w[5], n, f.channel_count, messages, {5, "channels", UV380_SCANLIST_SLOTS},
+                     [&members](int c) { return members.add(static_cast<uint32_t>(c)); });
+    return 1;
 }
 
 int parse_contact(const uv380_family &f, int first_row, const char *line) {
     Words w(line);
-    if (w.count() < 5) return 0;
+    w.expect_columns(TABLE_CONTACT);
     int n;
-    if (!row_read_number(w[0], 1, f.contact_count, &n)) return row_refuse("Bad contact number.\n");
+    if (!row_read_number(w[0], 1, f.contact_count, &n))
+        return row_refuse("Bad contact number.\n", 0, format_text("1-%d", f.contact_count));
     if (first_row) uv380_erase_contacts(f);
 
     static constexpr unsigned call_types[] = {uv380_contact::TYPE_GROUP,
                                               uv380_contact::TYPE_PRIVATE, uv380_contact::TYPE_ALL};
     ContactColumns col;
-    if (!row_read_contact_columns(w[2], w[3], w[4], call_types, &col)) return 0;
+    row_read_contact_columns(w[2], w[3], w[4], call_types, &col);
 
     uv380_contact &c = *uv380_contact_at(f, n);
     c.call_id.set(col.id);
@@ -223,10 +253,11 @@ int parse_contact(const uv380_family &f, int first_row, const char *line) {
 
 int parse_grouplist(const uv380_family &f, int first_row, const char *line) {
     Words w(line);
-    if (w.count() < 3) return 0;
+    w.expect_columns(TABLE_GROUPLIST);
     int n;
     if (!row_read_number(w[0], 1, UV380_GROUPLIST_COUNT, &n))
-        return row_refuse("Bad group list number.\n");
+        return row_refuse("Bad group list number.\n", 0,
+                          format_text("1-%d", UV380_GROUPLIST_COUNT));
     if (first_row) uv380_clear_grouplists();
     uv380_grouplist &g = *uv380_grouplist_at(n);
     store_utf16_name(g.name.bytes(), w[1], 16);
@@ -238,15 +269,17 @@ int parse_grouplist(const uv380_family &f, int first_row, const char *line) {
     };
     Members members({g.member.slot, UV380_GROUPLIST_SLOTS},
                     static_cast<uint32_t>(f.contact_count) + 1);
-    return read_list_column(w[2], n, f.contact_count, messages,
-                            [&members](int c) { return members.add(static_cast<uint32_t>(c)); });
+    read_list_column(w[2], n, f.contact_count, messages, {2, "contacts", UV380_GROUPLIST_SLOTS},
+                     [&members](int c) { return members.add(static_cast<uint32_t>(c)); });
+    return 1;
 }
 
 // A message row is its number and then the text to the end of the line.
 int parse_message(int first_row, const char *line) {
     int n;
     const char *text = row_message_text(line, UV380_MESSAGE_COUNT, &n);
-    if (!text) return row_refuse("Bad message number.\n");
+    if (!text)
+        return row_refuse("Bad message number.\n", 0, format_text("1-%d", UV380_MESSAGE_COUNT));
     if (first_row) uv380_clear_messages();
     store_utf16_name(uv380_message_at(n)->text.bytes(), text, UV380_MESSAGE_UNITS);
     return 1;
@@ -293,9 +326,7 @@ void uv380_write_channel(const uv380_family &f, uv380_channel &ch, const uv380_c
 
 void uv380_parse_parameter(const uv380_family &, RadioDriver *, const char *name,
                            const char *value) {
-    if (script_common_parameter(name, value)) {
-        // "Radio" and the programming stamp.
-    } else if (is_keyword(name, "Name")) {
+    if (is_keyword(name, "Name")) {
         store_utf16_name(radio_image + UV380_RADIO_NAME, value, uv380_radio_name::size);
     } else if (is_keyword(name, "ID")) {
         le24 *id = record_at<le24>(radio_image, UV380_RADIO_ID);
@@ -305,7 +336,8 @@ void uv380_parse_parameter(const uv380_family &, RadioDriver *, const char *name
     } else if (is_keyword(name, "Intro Line 2")) {
         store_utf16_name(radio_image + UV380_INTRO_LINE2, value, uv380_intro_line::size);
     } else {
-        fatal("Unknown parameter: %s = %s\n", name, value);
+        throw ScriptRefused(format_text("Unknown parameter: %s = %s\n", name, value), -1,
+                            SCRIPT_PARAMETERS);
     }
 }
 
@@ -313,13 +345,13 @@ int uv380_parse_header(RadioDriver *, const char *line) {
     return script_table_of_header(line);
 }
 
-int uv380_parse_row(const uv380_family &f, RadioDriver *radio, int table, int first_row,
+int uv380_parse_row(const uv380_family &f, RadioDriver *, int table, int first_row,
                     const char *line) {
     switch (table) {
         case TABLE_DIGITAL:
-            return parse_channel(f, radio, first_row, line, true);
+            return parse_channel(f, first_row, line, true);
         case TABLE_ANALOG:
-            return parse_channel(f, radio, first_row, line, false);
+            return parse_channel(f, first_row, line, false);
         case TABLE_ZONE:
             return parse_zone(f, first_row, line);
         case TABLE_SCANLIST:

@@ -29,7 +29,13 @@ TEST_P(ConfigureImageTest, FailureSavesNothing) {
     // No device.img yet: none is created.
     CliResult r = run_cli({"-c", "radio.img", "s.conf"});
     EXPECT_EQ(r.status, 255);
-    EXPECT_TRUE(r.err.ends_with(GetParam().last_error_line)) << r.err;
+    EXPECT_TRUE(ww_test::without_hints(r.err).ends_with(GetParam().last_error_line)) << r.err;
+    // A refused line is named in the hint that follows the refusal (the verifier's report
+    // names its entries itself).
+    if (!std::string(GetParam().last_error_line).starts_with("Total")) {
+        ASSERT_FALSE(ww_test::hints_of(r.err).empty()) << r.err;
+        EXPECT_TRUE(ww_test::hints_of(r.err)[0].starts_with("hint: line ")) << r.err;
+    }
     EXPECT_NE(access("device.img", F_OK), 0);
 
     // An existing device.img stays byte for byte.

@@ -279,7 +279,7 @@ TEST_P(ConvertRefusedSource, NothingIsSaved) {
     write_file("source.conf", GetParam().script);
     CliResult r = run_cli({"--convert", "uv380.img", "source.conf"});
     EXPECT_EQ(r.status, 255);
-    EXPECT_TRUE(r.err.ends_with(GetParam().last_lines)) << r.err;
+    EXPECT_TRUE(ww_test::without_hints(r.err).ends_with(GetParam().last_lines)) << r.err;
     EXPECT_NE(access("device.img", F_OK), 0);
 }
 

@@ -9,6 +9,7 @@
 #include "frontend/driver.h"
 #include "frontend/script.h"
 #include "tests/frontend/capture.h"
+#include "tests/support/run.h"
 #include "util/error.h"
 
 namespace {
@@ -67,28 +68,76 @@ class ScriptTest : public testing::Test {
 TEST_F(ScriptTest, ClassifiesLines) {
     EXPECT_EQ(apply("# comment only\n"
                     "\n"
-                    "Radio: TYT MD-UV380   # trailing comment\n"
                     "Intro Line 1 :\t  Hello: world \r\n"
                     "zone Name Channels\n"
                     "    1   A  1-3   # comment after the fields\n"
                     "# a comment does not end the table\n"
                     "  3 \t C\n"
-                    "\tName: tabbed\n"),
+                    "\t4 Tabbed\n"  // a row may be indented with tabs too
+                    "Last Programmed Date: 2024-01-31 23:59:58\n"  // read and ignored
+                    "CPS Software Version: V=1.01\n"),
               "");
     EXPECT_EQ(calls, (std::vector<std::string>{
-                         "P[Radio][TYT MD-UV380]",
                          "P[Intro Line 1 ][Hello: world]",
                          "RZ1[1   A  1-3]",
                          "RZ0[3 \t C]",
-                         "P[\tName][tabbed]",  // a line starting with a tab is no row
+                         "RZ0[4 Tabbed]",
                          "T",
                      }));
+}
+
+// A byte-order mark, as some editors write at the start of a UTF-8 file, is no part of the first
+// line.
+TEST_F(ScriptTest, ByteOrderMarkIsSkipped) {
+    EXPECT_EQ(apply("\xEF\xBB\xBFName: x\nZone\n 1 a\n"), "");
+    EXPECT_EQ(calls, (std::vector<std::string>{"P[Name][x]", "RZ1[1 a]", "T"}));
     SetUp();
-    EXPECT_EQ(apply("Zone\n\t2 B\n"), "Invalid line: '\t2 B'\n");
+    EXPECT_EQ(ww_test::without_hints(apply("Name: x\n\xEF\xBB\xBFZone\n")),
+              "Invalid line: '\xEF\xBB\xBFZone'\n");  // only at the start of the file
 }
 
 TEST_F(ScriptTest, RowAfterParameterIsInvalid) {
-    EXPECT_EQ(apply("Zone\n 1 a\nName: x\n 2 b\n"), "Invalid line: ' 2 b'\n");
+    EXPECT_EQ(apply("Zone\n 1 a\nName: x\n 2 b\n"),
+              "Invalid line: ' 2 b'\n"
+              "hint: line 4: a row follows the header line of its table (Digital, Analog, Zone, "
+              "Scanlist, Contact, Grouplist or Message).\n");
+}
+
+// A row number given twice would replace the first row without a word: refused, naming both
+// lines. Both channel tables number one set of channels; a zone's two lists are two entries.
+TEST_F(ScriptTest, AnEntryIsGivenOnce) {
+    struct {
+        const char *script, *failure;
+    } cases[] = {
+        {"Digital\n 1 a\n 2 b\nAnalog\n 1 c\n", "Line 5: channel 1 is already given on line 2.\n"},
+        {"Contact\n 1 a\n 2 b\n 01 c\n", "Line 4: contact 1 is already given on line 2.\n"},
+        {"Zone\n 7a x\n 7b y\n 7 z\n", "Line 4: zone 7 is already given on line 2.\n"},
+        {"Zone\n 7b x\n 7B y\n", "Line 3: zone 7b is already given on line 2.\n"},
+        {"Message\n 3 hello\n 3\n", "Line 3: message 3 is already given on line 2.\n"},
+        {"Grouplist\n 1 a\nScanlist\n 1 a\nGrouplist\n 2 a\n 2 b\n",
+         "Line 7: group list 2 is already given on line 6.\n"},
+        // A table given again replaces the first one, as documented: its rows start afresh.
+        {"Zone\n 1 a\n 2 b\nZone\n 1 c\n", nullptr},
+        {"Digital\n 1 a\nAnalog\n 2 b\nScanlist\n 1 s\n", nullptr},
+    };
+    for (auto &c : cases) {
+        SetUp();
+        std::string failure = apply(c.script);
+        if (!c.failure) {
+            EXPECT_EQ(failure, "") << c.script;
+            continue;
+        }
+        EXPECT_EQ(ww_test::without_hints(failure), c.failure) << c.script;
+        EXPECT_EQ(ww_test::hints_of(failure).size(), 1u) << failure;
+    }
+}
+
+// A NUL byte would end the line where it stands: the rest would be lost without a word.
+TEST_F(ScriptTest, ANulByteRefusesItsLine) {
+    EXPECT_EQ(apply(std::string("Zone\n 1 a\0 b\n", 13)),
+              "Invalid line: ' 1 a'\n"
+              "hint: line 2 holds a NUL byte after column 4; a script is text.\n");
+    EXPECT_EQ(calls, std::vector<std::string>{});
 }
 
 // The first row of a table clears it; both channel tables together replace the channels, so
@@ -136,9 +185,19 @@ TEST_F(ScriptTest, InvalidLines) {
     struct {
         const char *script, *message;
     } cases[] = {
-        {"  1 x\n", "Invalid line: '  1 x'\n"},          // row before any header
-        {"Channels\n", "Invalid line: 'Channels'\n"},    // unknown header word
-        {"Zone\n 1\n 2 # c\n", "Invalid line: ' 2'\n"},  // refused row, comment cut
+        {"  1 x\n",
+         "Invalid line: '  1 x'\n"
+         "hint: line 1: a row follows the header line of its table (Digital, Analog, Zone, "
+         "Scanlist, Contact, Grouplist or Message).\n"},
+        {"Channels\n",
+         "Invalid line: 'Channels'\n"
+         "hint: line 1: a line is a parameter (Name: value), a table header (Digital, Analog, "
+         "Zone, Scanlist, Contact, Grouplist or Message) or an indented row.\n"},
+        {"Zone\n1 a 1-3\n",
+         "Invalid line: '1 a 1-3'\n"
+         "hint: line 2: a table row starts with a blank; indent it below its table's header "
+         "line.\n"},
+        {"Zone\n 1\n 2 # c\n", "Invalid line: ' 2'\nhint: line 3.\n"},  // refused, comment cut
     };
     for (auto &c : cases) {
         SetUp();
@@ -206,7 +265,7 @@ TEST(NumberList, ReadsRangesAndReportsFaults) {
     } cases[] = {
         {"5,1-3", 64, {5, 1, 2, 3}, ListResult::ok, nullptr},
         {"1-4,2,3", 64, {1, 2, 3, 4, 2, 3}, ListResult::ok, nullptr},
-        {"5-3", 64, {5}, ListResult::ok, nullptr},
+        {"5-3", 64, {5}, ListResult::syntax, "5-3"},  // backwards: refused, not taken as 5
         {"-", 64, {}, ListResult::ok, nullptr},
         {"1-3x", 64, {1, 2, 3}, ListResult::syntax, "x"},
         {"1,,2", 64, {1}, ListResult::syntax, ",2"},

@@ -228,4 +228,18 @@ int count_lines(const std::string &text, const std::string &needle) {
     return static_cast<int>(matching_lines(text, needle).size());
 }
 
+std::string without_hints(const std::string &err) {
+    std::string text = err;
+    for (;;) {
+        size_t start = text.size() > 1 ? text.rfind('\n', text.size() - 2) : std::string::npos;
+        start = start == std::string::npos ? 0 : start + 1;
+        if (text.compare(start, 6, "hint: ") != 0 || text.empty()) return text;
+        text.erase(start);
+    }
+}
+
+std::vector<std::string> hints_of(const std::string &err) {
+    return matching_lines(err.substr(without_hints(err).size()), "hint: ");
+}
+
 }  // namespace ww_test

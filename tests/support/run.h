@@ -55,6 +55,11 @@ class TempDir {
 std::string read_file(const std::string &path);
 void write_file(const std::string &path, const std::string &data);
 
+// `err` without the hint lines at its end ("hint: ..."), which explain a refusal after its own
+// lines; and those hint lines, in order, without their newlines.
+std::string without_hints(const std::string &err);
+std::vector<std::string> hints_of(const std::string &err);
+
 // Counts the lines of `text` that contain `needle`.
 int count_lines(const std::string &text, const std::string &needle);
 // The lines of `text` that contain `needle`, in order, without their newlines.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "frontend/driver.h"
+#include "frontend/script_columns.h"
 #include "tests/support/run.h"
 #include "util/error.h"
 
@@ -37,7 +38,14 @@ std::string apply_script(const std::string &script) {
 
 RowResult apply_row(RadioDriver *radio, int table, const char *row, int first_row) {
     RowResult r{};
-    r.message = stderr_of([&] { r.accepted = radio->parse_row(radio, table, first_row, row); });
+    try {
+        r.accepted = radio->parse_row(radio, table, first_row, row);
+    } catch (const ScriptRefused &e) {
+        r.accepted = 0;
+        r.message = e.what();
+        r.column = e.column();
+        r.allowed = e.allowed();
+    }
     return r;
 }
 

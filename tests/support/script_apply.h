@@ -21,10 +21,13 @@ std::string stderr_of(const std::function<void()> &run);
 // failure's own text.
 std::string apply_script(const std::string &script);
 
-// One table row handed to the record's parser, and what it wrote to standard error.
+// One table row handed to the record's parser: whether it took it, and for a refused row its
+// message and what the hint names (the column, from 0, or -1; what the radio takes there).
 struct RowResult {
     int accepted;
     std::string message;
+    int column = -1;
+    std::string allowed;
 };
 RowResult apply_row(RadioDriver *radio, int table, const char *row, int first_row = 1);
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "frontend/driver.h"
+#include "frontend/script_columns.h"
 #include "radios/d868uv/d868uv.h"
 #include "radios/d868uv/records.h"
 #include "tests/radios/d868uv/fixture.h"
@@ -20,9 +21,11 @@ struct RowResult {
 };
 
 RowResult row(int table, const char *text, int first_row = 0, RadioDriver *radio = &radio_d868uv) {
-    testing::internal::CaptureStderr();
-    int ok = d868uv_parse_row(radio, table, first_row, text);
-    return {ok, testing::internal::GetCapturedStderr()};
+    try {
+        return {d868uv_parse_row(radio, table, first_row, text), ""};
+    } catch (const ScriptRefused &e) {
+        return {0, e.what()};
+    }
 }
 
 class D868uvParse : public ::testing::Test {
@@ -151,7 +154,9 @@ TEST_F(D868uvParse, ToneWords) {
 }
 
 TEST_F(D868uvParse, ListsAndRanges) {
-    ASSERT_EQ(row('Z', "1 z 5-3").accepted, 1);
+    // A range that runs backwards is refused, not taken as its start.
+    EXPECT_EQ(row('Z', "1 z 5-3").message, "Zone 1: wrong channel list '5-3'.\n");
+    ASSERT_EQ(row('Z', "1 z 5", 1).accepted, 1);
     EXPECT_EQ(zone_list(0)->channels.get(0), 4);
     EXPECT_EQ(zone_list(0)->channels.get(1), NONE_16);
     ASSERT_EQ(row('Z', "2 z 1-3,2").accepted, 1);
@@ -241,11 +246,13 @@ TEST_F(D868uvParse, FirstDigitalTableReplacesZonesAndScanLists) {
     EXPECT_TRUE(get_scanlist(0));
 
     // Both channel tables of one script together replace the channels.
-    apply_script(&radio_d868uv,
-                 std::string(digital) + analog + "Digital\n 2 b 439.0 +0 High - - - - 1 1 - -\n");
+    apply_script(&radio_d868uv, std::string(digital) +
+                                    "Analog\n 3 c 146.52 +0 High - - - - Normal - - 25\n" +
+                                    "Digital\n 2 b 439.0 +0 High - - - - 1 1 - -\n");
     EXPECT_TRUE(get_channel(0));
-    EXPECT_FALSE(get_channel(0)->is_digital());
+    EXPECT_TRUE(get_channel(0)->is_digital());
     EXPECT_TRUE(get_channel(1));
+    EXPECT_FALSE(get_channel(2)->is_digital());
 }
 
 TEST_F(D868uvParse, HeaderKeywordsByPrefix) {
@@ -289,13 +296,10 @@ TEST_F(D868uvParse, Parameters) {
     EXPECT_EQ(memcmp(settings_block()->intro_line_2.b, "HELLO 73\0\0\0\0\0\0", 14), 0);
     EXPECT_EQ(settings_block()->intro_flag, 1);
 
-    d868uv_parse_parameter(&radio_d868uv, "Radio", "btech dmr-6x2");
-    EXPECT_EQ(active_driver, &radio_d868uv);
     struct Case {
         const char *name, *value, *message;
     };
-    const Case cases[] = {{"Radio", "TYT MD-380", "Incompatible model: TYT MD-380\n"},
-                          {"Volume", "3", "Unknown parameter: Volume = 3\n"}};
+    const Case cases[] = {{"Volume", "3", "Unknown parameter: Volume = 3\n"}};
     for (const Case &c : cases) {
         try {
             d868uv_parse_parameter(&radio_d868uv, c.name, c.value);

@@ -3,6 +3,8 @@
 // tests, over both radios.)
 #include <gtest/gtest.h>
 
+#include "tests/support/run.h"
+
 #include <cstring>
 
 #include "radios/gd77/gd77.h"
@@ -262,10 +264,12 @@ TEST(Gd77Parse, GroupListsFillAllTheirSlots) {
 TEST(Gd77Parse, ScriptOfAnotherRadioIsRefused) {
     blank_image(F);
     active_driver = radio;
-    EXPECT_EQ(apply_script("Radio: Baofeng RD-5R\n"), "Incompatible model: Baofeng RD-5R\n");
+    EXPECT_EQ(ww_test::without_hints(apply_script("Radio: Baofeng RD-5R\n")),
+              "Incompatible model: Baofeng RD-5R\n");
     EXPECT_EQ(apply_script("Radio: radioddity gd-77\n"), "");
     EXPECT_EQ(apply_script("Grouplist\n   41   TG   1\n"),
-              "Group list 41: " + std::string(beyond) + "Invalid line: '   41   TG   1'\n");
+              "Group list 41: " + std::string(beyond) + "Invalid line: '   41   TG   1'\n" +
+                  "hint: line 2, column 1 (Number): '41'; this radio takes 1-40.\n");
 }
 
 // Group lists that an image holds beyond the transferred memory are checked like the others.

@@ -2,6 +2,8 @@
 // MD-UV380 family's, and a full image printed and applied back byte for byte.
 #include <gtest/gtest.h>
 
+#include "tests/support/run.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -182,30 +184,31 @@ TEST(Md380Parse, DigitalRowSetsNormalSquelch) {
     EXPECT_EQ(ch.contact_index.get(), 1000);
 }
 
-TEST(Md380Parse, ZoneLetterIsIgnoredAndSixteenSlots) {
+// The zone 5a of an MD-UV380 script is zone 5 here; its 5b, the other list, would replace that
+// zone without a word, and is refused.
+TEST(Md380Parse, ZoneLetterAIsIgnoredAndSixteenSlots) {
     blank_image(F);
     uint8_t beyond[224];
     memcpy(beyond, radio_image + 0x31000, sizeof beyond);
     ASSERT_TRUE(apply_row('Z', "5a Five 1-16").accepted);
     EXPECT_TRUE(uv380_zone_at(5)->in_use());
     EXPECT_EQ(uv380_zone_at(5)->member_a.get(15), 16);
-    ASSERT_TRUE(apply_row('Z', "5b Renamed 3", 0).accepted);  // the same zone, list full of it
-    EXPECT_EQ(uv380_zone_at(5)->name.get(0), 'R');
+    RowResult b = apply_row('Z', "5b Renamed 3", 0);
+    EXPECT_EQ(b.message, "Bad zone number.\n");
+    EXPECT_NE(b.allowed.find("one channel list per zone"), std::string::npos) << b.allowed;
+    EXPECT_EQ(uv380_zone_at(5)->name.get(0), 'F');
     EXPECT_EQ(memcmp(beyond, radio_image + 0x31000, sizeof beyond), 0);  // no extension here
 }
 
 TEST(Md380Parse, RadioParameterNamesThisFamily) {
     active_driver = radio;
-    EXPECT_NO_THROW(radio->parse_parameter(radio, "Radio", "zastone dp880"));
-    EXPECT_NO_THROW(radio->parse_parameter(radio, "Radio", "Radtel RT-27D"));
-    try {
-        radio->parse_parameter(radio, "Radio", "TYT MD-UV380");
-        ADD_FAILURE() << "accepted";
-    } catch (const Fatal &e) {
-        EXPECT_STREQ(e.what(), "Incompatible model: TYT MD-UV380\n");
-    }
+    blank_image(F);
+    EXPECT_EQ(apply_script("Radio: zastone dp880\nRadio: Radtel RT-27D\n"), "");
+    EXPECT_EQ(ww_test::without_hints(apply_script("Radio: TYT MD-UV380\n")),
+              "Incompatible model: TYT MD-UV380\n");
     active_driver = &radio_md_uv380;
-    EXPECT_THROW(radio_md_uv380.parse_parameter(&radio_md_uv380, "Radio", "TYT MD-390"), Fatal);
+    EXPECT_EQ(ww_test::without_hints(apply_script("Radio: TYT MD-390\n")),
+              "Incompatible model: TYT MD-390\n");
 }
 
 TEST(Md380Parse, RadioIdIsADmrId) {
@@ -238,11 +241,15 @@ TEST(Md380Script, MdUv380ScriptIsRefused) {
     active_driver = radio;
     blank_image(F);
     EXPECT_EQ(apply_script("Digital\n    1 A 146.52 +0 Mid - - - - 1 1 - -\n"),
-              "Bad power level.\nInvalid line: '    1 A 146.52 +0 Mid - - - - 1 1 - -'\n");
+              "Bad power level.\nInvalid line: '    1 A 146.52 +0 Mid - - - - 1 1 - -'\n"
+              "hint: line 2, column 5 (Power): 'Mid'; this radio takes High or Low.\n");
     EXPECT_EQ(apply_script("Analog\n    1 A 146.52 +0 High - - - - 1 - - 25\n"),
-              "Bad squelch level.\nInvalid line: '    1 A 146.52 +0 High - - - - 1 - - 25'\n");
+              "Bad squelch level.\nInvalid line: '    1 A 146.52 +0 High - - - - 1 - - 25'\n"
+              "hint: line 2, column 10 (Squelch): '1'; this radio takes Normal or Tight.\n");
     EXPECT_EQ(apply_script("Zone\n    1a   Z   1-20\n"),
-              "Zone 1: too many channels.\nInvalid line: '    1a   Z   1-20'\n");
+              "Zone 1: too many channels.\nInvalid line: '    1a   Z   1-20'\n"
+              "hint: line 2, column 3 (Channels): '1-20'; this radio takes at most 16 "
+              "channels.\n");
 }
 
 class Md380RoundTrip : public testing::TestWithParam<int> {};

@@ -313,7 +313,13 @@ void check_program_refuses(const rd5r_family &f, const std::string &script,
     ww_test::RunResult r = ww_test::run_command(
         {ww_test::program_path("wavewright"), "-c", "radio.img", "s.conf"}, options);
     EXPECT_EQ(r.status, 255);
-    EXPECT_TRUE(r.err.ends_with(tail)) << r.err;
+    // The refusal's own lines, then hint lines that explain it, naming the script's line.
+    EXPECT_TRUE(ww_test::without_hints(r.err).ends_with(tail)) << r.err;
+    std::vector<std::string> hints = ww_test::hints_of(r.err);
+    EXPECT_FALSE(hints.empty()) << r.err;
+    if (!hints.empty() && tail.find("Invalid line") != std::string::npos) {
+        EXPECT_TRUE(hints[0].starts_with("hint: line ")) << r.err;
+    }
     EXPECT_NE(access(dir.file("device.img").c_str(), F_OK), 0);
 }
 

@@ -2,6 +2,8 @@
 // parameters.
 #include <gtest/gtest.h>
 
+#include "tests/support/run.h"
+
 #include <cstring>
 
 #include "radios/rd5r/family.h"
@@ -27,7 +29,21 @@ const RowCase row_cases[] = {
     {'D', "1 Ch 146.52 +0 High - - - - 1 1 - -", ""},
     {'D', "1024 Ch 439 -5 Low 250 555 + Always 15 2 64 256", ""},
     {'D', "1 Ch 174.99 +0 Low - 0 - Free 0 1 - -", ""},
-    {'D', "1 Ch 146.52 +0 High - - - Color 1 1 - - extra words", ""},
+    // Words past the last column are refused, not ignored.
+    {'D', "1 Ch 146.52 +0 High - - - Color 1 1 - - extra words", REFUSED},
+    {'D', "1 Ch 146.52 +0 High - - - Color 1 1 -", REFUSED},
+    // Numbers are whole words.
+    {'D', "1 Ch 146,52 +0 High - - - - 1 1 - -", "Bad receive frequency.\n"},
+    {'D', "1 Ch 146.52 -0,6 High - - - - 1 1 - -", "Bad transmit frequency.\n"},
+    {'D', "1x Ch 146.52 +0 High - - - - 1 1 - -", "Bad channel number.\n"},
+    {'D', "1 Ch 146.52 +0 High - 180s - - 1 1 - -", "Bad timeout timer.\n"},
+    {'D', "1 Ch 146.52 +0 High - - - - 1x 1 - -", "Bad color code.\n"},
+    {'D', "1 Ch 146.52 +0 High - - - - 0x10 1 - -", "Bad color code.\n"},
+    {'D', "1 Ch 146.52 +0 High - - - - -1 1 - -", "Bad color code.\n"},
+    {'D', "1 Ch 146.52 +0 High - - - - 1 2.9 - -", "Bad timeslot.\n"},
+    {'D', "1 Ch 146.52 +0 High -5 - - - 1 1 - -", "Bad scanlist.\n"},
+    {'A', "1 Ch 146.52 +0 High - - - - 1 88,5 - 12.5", "Bad receive tone.\n"},
+    {'A', "1 Ch 146.52 +0 High - - - - 1 - D023NX 12.5", "Bad transmit tone.\n"},
     {'D', "0 Ch 146.52 +0 High - - - - 1 1 - -", "Bad channel number.\n"},
     {'D', "1025 Ch 146.52 +0 High - - - - 1 1 - -", "Bad channel number.\n"},
     {'D', "x Ch 146.52 +0 High - - - - 1 1 - -", "Bad channel number.\n"},
@@ -74,7 +90,9 @@ const RowCase row_cases[] = {
 
     {'Z', "1 Zone 1-3,17", ""},
     {'Z', "250 Zone -", ""},
-    {'Z', "2 Zone 5-3", ""},
+    {'Z', "2 Zone 5-3", "Zone 2: wrong channel list '5-3'.\n"},
+    {'Z', "2 Zone -1", "Zone 2: wrong channel list '-1'.\n"},
+    {'Z', "2 Zone 1 - 4", REFUSED},  // a list with blanks in it
     {'Z', "0 Zone 1", "Bad zone number.\n"},
     {'Z', "251 Zone 1", "Bad zone number.\n"},
     {'Z', "1 Zone 1-3x", "Zone 1: wrong channel list 'x'.\n"},
@@ -300,8 +318,11 @@ std::string parameter_error(const char *name, const char *value) {
 TEST(Rd5rParse, Parameters) {
     blank_image(F);
     active_driver = radio;
-    EXPECT_EQ(parameter_error("Radio", "baofeng rd-5r"), "");
-    EXPECT_EQ(parameter_error("Radio", "Radioddity GD-77"),
+    // The script reader takes the radio's name and the programming stamp's lines itself.
+    EXPECT_EQ(apply_script("Radio: baofeng rd-5r\nLast Programmed Date: 2018-06-21 14:05\n"
+                           "CPS Software Version: V1\n"),
+              "");
+    EXPECT_EQ(ww_test::without_hints(apply_script("Radio: Radioddity GD-77\n")),
               "Incompatible model: Radioddity GD-77\n");
     EXPECT_EQ(parameter_error("Name", "My_Radio9"), "");
     EXPECT_EQ(memcmp(radio_image + 0xE0, "My Radio", 8), 0);
@@ -313,8 +334,6 @@ TEST(Rd5rParse, Parameters) {
     EXPECT_EQ(memcmp(radio_image + 0x7540, "Hello world\xff\xff\xff\xff\xff", 16), 0);
     EXPECT_EQ(parameter_error("INTRO LINE 2", "A_B"), "");
     EXPECT_EQ(memcmp(radio_image + 0x7550, "A B\xff", 4), 0);
-    EXPECT_EQ(parameter_error("Last Programmed Date", "2018-06-21 14:05"), "");
-    EXPECT_EQ(parameter_error("CPS Software Version", "V1"), "");
     EXPECT_EQ(parameter_error("Colour", "red"), "Unknown parameter: Colour = red\n");
 }
 

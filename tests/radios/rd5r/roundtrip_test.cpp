@@ -4,6 +4,8 @@
 // reader stamps. Then the script's effects on an image and its refusals.
 #include <gtest/gtest.h>
 
+#include "tests/support/run.h"
+
 #include <cstring>
 
 #include "radios/gd77/layout.h"
@@ -108,10 +110,11 @@ TEST(Rd5rScript, TablesReplaceTheImagesTables) {
 TEST(Rd5rScript, RefusedRowNamesItsLine) {
     active_driver = &radio_rd5r;
     blank_image(rd5r_params);
-    EXPECT_EQ(apply_script("Contact\n    3 C Group 0 -\n"),
+    EXPECT_EQ(ww_test::without_hints(apply_script("Contact\n    3 C Group 0 -\n")),
               "Bad call ID.\nInvalid line: '    3 C Group 0 -'\n");
-    EXPECT_EQ(apply_script("Radio: TYT MD-380\n"), "Incompatible model: TYT MD-380\n");
-    EXPECT_EQ(apply_script("ID: 123456789\n"),
+    EXPECT_EQ(ww_test::without_hints(apply_script("Radio: TYT MD-380\n")),
+              "Incompatible model: TYT MD-380\n");
+    EXPECT_EQ(ww_test::without_hints(apply_script("ID: 123456789\n")),
               "Bad radio ID '123456789': a DMR ID is a number from 1 to 16777215.\n");
 }
 

@@ -8,6 +8,7 @@
 #include "radios/uv380/uv380.h"
 #include "tests/radios/uv380/fixture.h"
 #include "tests/support/radio_id.h"
+#include "tests/support/run.h"
 #include "util/error.h"
 #include "util/text.h"
 
@@ -199,8 +200,9 @@ TEST(Uv380Parse, ZoneListsAndLetters) {
     ASSERT_TRUE(apply_row('Z', "7 Seven 5,1-4,2,3").accepted);
     uv380_zone &z = *uv380_zone_at(7);
     EXPECT_EQ(slots(z.member_a.slot, 16), (std::vector<int>{5, 1, 2, 3, 4}));
-    // The B row never renames the zone; a range running down adds only its start.
-    ASSERT_TRUE(apply_row('Z', "7b Other 9-8", 0).accepted);
+    // The B row never renames the zone; a range running down is refused, not taken as its start.
+    EXPECT_EQ(apply_row('Z', "7b Other 9-8", 0).message, "Zone 7: wrong channel list '9-8'.\n");
+    ASSERT_TRUE(apply_row('Z', "7b Other 9", 0).accepted);
     EXPECT_EQ(z.name.get(0), 'S');
     EXPECT_EQ(slots(uv380_zone_ext_at(F, 7)->member_b.slot, 64), (std::vector<int>{9}));
     // List A runs on into the extension after 16 channels.
@@ -328,13 +330,16 @@ std::string parameter_error(const char *name, const char *value) {
 TEST(Uv380Parse, Parameters) {
     blank_image(F);
     active_driver = radio;
-    EXPECT_EQ(parameter_error("Radio", "tyt md-uv390"), "");
-    EXPECT_EQ(parameter_error("radio", "Retevis RT84"), "");
-    EXPECT_EQ(parameter_error("Radio", "TYT MD-380"), "Incompatible model: TYT MD-380\n");
-    EXPECT_EQ(parameter_error("Radio", "Baofeng RD-5R"), "Incompatible model: Baofeng RD-5R\n");
+    // The script reader takes the radio's name and the programming stamp's lines itself.
+    EXPECT_EQ(apply_script("Radio: tyt md-uv390\nradio: Retevis RT84\n"
+                           "Last Programmed Date: 2024-01-01 00:00:00\n"
+                           "CPS Software Version: V=1.01\n"),
+              "");
+    EXPECT_EQ(ww_test::without_hints(apply_script("Radio: TYT MD-380\n")),
+              "Incompatible model: TYT MD-380\n");
+    EXPECT_EQ(ww_test::without_hints(apply_script("Radio: Baofeng RD-5R\n")),
+              "Incompatible model: Baofeng RD-5R\n");
     EXPECT_EQ(parameter_error("Colour", "red"), "Unknown parameter: Colour = red\n");
-    EXPECT_EQ(parameter_error("Last Programmed Date", "2024-01-01 00:00:00"), "");
-    EXPECT_EQ(parameter_error("CPS Software Version", "V=1.01"), "");
 
     EXPECT_EQ(parameter_error("id", "3100001"), "");
     EXPECT_EQ(record_at<le24>(radio_image, UV380_RADIO_ID)->get(), 3100001u);

@@ -7,6 +7,7 @@
 #include "radios/uv380/family.h"
 #include "radios/uv380/uv380.h"
 #include "tests/radios/uv380/fixture.h"
+#include "tests/support/run.h"
 #include "util/error.h"
 
 namespace {
@@ -113,15 +114,27 @@ TEST(Uv380Script, RefusedRowNamesItsLine) {
     active_driver = &radio_md_uv380;
     blank_image(F);
     EXPECT_EQ(apply_script("Contact\n    3 C Group 0 -\n"),
-              "Bad call ID.\nInvalid line: '    3 C Group 0 -'\n");
-    EXPECT_EQ(apply_script("Radio: TYT MD-380\n"), "Incompatible model: TYT MD-380\n");
+              "Bad call ID.\nInvalid line: '    3 C Group 0 -'\n"
+              "hint: line 2, column 4 (ID): '0'; this radio takes a DMR ID from 1 to 16777215.\n");
+    // A script of another family names the codeplug's radio and --convert.
+    EXPECT_EQ(apply_script("# club\nRadio: TYT MD-380\n"),
+              "Incompatible model: TYT MD-380\n"
+              "hint: line 2: this codeplug is a TYT MD-UV380, of another family than the TYT "
+              "MD-380 the script is for.\n"
+              "hint: a script moves to another family with --convert: 'wavewright --convert "
+              "SCRIPT' onto the radio, or 'wavewright --convert IMAGE SCRIPT' into an image.\n");
+    EXPECT_EQ(apply_script("Radio: TYT MD-9000\n"),
+              "Incompatible model: TYT MD-9000\n"
+              "hint: line 1: no supported radio is called 'TYT MD-9000'; 'wavewright -l' lists "
+              "them.\n");
 }
 
 TEST(Uv380Script, BrokenReferenceStopsAfterTheScript) {
     active_driver = &radio_md_uv380;
     blank_image(F);
-    EXPECT_EQ(apply_script("Digital\n    1 A 146.52 +0 High 3 - - - 1 1 - -\n"),
-              "Channel 1 'A': scanlist 3 not found.\nTotal 1 errors.\n");
+    EXPECT_EQ(
+        ww_test::without_hints(apply_script("Digital\n    1 A 146.52 +0 High 3 - - - 1 1 - -\n")),
+        "Channel 1 'A': scanlist 3 not found.\nTotal 1 errors.\n");
 }
 
 }  // namespace
