@@ -16,6 +16,7 @@
 #include "frontend/atomic_file.h"
 #include "frontend/convert.h"
 #include "frontend/driver.h"
+#include "frontend/script.h"
 #include "util/error.h"
 #include "util/globals.h"
 #include "util/interrupt.h"
@@ -102,7 +103,7 @@ void check_standard_output(int step_errno = 0) {
 int fail(const char *message, int status) {
     progress_cancel();
     fflush(stdout);
-    fputs(message, stderr);
+    fputs(terminal_safe(message).c_str(), stderr);
     try {
         radio_release();
     } catch (const std::exception &) {
@@ -173,13 +174,17 @@ void configure_image(const CommandLine &cl) {
 
 // -c SCRIPT: a script applied to the radio's memory, which is kept as backup.img first.
 void configure_radio(const CommandLine &cl) {
+    // The script is read once (it may be a pipe) and checked as soon as the radio is known,
+    // before its memory is read: a typo on line 6 does not wait for minutes of transfer.
+    std::string script = script_read_text(cl.args[0]);
     radio_connect();
+    radio_check_config_text(cl.args[0], script);
     radio_download();
     radio_print_version(stdout);
     radio_save_backup("backup.img");
     std::vector<uint8_t> downloaded;
     if (cl.changes_only) downloaded.assign(radio_image, radio_image + RADIO_IMAGE_SIZE);
-    radio_parse_config(cl.args[0]);
+    radio_parse_config_text(cl.args[0], script);
     radio_verify_config();
     radio_upload(cl.changes_only ? downloaded.data() : nullptr);
     radio_disconnect();

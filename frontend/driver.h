@@ -108,6 +108,10 @@ void radio_save_backup(const char *path);
 void radio_parse_config(const char *path);
 // The same for a script already read from `path` (script_read_text).
 void radio_parse_config_text(const char *path, const std::string &text);
+// Checks such a script against a blank image of the active record's family, saying nothing
+// unless it is refused: every row's syntax and values, before the radio's memory is read. It
+// leaves radio_image blank; references are checked later, against the radio's own codeplug.
+void radio_check_config_text(const char *path, const std::string &text);
 void radio_connect();
 void radio_disconnect();
 // After a failure or a signal: lets the radio go as far as it still answers (a DFU radio is

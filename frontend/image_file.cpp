@@ -191,7 +191,7 @@ void keep_previous_backup(const char *path, const std::string &image) {
     for (int attempt = 1;; attempt++) {
         std::string name = dated_name(path, st.st_mtim.tv_sec, attempt);
         if (copy_to_new_file(old.fd, st, name)) {
-            fprintf(stderr, "Keep the previous backup as file '%s'.\n", name.c_str());
+            warn("Keep the previous backup as file '%s'.\n", name.c_str());
             return;
         }
     }
@@ -206,7 +206,7 @@ bool radio_image_file_size(long size) {
 }
 
 void radio_read_image(const char *path) {
-    fprintf(stderr, "Read codeplug from file '%s'.\n", path);
+    warn("Read codeplug from file '%s'.\n", path);
     off_t size = 0;
     FILE *img = open_image_input(path, &size);
     if (!img) fatal_errno(path);
@@ -221,7 +221,7 @@ void radio_read_image(const char *path) {
 }
 
 void radio_save_image(const char *path) {
-    fprintf(stderr, "Write codeplug to file '%s'.\n", path);
+    warn("Write codeplug to file '%s'.\n", path);
     AtomicFile out(path, "wb");
     active_driver->save_image(active_driver, out.file());
     out.commit();
@@ -230,7 +230,7 @@ void radio_save_image(const char *path) {
 void radio_save_backup(const char *path) {
     std::string image = image_file_bytes();
     keep_previous_backup(path, image);
-    fprintf(stderr, "Write codeplug to file '%s'.\n", path);
+    warn("Write codeplug to file '%s'.\n", path);
     AtomicFile out(path, "wb");
     fwrite(image.data(), 1, image.size(), out.file());
     out.commit();

@@ -11,9 +11,13 @@
 #include <ctime>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 
+#include "codeplug/family.h"
+#include "codeplug/model.h"
+#include "codeplug/text.h"
 #include "frontend/driver.h"
 #include "frontend/script_columns.h"
 #include "util/error.h"
@@ -295,12 +299,47 @@ std::string what_is_allowed(const ScriptRefused &e, bool column) {
     return "; this radio takes " + allowed;
 }
 
+// The numbers of a table's entries in a codeplug.
+template <typename Entry>
+std::set<int> numbers_of(const std::vector<Entry> &entries) {
+    std::set<int> numbers;
+    for (const Entry &e : entries) numbers.insert(e.number);
+    return numbers;
+}
+
+// The entries of one kind that a codeplug holds, by the table that names them (both channel
+// tables as TABLE_DIGITAL).
+std::map<int, std::set<int>> entries_of(const codeplug &c) {
+    return {{TABLE_DIGITAL, numbers_of(c.channels)},     {TABLE_ZONE, numbers_of(c.zones)},
+            {TABLE_SCANLIST, numbers_of(c.scanlists)},   {TABLE_CONTACT, numbers_of(c.contacts)},
+            {TABLE_GROUPLIST, numbers_of(c.grouplists)}, {TABLE_MESSAGE, numbers_of(c.messages)}};
+}
+
+const char *plural_noun(int kind) {
+    switch (kind) {
+        case TABLE_DIGITAL:
+            return "channels";
+        case TABLE_ZONE:
+            return "zones";
+        case TABLE_SCANLIST:
+            return "scan lists";
+        case TABLE_CONTACT:
+            return "contacts";
+        case TABLE_GROUPLIST:
+            return "group lists";
+    }
+    return "messages";
+}
+
 class ScriptReader {
   public:
     explicit ScriptReader(ScriptLines &lines) : lines_(lines) {}
-    void read();
+    // Reads the script into the image. With `report`, the entries in use that a table of the
+    // script replaced without giving them again are named in warning lines.
+    void read(bool report);
 
   private:
+    void report_removed(const codeplug &before) const;
     void row(char *line, const char *text);
     void parameter(char *line, char *colon);
     void header(char *line);
@@ -318,9 +357,15 @@ class ScriptReader {
     // The line that gave each entry, per table (both channel tables as one), since the table was
     // last cleared.
     std::map<int, std::map<std::pair<long, char>, int>> given_;
+    // The tables the script cleared (both channel tables as TABLE_DIGITAL), and which table of
+    // the script cleared them: its first row (for the channels, the script's first channel row).
+    std::map<int, int> cleared_by_;
 };
 
-void ScriptReader::read() {
+void ScriptReader::read(bool report) {
+    const codeplug_family *adapter = report ? active_driver->codeplug : nullptr;
+    codeplug before;
+    if (adapter) adapter->fill(active_driver, before);
     LineNumberShown shown;
     while (char *buf = lines_.next()) {
         script_line_number = line_ = lines_.number();
@@ -349,7 +394,46 @@ void ScriptReader::read() {
         }
         header(buf);
     }
+    script_line_number = 0;
+    if (adapter) report_removed(before);
     active_driver->update_timestamp(active_driver);
+}
+
+// The script's tables replace the image's: what was in use, is no longer, and was not given again
+// by the script is named, so that a script of one row does not empty a radio without a word.
+void ScriptReader::report_removed(const codeplug &before) const {
+    codeplug after;
+    active_driver->codeplug->fill(active_driver, after);
+    std::map<int, std::set<int>> was = entries_of(before), is = entries_of(after);
+    std::string with_channels;  // what the channel table cleared besides the channels
+    for (int kind : {TABLE_DIGITAL, TABLE_ZONE, TABLE_SCANLIST, TABLE_CONTACT, TABLE_GROUPLIST,
+                     TABLE_MESSAGE}) {
+        const std::set<int> &numbers = was[kind];
+        std::vector<int> removed;
+        auto given = given_.find(kind);
+        for (int n : numbers) {
+            if (is[kind].count(n)) continue;
+            if (given != given_.end() &&
+                (given->second.count({n, 'a'}) || given->second.count({n, 'b'})))
+                continue;
+            removed.push_back(n);
+        }
+        if (removed.empty()) continue;
+        auto by = cleared_by_.find(kind);
+        std::string what = std::string(removed.size() == 1 ? entry_noun(kind) : plural_noun(kind)) +
+                           " " + number_list_text(removed);
+        if (by != cleared_by_.end()) {
+            warn("Warning: the %s table removes %s of the image.\n", script_table_word(by->second),
+                 what.c_str());
+        } else if (cleared_by_.count(TABLE_DIGITAL)) {
+            with_channels += (with_channels.empty() ? "" : " and ") + what;
+        }
+    }
+    if (!with_channels.empty())
+        warn(
+            "Warning: the %s table also clears %s of the image, which the script does not give "
+            "again.\n",
+            script_table_word(cleared_by_.at(TABLE_DIGITAL)), with_channels.c_str());
 }
 
 void ScriptReader::row(char *line, const char *text) {
@@ -367,7 +451,10 @@ void ScriptReader::row(char *line, const char *text) {
             line_);
     bool first_row = channel_table ? channel_rows_ == 0 : !row_accepted_;
     try {
-        if (first_row) given_[channel_table ? TABLE_DIGITAL : table_].clear();
+        if (first_row) {
+            given_[channel_table ? TABLE_DIGITAL : table_].clear();
+            cleared_by_[channel_table ? TABLE_DIGITAL : table_] = table_;
+        }
         check_entry(text);
         if (!active_driver->parse_row(active_driver, table_, first_row, text)) row_refuse("");
     } catch (const ScriptRefused &e) {
@@ -470,13 +557,29 @@ void ScriptReader::header(char *line) {
 }  // namespace
 
 void radio_parse_config(const char *path) {
-    fprintf(stderr, "Read configuration from file '%s'.\n", path);
+    warn("Read configuration from file '%s'.\n", path);
     ScriptLines lines(path);
-    ScriptReader(lines).read();
+    ScriptReader(lines).read(true);
+}
+
+void radio_check_config_text(const char *path, const std::string &text) {
+    const codeplug_family *adapter = active_driver->codeplug;
+    if (!adapter) return;
+    adapter->blank(active_driver);
+    QuietWarnings quiet;
+    ScriptLines lines(path, text);
+    try {
+        ScriptReader(lines).read(false);
+    } catch (const Interrupted &) {
+        throw;
+    } catch (const Fatal &e) {
+        // Reported as the reading of the script would report it.
+        throw Fatal(format_text("Read configuration from file '%s'.\n", path) + e.what());
+    }
 }
 
 void radio_parse_config_text(const char *path, const std::string &text) {
-    fprintf(stderr, "Read configuration from file '%s'.\n", path);
+    warn("Read configuration from file '%s'.\n", path);
     ScriptLines lines(path, text);
-    ScriptReader(lines).read();
+    ScriptReader(lines).read(true);
 }

@@ -68,6 +68,6 @@ void radio_write_csv(const char *path) {
     // The file may be a pipe, such as <(awk ...) cutting down a published database.
     std::unique_ptr<FILE, int (*)(FILE *)> csv(open_text_input(path), fclose);
     if (!csv) fatal_errno(path);
-    fprintf(stderr, "Read file '%s'.\n", path);
+    warn("Read file '%s'.\n", path);
     active_driver->write_csv(active_driver, csv.get());
 }

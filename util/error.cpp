@@ -69,7 +69,20 @@ void fatal(const char *format, ...) {
     throw Fatal(text);
 }
 
+namespace {
+bool warnings_quiet = false;
+}  // namespace
+
+QuietWarnings::QuietWarnings() : was_(warnings_quiet) {
+    warnings_quiet = true;
+}
+
+QuietWarnings::~QuietWarnings() {
+    warnings_quiet = was_;
+}
+
 void warn(const char *format, ...) {
+    if (warnings_quiet) return;
     va_list ap;
     va_start(ap, format);
     std::string text = message_text(format, ap);

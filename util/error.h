@@ -24,6 +24,19 @@ std::string format_text(const char *format, ...) __attribute__((format(printf, 1
 // through it, since messages echo what the user gave (a script line, a CSV field, a file name).
 std::string terminal_safe(const std::string &text);
 
+// While one lives, warn() writes nothing: a check made early (a script read against a blank image
+// before the radio is read) says nothing until it fails.
+class QuietWarnings {
+  public:
+    QuietWarnings();
+    ~QuietWarnings();
+    QuietWarnings(const QuietWarnings &) = delete;
+    QuietWarnings &operator=(const QuietWarnings &) = delete;
+
+  private:
+    bool was_;
+};
+
 // A line on standard error that does not end the run (a warning). Standard output is flushed
 // first, so that the two streams keep their order when both go to one file.
 void warn(const char *format, ...) __attribute__((format(printf, 1, 2)));

@@ -195,6 +195,21 @@ void warn_stored(const char *text, const char *what) {
              what);
 }
 
+// While a script is read: a warning line when a text is stored other than written, cut to its
+// field (its first `kept` bytes of script text are kept) or in capitals, with what is stored.
+void warn_changed(const char *text, size_t kept, bool cut, bool upper, int n, const char *unit) {
+    if (script_line_number <= 0 || (!cut && !upper)) return;
+    std::string stored(text, kept);
+    if (upper)
+        for (char &c : stored)
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    std::string why;
+    if (cut) why = format_text("the field holds %d %s", n, unit);
+    if (upper) why += std::string(cut ? "; " : "") + "this radio shows it in capitals";
+    warn("Warning: line %d: the text \"%s\" is stored as \"%s\" (%s).\n", script_line_number,
+         shown_text(text).c_str(), shown_text(stored.c_str()).c_str(), why.c_str());
+}
+
 }  // namespace
 
 uint16_t next_utf8_char(const char **cursor) {
@@ -381,12 +396,14 @@ void warn_text_loss(unsigned loss, const char *entry, int number) {
 void store_utf16_name(uint8_t *field, const char *text, int n) {
     int i = 0;
     bool not_utf8 = false;
+    size_t kept = 0, length = 0;
     if (strcmp(text, "-") != 0) {
         const unsigned char *p = reinterpret_cast<const unsigned char *>(text);
         const unsigned char *end = p + strlen(text);
+        length = strlen(text);
         while (i < n && p < end) {
             uint32_t c;
-            p += decode_utf8(p, end, &c);
+            int bytes = decode_utf8(p, end, &c);
             if (c == UTF8_INVALID) {
                 not_utf8 = true;
                 c = '?';
@@ -401,18 +418,23 @@ void store_utf16_name(uint8_t *field, const char *text, int n) {
                 set_unit(field, i++, static_cast<uint16_t>(0xd800 + (c >> 10)));
                 set_unit(field, i++, static_cast<uint16_t>(0xdc00 + (c & 0x3ff)));
             }
+            p += bytes;
+            kept += static_cast<size_t>(bytes);
         }
     }
     for (; i < n; i++) set_unit(field, i, 0);
     if (not_utf8) warn_stored(text, "bytes that are not UTF-8");
+    warn_changed(text, kept, kept < length, false, n, "characters");
 }
 
 namespace {
 
 void store_ascii(uint8_t *field, const char *text, int n, uint8_t fill, bool upper) {
     int i = 0;
-    bool outside_bmp = false;
+    bool outside_bmp = false, capitals = false;
+    size_t kept = 0, length = 0;
     if (strcmp(text, "-") != 0) {
+        length = strlen(text);
         bool utf8 = is_utf8(text);
         const unsigned char *p = reinterpret_cast<const unsigned char *>(text);
         const unsigned char *end = p + strlen(text);
@@ -428,14 +450,19 @@ void store_ascii(uint8_t *field, const char *text, int n, uint8_t fill, bool upp
                 i += bytes;
             } else {
                 if (c == '_') c = ' ';
-                if (upper && c >= 'a' && c <= 'z') c = c - 'a' + 'A';
+                if (upper && c >= 'a' && c <= 'z') {
+                    c = c - 'a' + 'A';
+                    capitals = true;
+                }
                 field[i++] = static_cast<uint8_t>(c);
             }
             p += bytes;
+            kept += static_cast<size_t>(bytes);
         }
     }
     for (; i < n; i++) field[i] = fill;
     if (outside_bmp) warn_stored(text, "a character outside the Basic Multilingual Plane");
+    warn_changed(text, kept, kept < length, capitals, n, "bytes");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "radios/rd5r/family.h"
 #include "util/encode.h"
 #include "util/error.h"
+#include "util/globals.h"
 #include "util/member_list.h"
 #include "util/text.h"
 
@@ -254,7 +255,13 @@ int parse_message(int first_row, const char *line) {
     if (!text)
         return row_refuse("Bad message number.\n", 0, format_text("1-%d", RD5R_MESSAGE_COUNT));
     if (first_row) rd5r_erase_messages();
-    rd5r_set_message(n, reinterpret_cast<const uint8_t *>(text), strlen(text));
+    size_t length = strlen(text);
+    if (length > RD5R_MESSAGE_SIZE)
+        warn(
+            "Warning: line %d: message %d is stored as its first %d characters (the field holds "
+            "%d).\n",
+            script_line_number, n, RD5R_MESSAGE_SIZE, RD5R_MESSAGE_SIZE);
+    rd5r_set_message(n, reinterpret_cast<const uint8_t *>(text), length);
     return 1;
 }
 

@@ -32,8 +32,12 @@ std::string apply_script(const std::string &script) {
             error = e.what();
         }
     });
-    if (!failed) return "";
-    return messages.substr(messages.find('\n') + 1) + error;
+    messages = messages.substr(messages.find('\n') + 1);
+    // The verifier's totals end a script that was taken.
+    size_t totals = messages.rfind("Total ");
+    if (!failed && totals != std::string::npos && (totals == 0 || messages[totals - 1] == '\n'))
+        messages.erase(totals);
+    return messages + error;
 }
 
 RowResult apply_row(RadioDriver *radio, int table, const char *row, int first_row) {

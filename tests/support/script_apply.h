@@ -17,8 +17,9 @@ namespace script_test {
 std::string stderr_of(const std::function<void()> &run);
 
 // Applies a script through the script reader and the verifier of the active record, as -c
-// does. "" when both succeed, else what they wrote after the reader's first line and the
-// failure's own text.
+// does: what they wrote after the reader's first line (the warnings; without the verifier's
+// totals when it took the script), and when one of them refuses the script, the failure's own
+// text after it. "" for a script taken as written.
 std::string apply_script(const std::string &script);
 
 // One table row handed to the record's parser: whether it took it, and for a refused row its

@@ -64,7 +64,13 @@ TEST_P(HidRoundTrip, EveryInterpretedByteComesBack) {
         memcpy(radio_image, f.header, strlen(f.header));
     }
     std::vector<uint8_t> base = image_copy();
-    EXPECT_EQ(apply_script(script), "");
+    // An erased GD-77 image seems to hold the group lists it keeps beyond the transferred memory:
+    // the script's table removes them, and says so. A script applied to its own image says
+    // nothing.
+    bool erased_gd77 = c.base == Base::erased && f.kept_grouplists() < f.grouplist_count;
+    EXPECT_EQ(apply_script(script),
+              erased_gd77 ? "Warning: the Grouplist table removes group lists 41-76 of the image.\n"
+                          : "");
     EXPECT_EQ(first_difference(full, base, script_mask(f)), "");
     EXPECT_NE(radio_image[RD5R_STAMP], RD5R_STAMP_NONE) << "stamped";
 
@@ -98,7 +104,7 @@ TEST(Rd5rScript, TablesReplaceTheImagesTables) {
                            "Zones again\n"
                            "Contact\n"
                            "Scanlist # a header without rows leaves the table\n"),
-              "");
+              "Warning: the Zone table removes zones 1-4,6-250 of the image.\n");
     EXPECT_EQ(rd5r_get_zone(1), nullptr);
     ASSERT_NE(rd5r_get_zone(5), nullptr);
     EXPECT_EQ(rd5r_zone_at(5)->channels.get(2), 3);

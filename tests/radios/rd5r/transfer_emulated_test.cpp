@@ -214,8 +214,12 @@ TEST_P(HidTransfer, ConfigureKeepsABackupAndWritesTheResult) {
     // The same script applied here to the backup gives what the radio now holds.
     memcpy(radio_image, backup.data(), backup.size());
     active_driver = record_of(f());
-    ASSERT_EQ(apply_script(script), "");
+    ASSERT_EQ(apply_script(script),
+              "Warning: the Zone table removes zones 1-2,4-250 of the image.\n");
     expect_written(dir, as_string(image_copy()), memory);
+    EXPECT_NE(e.run.err.find("Warning: the Zone table removes zones 1-2,4-250 of the image.\n"),
+              std::string::npos)
+        << e.run.err;
     EXPECT_EQ(ww_test::read_file(dir.file("after.img")).substr(RD5R_INTRO_LINE2, 11),
               "Configured\xff");
 
@@ -225,7 +229,9 @@ TEST_P(HidTransfer, ConfigureKeepsABackupAndWritesTheResult) {
     EXPECT_EQ(log_lines(e.log, "HID END"), std::vector<std::string>{"HID ENDW"});
 }
 
-// A script the parser or the verifier refuses writes nothing, and the backup is there.
+// A script the parser or the verifier refuses writes nothing. A refused row stops the run before
+// the radio's memory is read (the radio only identified itself, and its session is ended); a
+// reference the verifier refuses is known only after the read, with the backup saved.
 TEST_P(HidTransfer, FailingScriptWritesNothing) {
     REQUIRE_EMULATOR();
     for (const char *script : {"Zone\n    3   Z   1-4\n    251 Z 1\n",
@@ -236,7 +242,15 @@ TEST_P(HidTransfer, FailingScriptWritesNothing) {
         ww_test::write_file(dir.file("club.conf"), script);
         EmulatedRun e = run(dir, {"-c", "club.conf"});
         EXPECT_EQ(e.run.status, 255) << e.run.err;
-        EXPECT_TRUE(ww_test::read_file(dir.file("backup.img")) == downloaded(f(), memory));
+        if (strstr(script, "251")) {
+            EXPECT_EQ(e.log, "HID PRG1\nHID PRG2\nHID PRG3\nHID ENDR\n");
+            EXPECT_NE(access(dir.file("backup.img").c_str(), F_OK), 0);
+            EXPECT_EQ(ww_test::hints_of(before_release(e.run.err)).at(0).substr(0, 13),
+                      "hint: line 3,")
+                << e.run.err;
+        } else {
+            EXPECT_TRUE(ww_test::read_file(dir.file("backup.img")) == downloaded(f(), memory));
+        }
         EXPECT_EQ(log_lines(e.log, "HID WRITE").size(), 0u);
         EXPECT_TRUE(ww_test::read_file(dir.file("after.img")) == memory);
     }

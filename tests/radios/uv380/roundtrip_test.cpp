@@ -63,7 +63,8 @@ TEST(Uv380Script, TablesReplaceTheImagesTables) {
                            "Zone again\n"
                            "Contact\n"
                            "Scanlist # a header without rows leaves the table\n"),
-              "");
+              // What a table removes is said.
+              "Warning: the Zone table removes zones 1-4,6-250 of the image.\n");
     EXPECT_FALSE(uv380_zone_at(1)->in_use());
     EXPECT_TRUE(uv380_zone_at(5)->in_use());
     EXPECT_EQ(uv380_zone_at(5)->member_a.get(2), 3);
@@ -85,7 +86,12 @@ TEST(Uv380Script, DigitalTableFirstEmptiesZonesThatLaterTablesRefill) {
                            "    1 C Group 1 -\n"
                            "Grouplist\n"
                            "    1 G 1\n"),
-              "");
+              "Warning: the Digital table removes channels 3-3000 of the image.\n"
+              "Warning: the Zone table removes zones 2-250 of the image.\n"
+              "Warning: the Contact table removes contacts 2-10000 of the image.\n"
+              "Warning: the Grouplist table removes group lists 2-250 of the image.\n"
+              "Warning: the Digital table also clears scan lists 1-250 of the image, which the "
+              "script does not give again.\n");
     EXPECT_TRUE(uv380_channel_at(F, 1)->in_use());
     EXPECT_TRUE(uv380_channel_at(F, 2)->in_use());
     EXPECT_FALSE(uv380_channel_at(F, 3)->in_use());

@@ -264,7 +264,15 @@ TEST(Uv380Codeplug, ConfigureKeepsABackupAndAFailingScriptWritesNothing) {
         // Channel 1 is image offset 0x40000, the start of the radio's second window.
         EmulatedRun e = run_uv380(dir, {"-c", "club.conf"}, {}, 0x110000, 0x40);
         EXPECT_EQ(e.run.status, c.status) << e.run.err;
-        EXPECT_TRUE(ww_test::read_file(dir.file("backup.img")) == erased);
+        // A row refused as it is read stops the run before the radio's memory is read; a
+        // reference the verifier refuses is known only after it, with the backup saved.
+        bool refused_row = c.script.find("999.0") != std::string::npos;
+        if (refused_row) {
+            EXPECT_EQ(ww_test::count_lines(e.log, "DFU UPLOAD block="), 1) << "identification only";
+            EXPECT_NE(access(dir.file("backup.img").c_str(), F_OK), 0);
+        } else {
+            EXPECT_TRUE(ww_test::read_file(dir.file("backup.img")) == erased);
+        }
         std::string first_channel = ww_test::read_file(dir.file("memory.bin"));
         if (c.status == 0) {
             EXPECT_EQ(ww_test::count_lines(e.log, "DFU DNLOAD block="), 832);
