@@ -57,9 +57,10 @@ int parse_channel_common(const Words &w, ChannelCommon *c) {
     if (c->number < 1 || c->number > NCHAN) return row_refuse("Bad channel number.\n");
     c->name = w[1];
     if (!row_read_mhz(w[2], &c->rx_mhz) || !in_supported_band(c->rx_mhz))
-        return row_refuse("Bad receive frequency.\n");
+        return row_refuse("Bad receive frequency.\n", 2, row_mhz_allowed(w[2], DMR_BANDS));
     if (!row_read_transmit_mhz(w[3], c->rx_mhz, &c->tx_mhz) || !in_supported_band(c->tx_mhz))
-        return row_refuse("Bad transmit frequency.\n");
+        return row_refuse("Bad transmit frequency.\n", 3,
+                          row_mhz_allowed(w[3], TRANSMIT_FREQUENCIES));
     if (is_keyword(w[4], "High"))
         c->power = POWER_HIGH;
     else if (is_keyword(w[4], "Low"))

@@ -182,4 +182,66 @@ TEST(Session, ConfigureKeepsAnOlderBackupThatDiffers) {
     EXPECT_TRUE(ww_test::read_file(dir.file("backup.img")) == second);
 }
 
+// A script line the radio's family refuses is reported once the radio has identified itself,
+// before its memory is read: the radio only identified itself and was let go, and nothing was
+// saved.
+struct EarlyRefusal {
+    const char *ident;
+    std::vector<std::string> identification;  // the requests of the identification
+    const char *release;
+};
+
+void PrintTo(const EarlyRefusal &c, std::ostream *out) {
+    *out << c.ident;
+}
+
+class ScriptCheckedBeforeTheRead : public testing::TestWithParam<EarlyRefusal> {};
+
+TEST_P(ScriptCheckedBeforeTheRead, NothingIsReadFromTheRadio) {
+    REQUIRE_EMULATOR();
+    TempDir dir;
+    ww_test::write_file(dir.file("club.conf"),
+                        "# club channels\nName: Club\nDigital\n"
+                        "    1   Hilltop  439,4125 -7.6 High - - - - 1 1 - -\n");
+    EmulatedRadio radio;
+    radio.radio = GetParam().ident;
+    EmulatedRun e = run_emulated(radio, wavewright({"-c", "club.conf"}), dir);
+    EXPECT_EQ(e.run.status, 255) << e.run.err;
+    EXPECT_EQ(e.run.err.find("Read device:"), std::string::npos) << e.run.err;
+    EXPECT_NE(e.run.err.find("Read configuration from file 'club.conf'.\n"
+                             "Bad receive frequency.\n"
+                             "Invalid line: '    1   Hilltop  439,4125 -7.6 High - - - - 1 1 - -'\n"
+                             "hint: line 4, column 3 (Receive): '439,4125'; write the decimal "
+                             "point as a point: 439.4125.\n"
+                             "Close device.\n"),
+              std::string::npos)
+        << e.run.err;
+    std::vector<std::string> requests;
+    for (const std::string &r : log_lines(e.log, ""))
+        if (!r.starts_with("DFU GETST") && r != "DFU ABORT") requests.push_back(r);
+    std::vector<std::string> expected = GetParam().identification;
+    expected.push_back(GetParam().release);
+    EXPECT_EQ(requests, expected);
+    EXPECT_EQ(entries(dir), (std::vector<std::string>{"club.conf", "emulator.log"}));
+}
+
+// What identification asks of each kind of radio (the DFU radios' state polls left out).
+const std::vector<std::string> dfu_identification = {"DFU DNLOAD cmd=91-01", "DFU DNLOAD cmd=a2-01",
+                                                     "DFU UPLOAD block=0 len=64",
+                                                     "DFU SETADDR addr=0x000000"};
+const std::vector<std::string> hid_identification = {"HID PRG1", "HID PRG2", "HID PRG3"};
+const std::vector<std::string> serial_identification = {"SER PROGRAM", "SER IDENT"};
+
+INSTANTIATE_TEST_SUITE_P(EveryFamily, ScriptCheckedBeforeTheRead,
+                         testing::Values(EarlyRefusal{"MD-UV380", dfu_identification, DFU_REBOOT},
+                                         EarlyRefusal{"DR780", dfu_identification, DFU_REBOOT},
+                                         EarlyRefusal{"BF-5R", hid_identification, HID_END_READ},
+                                         EarlyRefusal{"MD-760P", hid_identification, HID_END_READ},
+                                         EarlyRefusal{"D878UV", serial_identification, SERIAL_END}),
+                         [](const testing::TestParamInfo<EarlyRefusal> &info) {
+                             std::string name = info.param.ident;
+                             std::erase(name, '-');
+                             return name;
+                         });
+
 }  // namespace
