@@ -18,6 +18,32 @@ TEST(Fatal, ControlCharactersOfTheInputAreShownAsQuestionMarks) {
     }
 }
 
+// Every message passes one filter: C0 controls and DEL, and the C1 controls (which some terminals
+// take for the start of a command) whether they come as UTF-8 or as bytes of another character
+// set. Other text, UTF-8 or not, is kept.
+TEST(TerminalSafe, ControlCharactersOfEveryKindAreShownAsQuestionMarks) {
+    struct Case {
+        const char *text, *shown;
+    } cases[] = {
+        {"plain\ttext\n", "plain\ttext\n"},
+        {"esc \x1b[31m bel \a del \x7f", "esc ?[31m bel ? del ?"},
+        {"csi \xc2\x9b"
+         "2J nel \xc2\x85",
+         "csi ?2J nel ?"},  // U+009B, U+0085
+        {"lone \x9b byte", "lone ? byte"},
+        {"M\xc3\xbcller \xe2\x82\xac", "M\xc3\xbcller \xe2\x82\xac"},  // ü, €: kept
+        {"latin-1 M\xfcller \xe9", "latin-1 M\xfcller \xe9"},          // kept as bytes
+        {"nbsp \xc2\xa0", "nbsp \xc2\xa0"},
+    };
+    for (const Case &c : cases) EXPECT_EQ(terminal_safe(c.text), c.shown) << c.text;
+    try {
+        throw Fatal(std::string("Zone 1: wrong channel list '\x1b[2J'.\n"));
+    } catch (const Fatal &e) {
+        // A message thrown as it is passes the filter where it is printed.
+        EXPECT_EQ(terminal_safe(e.what()), "Zone 1: wrong channel list '?[2J'.\n");
+    }
+}
+
 TEST(Warn, FlushesStandardOutputAndShowsNoControlCharacter) {
     fflush(stdout);
     fflush(stderr);
@@ -31,6 +57,10 @@ TEST(Warn, FlushesStandardOutputAndShowsNoControlCharacter) {
     setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
     fputs("row 1\n", stdout);
     warn("Warning: '%s'\n", "\x1b]0;title\a");
+    {
+        QuietWarnings quiet;  // a check made early says nothing
+        warn("Warning: not shown\n");
+    }
     fputs("row 2\n", stdout);
     fflush(stdout);
     setvbuf(stdout, nullptr, _IOLBF, 0);
