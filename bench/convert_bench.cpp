@@ -13,7 +13,7 @@
 #include "codeplug/convert.h"
 #include "codeplug/family.h"
 #include "frontend/registry.h"
-#include "radios/d868uv/d868uv-map.h"
+#include "radios/d868uv/map.h"
 #include "radios/gd77/layout.h"
 #include "radios/md380/layout.h"
 #include "radios/uv380/layout.h"

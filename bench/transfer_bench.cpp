@@ -41,9 +41,9 @@
 #include <vector>
 
 #include "frontend/driver.h"
-#include "radios/d868uv/d868uv-map.h"
 #include "radios/d868uv/d868uv.h"
-#include "radios/d868uv/records.h"
+#include "radios/d868uv/layout.h"
+#include "radios/d868uv/map.h"
 #include "radios/d868uv/transfer.h"
 #include "tests/radios/d868uv/fixture.h"
 #include "util/text.h"

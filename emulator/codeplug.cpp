@@ -5,8 +5,8 @@
 #include <iterator>
 #include <span>
 
-#include "radios/d868uv/d868uv-map.h"
-#include "radios/d868uv/records.h"
+#include "radios/d868uv/layout.h"
+#include "radios/d868uv/map.h"
 
 namespace emu {
 

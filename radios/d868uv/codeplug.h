@@ -3,7 +3,7 @@
 #pragma once
 
 #include "codeplug/family.h"
-#include "radios/d868uv/records.h"
+#include "radios/d868uv/layout.h"
 
 inline constexpr int d868uv_bandwidths_hz[] = {12500, 25000};
 

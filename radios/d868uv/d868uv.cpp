@@ -2,7 +2,7 @@
 #include "radios/d868uv/d868uv.h"
 
 #include "radios/d868uv/codeplug.h"
-#include "radios/d868uv/d868uv-map.h"
+#include "radios/d868uv/map.h"
 
 namespace {
 

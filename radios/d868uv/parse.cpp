@@ -10,7 +10,7 @@
 #include "frontend/script_columns.h"
 #include "frontend/verify_report.h"
 #include "radios/d868uv/d868uv.h"
-#include "radios/d868uv/records.h"
+#include "radios/d868uv/layout.h"
 #include "util/encode.h"
 #include "util/error.h"
 #include "util/text.h"

@@ -12,7 +12,7 @@
 
 #include "frontend/driver.h"
 #include "radios/d868uv/d868uv.h"
-#include "radios/d868uv/records.h"
+#include "radios/d868uv/layout.h"
 #include "transport/serial.h"
 #include "util/csv.h"
 #include "util/error.h"

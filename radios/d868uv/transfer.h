@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "frontend/driver.h"
-#include "radios/d868uv/d868uv-map.h"
+#include "radios/d868uv/map.h"
 
 // Transport operations in the form of serial_read_region / serial_write_region.
 using region_reader = void (*)(uint32_t address, uint8_t *data, int length);

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "frontend/driver.h"
-#include "radios/d868uv/d868uv-map.h"
-#include "radios/d868uv/records.h"
+#include "radios/d868uv/layout.h"
+#include "radios/d868uv/map.h"
 #include "radios/d868uv/transfer.h"
 #include "util/text.h"
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "frontend/driver.h"
-#include "radios/d868uv/d868uv-map.h"
 #include "radios/d868uv/d868uv.h"
-#include "radios/d868uv/records.h"
+#include "radios/d868uv/layout.h"
+#include "radios/d868uv/map.h"
 #include "util/error.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "frontend/driver.h"
 #include "frontend/script_columns.h"
 #include "radios/d868uv/d868uv.h"
-#include "radios/d868uv/records.h"
+#include "radios/d868uv/layout.h"
 #include "tests/radios/d868uv/fixture.h"
 #include "tests/support/radio_id.h"
 #include "util/error.h"

@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "radios/d868uv/d868uv-map.h"
+#include "radios/d868uv/map.h"
 #include "util/bytes.h"
 #include "util/member_list.h"
 

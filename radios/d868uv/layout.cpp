@@ -1,5 +1,5 @@
 // Lookups, list members, erasing and building of the D868UV family records.
-#include "radios/d868uv/records.h"
+#include "radios/d868uv/layout.h"
 
 #include <algorithm>
 #include <cstring>

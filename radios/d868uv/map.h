@@ -118,7 +118,7 @@ constexpr long image_offset_of(uint32_t address) {
 
 static_assert(d868uv_region_map[D868UV_REGION_COUNT - 1].length != 0);
 static_assert(d868uv_region_map[D868UV_REGION_COUNT].length == 0);
-static_assert(region_map_total(d868uv_region_map.data()) == MEMSZ, "check d868uv-map");
+static_assert(region_map_total(d868uv_region_map.data()) == MEMSZ, "check the region runs");
 
 // After a walk over a map that added up to `sum` bytes: ends the run unless that is MEMSZ.
 void check_region_total(uint32_t sum);
