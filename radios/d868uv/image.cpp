@@ -1,4 +1,5 @@
 // Image files of the D868UV family and the check that the map fills the image exactly.
+#include "radios/d868uv/family.h"
 #include "radios/d868uv/map.h"
 
 #include <sys/stat.h>

@@ -8,9 +8,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-
-struct RadioDriver;
 
 // Bytes of radio_image that this family uses: the exact size of its image files.
 constexpr uint32_t MEMSZ = 1606528;
@@ -122,9 +119,3 @@ static_assert(region_map_total(d868uv_region_map.data()) == MEMSZ, "check the re
 
 // After a walk over a map that added up to `sum` bytes: ends the run unless that is MEMSZ.
 void check_region_total(uint32_t sum);
-
-// The image file is radio_image written raw, exactly MEMSZ bytes.
-void d868uv_read_image(RadioDriver *radio, FILE *img);
-void d868uv_save_image(RadioDriver *radio, FILE *img);
-// True when the image starts with one of the family's model headers.
-int d868uv_is_compatible(RadioDriver *radio);

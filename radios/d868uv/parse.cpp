@@ -1,4 +1,4 @@
-// Applying a configuration script to a D868UV family image, and checking the result.
+// Applying a configuration script to a D868UV family image.
 #include <strings.h>
 
 #include <cstdlib>
@@ -8,8 +8,7 @@
 #include "frontend/driver.h"
 #include "frontend/script.h"
 #include "frontend/script_columns.h"
-#include "frontend/verify_report.h"
-#include "radios/d868uv/d868uv.h"
+#include "radios/d868uv/family.h"
 #include "radios/d868uv/layout.h"
 #include "util/encode.h"
 #include "util/error.h"
@@ -376,83 +375,4 @@ int d868uv_parse_row(RadioDriver *radio, int table, int first_row, const char *l
             return parse_grouplist(first_row, w);
     }
     return 0;
-}
-
-namespace {
-
-// "Channel %d '<name>': <what> %d not found."
-void channel_problem(VerifyReport &report, int n, const d868uv_channel *ch, const char *what,
-                     int number) {
-    report.broken("Channel %d", n + 1, print_ascii_name, ch->name.b, sizeof ch->name, what, number);
-}
-
-}  // namespace
-
-int d868uv_verify_config(RadioDriver *radio) {
-    VerifyReport report;
-    int nchannels = 0, nzones = 0, nscanlists = 0, ncontacts = 0, nglists = 0;
-
-    for (int n = 0; n < NCHAN; n++) {
-        const d868uv_channel *ch = get_channel(n);
-        if (!ch) continue;
-        nchannels++;
-        uint8_t scan = is_dmr6x2(radio) ? ch->scan_list_6x2 : ch->scan_list;
-        if (scan != NONE_8 && !get_scanlist(scan))
-            channel_problem(report, n, ch, "scanlist", scan + 1);
-        uint16_t contact = ch->tx_contact.get();
-        if (contact != NONE_16 && !get_contact(contact))
-            channel_problem(report, n, ch, "contact", contact + 1);
-        if (ch->rx_group_list != NONE_8 && !grouplist_present(ch->rx_group_list))
-            channel_problem(report, n, ch, "grouplist", ch->rx_group_list + 1);
-    }
-
-    for (int z = 0; z < NZONES; z++) {
-        if (!zone_in_use(z)) continue;
-        nzones++;
-        const d868uv_zone_list *zl = zone_list(z);
-        for (int i = 0; i < ZONE_SLOTS; i++) {
-            uint16_t n = zl->channels.get(i);
-            if (n == NONE_16 || get_channel(n)) continue;
-            report.broken("Zone %da", z + 1, print_ascii_name, zone_name(z)->name.b, 16, "channel",
-                          n + 1);
-        }
-    }
-
-    for (int s = 0; s < NSCANL; s++) {
-        const d868uv_scanlist *sl = get_scanlist(s);
-        if (!sl) continue;
-        nscanlists++;
-        for (int i = 0; i < SCANLIST_SLOTS; i++) {
-            uint16_t n = sl->channels.get(i);
-            if (n == NONE_16 || get_channel(n)) continue;
-            report.broken("Scanlist %d", s + 1, print_ascii_name, sl->name.b, sizeof sl->name,
-                          "channel", n + 1);
-        }
-    }
-
-    for (int g = 0; g < NGLISTS; g++) {
-        if (!grouplist_present(g)) continue;
-        nglists++;
-        const d868uv_grouplist *gl = grouplist_record(g);
-        for (int i = 0; i < GLIST_SLOTS; i++) {
-            uint32_t c = gl->contacts[i].get();
-            if (c == NONE_32 || (c < static_cast<uint32_t>(NCONTACTS) && get_contact(c))) continue;
-            report.broken("Grouplist %d", g + 1, print_ascii_name, gl->name.b, sizeof gl->name,
-                          "contact", static_cast<long long>(c) + 1);
-        }
-    }
-
-    for (int c = 0; c < NCONTACTS; c++)
-        if (get_contact(c)) ncontacts++;
-    // The radio looks contacts up by position: they must fill 1..count without a gap.
-    for (int k = 1; k <= ncontacts; k++) {
-        if (!get_contact(k - 1)) {
-            fprintf(stderr, "Contact %d is missing.\n", k);
-            fprintf(stderr, "Contacts must be continuous for %s.\n", radio->name);
-            report.count_error();
-            break;
-        }
-    }
-
-    return report.finish(nchannels, nzones, nscanlists, ncontacts, nglists);
 }

@@ -8,7 +8,7 @@
 
 #include "frontend/script.h"
 #include "frontend/script_columns.h"
-#include "radios/d868uv/d868uv.h"
+#include "radios/d868uv/family.h"
 #include "radios/d868uv/layout.h"
 #include "util/encode.h"
 #include "util/text.h"

@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "frontend/driver.h"
-#include "radios/d868uv/d868uv.h"
+#include "radios/d868uv/family.h"
 #include "radios/d868uv/layout.h"
 #include "transport/serial.h"
 #include "util/csv.h"

@@ -7,6 +7,7 @@
 
 #include "frontend/driver.h"
 #include "radios/d868uv/d868uv.h"
+#include "radios/d868uv/family.h"
 #include "radios/d868uv/layout.h"
 #include "tests/radios/d868uv/fixture.h"
 #include "tests/support/script_text.h"

@@ -8,6 +8,7 @@
 
 #include "frontend/driver.h"
 #include "radios/d868uv/d868uv.h"
+#include "radios/d868uv/family.h"
 #include "radios/d868uv/layout.h"
 #include "tests/radios/d868uv/fixture.h"
 #include "util/text.h"
