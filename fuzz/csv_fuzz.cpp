@@ -33,8 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         if (data[0] % 2 == 0) {
             uv380_build_database(csv.get(), ww_fuzz::null_stream());
         } else {
-            ContactsDb db;
-            assemble_contacts_db(csv.get(), db);
+            d868uv_contacts_db db;
+            d868uv_assemble_contacts_db(csv.get(), db);
         }
     } catch (const Fatal &) {
     }

@@ -6,7 +6,7 @@
 
 #include "frontend/driver.h"
 
-// Image files (image.cpp): radio_image written raw, exactly MEMSZ bytes.
+// Image files (image.cpp): radio_image written raw, exactly D868UV_IMAGE_SIZE bytes.
 void d868uv_read_image(RadioDriver *radio, FILE *img);
 void d868uv_save_image(RadioDriver *radio, FILE *img);
 // True when the image starts with one of the family's model headers.
@@ -16,19 +16,19 @@ int d868uv_is_compatible(RadioDriver *radio);
 void d868uv_print_version(RadioDriver *radio, FILE *out);
 void d868uv_print_config(RadioDriver *radio, FILE *out, int verbose);
 // A list of 0-based channel indices as 1-based numbers and ranges: "1-3,5,10".
-void print_channel_list(FILE *out, const uint16_t *list, int count);
+void d868uv_print_channel_list(FILE *out, const uint16_t *list, int count);
 // Tone columns of the analog channel table.
-void print_ctcss(FILE *out, unsigned index, unsigned custom);
-void print_dcs(FILE *out, unsigned code);
+void d868uv_print_ctcss(FILE *out, unsigned index, unsigned custom);
+void d868uv_print_dcs(FILE *out, unsigned code);
 
 // Parser (parse.cpp).
 void d868uv_parse_parameter(RadioDriver *radio, const char *param, const char *value);
 int d868uv_parse_header(RadioDriver *radio, const char *line);
 int d868uv_parse_row(RadioDriver *radio, int table, int first_row, const char *line);
 // True when the whole-MHz part lies in 136-174 or 400-480.
-bool in_supported_band(double mhz);
+bool d868uv_in_supported_band(double mhz);
 // The signed tone value of a tone word ("-", "D023N", "d754i", "67.0"), or -1 for an error.
-int parse_tone(const char *text);
+int d868uv_parse_tone(const char *text);
 
 // Verifier (verify.cpp).
 int d868uv_verify_config(RadioDriver *radio);

@@ -53,23 +53,25 @@ struct ChannelCommon {
 
 int parse_channel_common(const Words &w, ChannelCommon *c) {
     c->number = static_cast<int>(number_of(w[0]));
-    if (c->number < 1 || c->number > NCHAN) return row_refuse("Bad channel number.\n");
+    if (c->number < 1 || c->number > D868UV_CHANNEL_COUNT)
+        return row_refuse("Bad channel number.\n");
     c->name = w[1];
-    if (!row_read_mhz(w[2], &c->rx_mhz) || !in_supported_band(c->rx_mhz))
+    if (!row_read_mhz(w[2], &c->rx_mhz) || !d868uv_in_supported_band(c->rx_mhz))
         return row_refuse("Bad receive frequency.\n");
-    if (!row_read_transmit_mhz(w[3], c->rx_mhz, &c->tx_mhz) || !in_supported_band(c->tx_mhz))
+    if (!row_read_transmit_mhz(w[3], c->rx_mhz, &c->tx_mhz) || !d868uv_in_supported_band(c->tx_mhz))
         return row_refuse("Bad transmit frequency.\n");
     if (is_keyword(w[4], "High"))
-        c->power = POWER_HIGH;
+        c->power = d868uv_channel::POWER_HIGH;
     else if (is_keyword(w[4], "Low"))
-        c->power = POWER_LOW;
+        c->power = d868uv_channel::POWER_LOW;
     else if (is_keyword(w[4], "Mid"))
-        c->power = POWER_MID;
+        c->power = d868uv_channel::POWER_MID;
     else if (is_keyword(w[4], "Turbo"))
-        c->power = POWER_TURBO;
+        c->power = d868uv_channel::POWER_TURBO;
     else
         return row_refuse("Bad power level.\n");
-    if (!read_reference(w[5], NSCANL, &c->scanlist)) return row_refuse("Bad scanlist.\n");
+    if (!read_reference(w[5], D868UV_SCANLIST_COUNT, &c->scanlist))
+        return row_refuse("Bad scanlist.\n");
     // Column 7, the transmit timeout, is not kept by this radio's channel record.
     unsigned receive_only;
     if (!row_read_flag(w[7], &receive_only)) return row_refuse("Bad receive only flag.\n");
@@ -79,25 +81,26 @@ int parse_channel_common(const Words &w, ChannelCommon *c) {
 
 void erase_for_channel_table(int first_row, bool digital) {
     if (!first_row) return;
-    erase_channels();
+    d868uv_erase_channels();
     if (digital) {
-        erase_zones();
-        erase_scanlists();
+        d868uv_erase_zones();
+        d868uv_erase_scanlists();
     }
 }
 
 // Stores a channel row that passed every check: the first channel row of the script clears
 // the channels (a digital one also the zones and scan lists), then the channel is built from
 // the common columns and the table's own fields in `s`.
-int store_channel(RadioDriver *radio, int first_row, const ChannelCommon &c, channel_setup s) {
+int store_channel(RadioDriver *radio, int first_row, const ChannelCommon &c,
+                  d868uv_channel_setup s) {
     s.name = c.name;
     s.power = c.power;
     s.scanlist = c.scanlist;
     s.rx_mhz = c.rx_mhz;
     s.tx_mhz = c.tx_mhz;
     s.receive_only = c.receive_only;
-    erase_for_channel_table(first_row, s.mode == MODE_DIGITAL);
-    setup_channel(radio, c.number - 1, s);
+    erase_for_channel_table(first_row, s.mode == d868uv_channel::MODE_DIGITAL);
+    d868uv_setup_channel(radio, c.number - 1, s);
     return 1;
 }
 
@@ -107,13 +110,13 @@ int parse_digital(RadioDriver *radio, int first_row, const Words &w) {
     if (!parse_channel_common(w, &c)) return 0;
     int admit;
     if (row_none(w[8]) || is_keyword(w[8], "Always"))
-        admit = ADMIT_ALWAYS;
+        admit = d868uv_channel::ADMIT_ALWAYS;
     else if (is_keyword(w[8], "Free"))
-        admit = ADMIT_FREE;
+        admit = d868uv_channel::ADMIT_FREE;
     else if (is_keyword(w[8], "NColor"))
-        admit = ADMIT_NCOLOR;
+        admit = d868uv_channel::ADMIT_NCOLOR;
     else if (is_keyword(w[8], "Color"))
-        admit = ADMIT_COLOR;
+        admit = d868uv_channel::ADMIT_COLOR;
     else
         return row_refuse("Bad admit criteria.\n");
     long color = number_of(w[9]);
@@ -121,11 +124,13 @@ int parse_digital(RadioDriver *radio, int first_row, const Words &w) {
     long slot = number_of(w[10]);
     if (slot < 1 || slot > 2) return row_refuse("Bad timeslot.\n");
     int grouplist, contact;
-    if (!read_reference(w[11], NGLISTS, &grouplist)) return row_refuse("Bad receive grouplist.\n");
-    if (!read_reference(w[12], NCONTACTS, &contact)) return row_refuse("Bad transmit contact.\n");
+    if (!read_reference(w[11], D868UV_GROUPLIST_COUNT, &grouplist))
+        return row_refuse("Bad receive grouplist.\n");
+    if (!read_reference(w[12], D868UV_CONTACT_COUNT, &contact))
+        return row_refuse("Bad transmit contact.\n");
 
     return store_channel(radio, first_row, c,
-                         {.mode = MODE_DIGITAL,
+                         {.mode = d868uv_channel::MODE_DIGITAL,
                           .admit = admit,
                           .color_code = static_cast<int>(color),
                           .time_slot = static_cast<int>(slot),
@@ -139,17 +144,17 @@ int parse_analog(RadioDriver *radio, int first_row, const Words &w) {
     if (!parse_channel_common(w, &c)) return 0;
     int admit;
     if (row_none(w[8]) || is_keyword(w[8], "Always"))
-        admit = ADMIT_ALWAYS;
+        admit = d868uv_channel::ADMIT_ALWAYS;
     else if (is_keyword(w[8], "Free"))
-        admit = ADMIT_FREE;
+        admit = d868uv_channel::ADMIT_FREE;
     else if (is_keyword(w[8], "Tone"))
-        admit = ADMIT_TONE;
+        admit = d868uv_channel::ADMIT_TONE;
     else
         return row_refuse("Bad admit criteria.\n");
     // Column 10, the squelch level, is not kept per channel.
-    int rx_tone = parse_tone(w[10]);
+    int rx_tone = d868uv_parse_tone(w[10]);
     if (rx_tone == -1) return row_refuse("Bad receive tone.\n");
-    int tx_tone = parse_tone(w[11]);
+    int tx_tone = d868uv_parse_tone(w[11]);
     if (tx_tone == -1) return row_refuse("Bad transmit tone.\n");
     int bandwidth;
     if (strcmp(w[12], "12.5") == 0)
@@ -160,7 +165,7 @@ int parse_analog(RadioDriver *radio, int first_row, const Words &w) {
         return row_refuse("Bad width.\n");
 
     return store_channel(radio, first_row, c,
-                         {.mode = MODE_ANALOG,
+                         {.mode = d868uv_channel::MODE_ANALOG,
                           .admit = admit,
                           .time_slot = 1,
                           .rx_tone = rx_tone,
@@ -171,33 +176,33 @@ int parse_analog(RadioDriver *radio, int first_row, const Words &w) {
 int parse_zone(int first_row, const Words &w) {
     if (w.count() < 3) return 0;
     long number = number_of(w[0]);
-    if (number < 1 || number > NZONES) return row_refuse("Bad zone number.\n");
-    if (first_row) erase_zones();
+    if (number < 1 || number > D868UV_ZONE_COUNT) return row_refuse("Bad zone number.\n");
+    if (first_row) d868uv_erase_zones();
     int z = static_cast<int>(number) - 1;
-    zone_bitmap()->set(z);
-    store_ascii_name(zone_name(z)->name.b, w[1], sizeof zone_name(z)->name, 0);
+    d868uv_zone_bitmap_at()->set(z);
+    store_ascii_name(d868uv_zone_name_at(z)->name.b, w[1], sizeof d868uv_zone_name_at(z)->name, 0);
     static constexpr ListMessages messages = {
         "Zone %d: wrong channel list '%s'.\n",
         "Zone %d: wrong channel number %d.\n",
         "Zone %d: too many channels.\n",
     };
-    ZoneMembers members(z);
-    return read_list_column(w[2], z + 1, NCHAN, messages,
+    d868uv_zone_members members(z);
+    return read_list_column(w[2], z + 1, D868UV_CHANNEL_COUNT, messages,
                             [&members](int n) { return members.add(n - 1); });
 }
 
 // Priority channel: "-" none, "Curr" the current channel, or a channel number as typed.
 bool read_priority(const char *word, uint16_t *value) {
     if (row_none(word)) {
-        *value = NONE_16;
+        *value = D868UV_NONE_16;
         return true;
     }
     if (is_keyword(word, "Curr")) {
-        *value = PRIORITY_CURRENT;
+        *value = d868uv_scanlist::PRIORITY_CURRENT;
         return true;
     }
     long n = number_of(word);
-    if (n < 1 || n > NCHAN) return false;
+    if (n < 1 || n > D868UV_CHANNEL_COUNT) return false;
     *value = static_cast<uint16_t>(n);
     return true;
 }
@@ -205,39 +210,39 @@ bool read_priority(const char *word, uint16_t *value) {
 int parse_scanlist(int first_row, const Words &w) {
     if (w.count() < 6) return 0;
     long number = number_of(w[0]);
-    if (number < 1 || number > NSCANL) return row_refuse("Bad scan list number.\n");
-    if (first_row) erase_scanlists();
+    if (number < 1 || number > D868UV_SCANLIST_COUNT) return row_refuse("Bad scan list number.\n");
+    if (first_row) d868uv_erase_scanlists();
     uint16_t p1, p2;
     if (!read_priority(w[2], &p1)) return row_refuse("Bad priority channel 1.\n");
     if (!read_priority(w[3], &p2)) return row_refuse("Bad priority channel 2.\n");
     uint8_t designation;
     if (is_keyword(w[4], "Last"))
-        designation = TXDESIG_LAST;
+        designation = d868uv_scanlist::TXDESIG_LAST;
     else if (is_keyword(w[4], "Sel") || strcmp(w[4], "-") == 0)
-        designation = TXDESIG_SELECTED;
+        designation = d868uv_scanlist::TXDESIG_SELECTED;
     else
         return row_refuse("Bad transmit channel.\n");
     int s = static_cast<int>(number) - 1;
-    setup_scanlist(s, w[1], p1, p2, designation);
+    d868uv_setup_scanlist(s, w[1], p1, p2, designation);
     static constexpr ListMessages messages = {
         "Scan list %d: wrong channel list '%s'.\n",
         "Scan list %d: wrong channel number %d.\n",
         "Scan list %d: too many channels.\n",
     };
-    ScanlistMembers members = scanlist_members(s);
-    return read_list_column(w[5], s + 1, NCHAN, messages,
+    d868uv_scanlist_members members(s);
+    return read_list_column(w[5], s + 1, D868UV_CHANNEL_COUNT, messages,
                             [&members](int n) { return members.add(n); });
 }
 
 int parse_contact(int first_row, const Words &w) {
     if (w.count() < 5) return 0;
     long number = number_of(w[0]);
-    if (number < 1 || number > NCONTACTS) return row_refuse("Bad contact number.\n");
-    if (first_row) erase_contacts();
+    if (number < 1 || number > D868UV_CONTACT_COUNT) return row_refuse("Bad contact number.\n");
+    if (first_row) d868uv_erase_contacts();
     static constexpr RowKeyword call_types[] = {
-        {"Group", CALL_GROUP},
-        {"Private", CALL_PRIVATE},
-        {"All", CALL_ALL},
+        {"Group", d868uv_contact::CALL_GROUP},
+        {"Private", d868uv_contact::CALL_PRIVATE},
+        {"All", d868uv_contact::CALL_ALL},
     };
     unsigned type;
     if (!row_read_keyword(w[2], call_types, &type)) return row_refuse("Bad call type.\n");
@@ -246,30 +251,31 @@ int parse_contact(int first_row, const Words &w) {
     int alert;
     bool ring;
     if (row_read_yes_no(w[4], &ring))
-        alert = ring ? ALERT_RING : ALERT_NONE;
+        alert = ring ? d868uv_contact::ALERT_RING : d868uv_contact::ALERT_NONE;
     else if (is_keyword(w[4], "Online"))
-        alert = ALERT_ONLINE;
+        alert = d868uv_contact::ALERT_ONLINE;
     else
         return row_refuse("Bad receive tone flag.\n");
-    setup_contact(static_cast<int>(number) - 1, w[1], static_cast<int>(type),
-                  static_cast<uint32_t>(id), alert);
+    d868uv_setup_contact(static_cast<int>(number) - 1, w[1], static_cast<int>(type),
+                         static_cast<uint32_t>(id), alert);
     return 1;
 }
 
 int parse_grouplist(int first_row, const Words &w) {
     if (w.count() < 3) return 0;
     long number = number_of(w[0]);
-    if (number < 1 || number > NGLISTS) return row_refuse("Bad group list number.\n");
-    if (first_row) erase_grouplists();
+    if (number < 1 || number > D868UV_GROUPLIST_COUNT)
+        return row_refuse("Bad group list number.\n");
+    if (first_row) d868uv_erase_grouplists();
     int g = static_cast<int>(number) - 1;
-    setup_grouplist(g, w[1]);
+    d868uv_setup_grouplist(g, w[1]);
     static constexpr ListMessages messages = {
         "Group list %d: wrong contact list '%s'.\n",
         "Group list %d: wrong contact number %d.\n",
         "Group list %d: too many contacts.\n",
     };
-    GrouplistMembers members = grouplist_members(g);
-    return read_list_column(w[2], g + 1, NCONTACTS, messages,
+    d868uv_grouplist_members members(g);
+    return read_list_column(w[2], g + 1, D868UV_CONTACT_COUNT, messages,
                             [&members](int n) { return members.add(n); });
 }
 
@@ -279,22 +285,24 @@ int parse_message(int first_row, const char *line) {
     bool digits = false;
     for (; *p >= '0' && *p <= '9'; p++) {
         digits = true;
-        if (number <= NMESSAGES) number = number * 10 + (*p - '0');
+        if (number <= D868UV_MESSAGE_COUNT) number = number * 10 + (*p - '0');
     }
-    if (!digits || number < 1 || number > NMESSAGES) return row_refuse("Bad message number.\n");
-    if (first_row) erase_messages();
+    if (!digits || number < 1 || number > D868UV_MESSAGE_COUNT)
+        return row_refuse("Bad message number.\n");
+    if (first_row) d868uv_erase_messages();
     while (*p == ' ' || *p == '\t') p++;
-    store_ascii_name(message_record(static_cast<int>(number) - 1)->text.b, p, MESSAGE_TEXT_SIZE, 0);
+    store_ascii_name(d868uv_message_at(static_cast<int>(number) - 1)->text.b, p,
+                     D868UV_MESSAGE_TEXT_SIZE, 0);
     return 1;
 }
 
 }  // namespace
 
-bool in_supported_band(double mhz) {
+bool d868uv_in_supported_band(double mhz) {
     return in_dmr_bands(mhz);
 }
 
-int parse_tone(const char *text) {
+int d868uv_parse_tone(const char *text) {
     if (text[0] == '-') return 0;
     if (text[0] == 'D' || text[0] == 'd') {
         const char *p = text + 1;
@@ -307,7 +315,7 @@ int parse_tone(const char *text) {
         }
         if (!digits) return -1;
         if (*p == 'N' || *p == 'n') return static_cast<int>(code) + 1;
-        if (*p == 'I' || *p == 'i') return static_cast<int>(code) + DCS_INVERTED + 1;
+        if (*p == 'I' || *p == 'i') return static_cast<int>(code) + D868UV_DCS_INVERTED + 1;
         return -1;
     }
     if (text[0] >= '0' && text[0] <= '9') {
@@ -328,25 +336,25 @@ void d868uv_parse_parameter(RadioDriver *, const char *param, const char *value)
     // "Radio", and the programming stamp that the other radios' scripts show (not kept by this
     // radio).
     if (script_common_parameter(param, value)) return;
-    d868uv_radio_id *id = radio_id_entry();
+    d868uv_radio_id *id = d868uv_radio_id_at();
     if (is_keyword(param, "Name")) {
         store_ascii_name(id->name.b, value, sizeof id->name, 0);
         return;
     }
     if (is_keyword(param, "ID")) {
-        uint32_t current = bcd_be_to_number(id->dmr_id);
+        uint32_t current = d868uv_bcd_be_to_number(id->dmr_id);
         uint32_t dmr_id = script_radio_id(value, current);
-        if (dmr_id != current) number_to_bcd_be(id->dmr_id, dmr_id);
+        if (dmr_id != current) d868uv_number_to_bcd_be(id->dmr_id, dmr_id);
         return;
     }
-    d868uv_settings *s = settings_block();
+    d868uv_settings *s = d868uv_settings_at();
     if (is_keyword(param, "Intro Line 1")) {
-        store_ascii_upper(s->intro_line_1.b, value, INTRO_LINE_SIZE, 0);
+        store_ascii_upper(s->intro_line_1.b, value, D868UV_INTRO_LINE_SIZE, 0);
         s->intro_flag = 1;
         return;
     }
     if (is_keyword(param, "Intro Line 2")) {
-        store_ascii_upper(s->intro_line_2.b, value, INTRO_LINE_SIZE, 0);
+        store_ascii_upper(s->intro_line_2.b, value, D868UV_INTRO_LINE_SIZE, 0);
         s->intro_flag = 1;
         return;
     }

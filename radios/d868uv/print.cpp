@@ -41,7 +41,7 @@ void print_rx_frequency(FILE *out, const be32 &f) {
 }
 
 uint8_t channel_scanlist(const RadioDriver *radio, const d868uv_channel *ch) {
-    return is_dmr6x2(radio) ? ch->scan_list_6x2 : ch->scan_list;
+    return d868uv_is_dmr6x2(radio) ? ch->scan_list_6x2 : ch->scan_list;
 }
 
 // The transmit column: "+0" when transmit equals receive, otherwise a sign and the distance in
@@ -49,12 +49,12 @@ uint8_t channel_scanlist(const RadioDriver *radio, const d868uv_channel *ch) {
 // its own, or the power column would run into it and the row could not be read back.
 void transmit_column(char (&text)[32], const d868uv_channel *ch) {
     unsigned direction = ch->offset_direction();
-    if (direction != OFFSET_PLUS && direction != OFFSET_MINUS) {
+    if (direction != d868uv_channel::OFFSET_PLUS && direction != d868uv_channel::OFFSET_MINUS) {
         snprintf(text, sizeof text, "+0       ");
         return;
     }
-    text[0] = direction == OFFSET_PLUS ? '+' : '-';
-    int len = mhz_text(text + 1, sizeof text - 2, bcd_be_to_hz(ch->tx_offset));
+    text[0] = direction == d868uv_channel::OFFSET_PLUS ? '+' : '-';
+    int len = mhz_text(text + 1, sizeof text - 2, d868uv_bcd_be_to_hz(ch->tx_offset));
     if (len < 0) len = 0;
     if (len == 0 || text[len] != ' ') {
         text[len + 1] = ' ';
@@ -77,7 +77,7 @@ unsigned print_channel_common(const RadioDriver *radio, FILE *out, int n,
     uint8_t scan = channel_scanlist(radio, ch);
     char receive_only = ch->receive_only() ? '+' : '-';
     // The transmit timeout column is always "-".
-    if (scan == NONE_8)
+    if (scan == D868UV_NONE_8)
         fprintf(out, " %s%-5s -    -   %c  ", transmit, power, receive_only);
     else
         fprintf(out, " %s%-5s %-4d -   %c  ", transmit, power, scan + 1, receive_only);
@@ -87,15 +87,15 @@ unsigned print_channel_common(const RadioDriver *radio, FILE *out, int n,
 void print_digital_channel(const RadioDriver *radio, FILE *out, int n, const d868uv_channel *ch) {
     unsigned loss = print_channel_common(radio, out, n, ch);
     const char *admit = digital_admit_names[ch->admit_criteria()];
-    if (ch->rx_group_list == NONE_8)
+    if (ch->rx_group_list == D868UV_NONE_8)
         fprintf(out, "%-6s %-5d %-3d  -    ", admit, ch->color_code, ch->time_slot());
     else
         fprintf(out, "%-6s %-5d %-3d  %-4d ", admit, ch->color_code, ch->time_slot(),
                 ch->rx_group_list + 1);
     uint16_t contact = ch->tx_contact.get();
-    if (contact == NONE_16) {
+    if (contact == D868UV_NONE_16) {
         fputs("-\n", out);
-    } else if (const d868uv_contact *ct = get_contact(contact)) {
+    } else if (const d868uv_contact *ct = d868uv_get_contact(contact)) {
         fprintf(out, "%-4d # ", contact + 1);
         print_ascii_name(out, ct->name.b, sizeof ct->name, 0);
         fputc('\n', out);
@@ -108,9 +108,9 @@ void print_digital_channel(const RadioDriver *radio, FILE *out, int n, const d86
 void print_channel_tone(FILE *out, bool ctcss, unsigned index, bool dcs, unsigned code,
                         unsigned custom) {
     if (ctcss)
-        print_ctcss(out, index, custom);
+        d868uv_print_ctcss(out, index, custom);
     else if (dcs)
-        print_dcs(out, code);
+        d868uv_print_dcs(out, code);
     else
         fputs("-    ", out);
 }
@@ -130,8 +130,8 @@ void print_analog_channel(const RadioDriver *radio, FILE *out, int n, const d868
 }
 
 bool any_channel(bool digital) {
-    for (int n = 0; n < NCHAN; n++) {
-        const d868uv_channel *ch = get_channel(n);
+    for (int n = 0; n < D868UV_CHANNEL_COUNT; n++) {
+        const d868uv_channel *ch = d868uv_get_channel(n);
         if (ch && ch->is_digital() == digital) return true;
     }
     return false;
@@ -249,39 +249,40 @@ void print_runs(FILE *out, const T *sorted, int count, T empty) {
 
 // "Name: value" with the text, or "-" when there is none.
 void print_parameter_text(FILE *out, const char *name, const uint8_t *text, int size) {
-    print_text_parameter(out, name, print_ascii_name, text, size, text_present(text));
+    print_text_parameter(out, name, print_ascii_name, text, size, d868uv_text_present(text));
 }
 
 void print_grouplist_members(FILE *out, const d868uv_grouplist *gl) {
-    uint32_t sorted[GLIST_SLOTS];
-    for (int i = 0; i < GLIST_SLOTS; i++) sorted[i] = gl->contacts[i].get();
+    uint32_t sorted[D868UV_GROUPLIST_SLOTS];
+    for (int i = 0; i < D868UV_GROUPLIST_SLOTS; i++) sorted[i] = gl->contacts[i].get();
     // Ascending puts the empty slots (0xFFFFFFFF) last, as compare_u32_ffffffff_last does.
-    std::sort(sorted, sorted + GLIST_SLOTS);
-    print_runs(out, sorted, GLIST_SLOTS, NONE_32);
+    std::sort(sorted, sorted + D868UV_GROUPLIST_SLOTS);
+    print_runs(out, sorted, D868UV_GROUPLIST_SLOTS, D868UV_NONE_32);
 }
 
 }  // namespace
 
-void print_channel_list(FILE *out, const uint16_t *list, int count) {
-    uint16_t sorted[ZONE_SLOTS];
-    if (count > ZONE_SLOTS) count = ZONE_SLOTS;
+void d868uv_print_channel_list(FILE *out, const uint16_t *list, int count) {
+    uint16_t sorted[D868UV_ZONE_SLOTS];
+    if (count > D868UV_ZONE_SLOTS) count = D868UV_ZONE_SLOTS;
     memcpy(sorted, list, sizeof(uint16_t) * count);
     // Ascending puts the empty slots (0xFFFF) last, as compare_u16_ffff_last does.
     std::sort(sorted, sorted + count);
-    print_runs(out, sorted, count, NONE_16);
+    print_runs(out, sorted, count, D868UV_NONE_16);
 }
 
-void print_ctcss(FILE *out, unsigned index, unsigned custom) {
-    unsigned t = index < CTCSS_TABLE_SIZE ? static_cast<unsigned>(ctcss_table[index]) : custom;
+void d868uv_print_ctcss(FILE *out, unsigned index, unsigned custom) {
+    unsigned t =
+        index < D868UV_CTCSS_TABLE_SIZE ? static_cast<unsigned>(d868uv_ctcss_table[index]) : custom;
     if (t / 1000)
         fprintf(out, "%d%d%d.%d", t / 1000 % 10, t / 100 % 10, t / 10 % 10, t % 10);
     else
         fprintf(out, "%d%d.%d ", t / 100 % 10, t / 10 % 10, t % 10);
 }
 
-void print_dcs(FILE *out, unsigned code) {
+void d868uv_print_dcs(FILE *out, unsigned code) {
     fprintf(out, "D%d%d%d%c", code >> 6 & 7, code >> 3 & 7, code & 7,
-            (code & DCS_INVERTED) ? 'I' : 'N');
+            (code & D868UV_DCS_INVERTED) ? 'I' : 'N');
 }
 
 void d868uv_print_version(RadioDriver *, FILE *) {}
@@ -290,107 +291,109 @@ void d868uv_print_config(RadioDriver *radio, FILE *out, int verbose) {
     fprintf(out, "Radio: %s\n", radio->name);
 
     if (any_channel(true)) {
-        begin_table(out, verbose, digital_comments, NCHAN,
+        begin_table(out, verbose, digital_comments, D868UV_CHANNEL_COUNT,
                     "Digital Name             Receive   Transmit Power Scan TOT RO Admit  Color "
                     "Slot RxGL TxContact");
-        for (int n = 0; n < NCHAN; n++) {
-            const d868uv_channel *ch = get_channel(n);
+        for (int n = 0; n < D868UV_CHANNEL_COUNT; n++) {
+            const d868uv_channel *ch = d868uv_get_channel(n);
             if (ch && ch->is_digital()) print_digital_channel(radio, out, n, ch);
         }
     }
 
     if (any_channel(false)) {
-        begin_table(out, verbose, analog_comments, NCHAN,
+        begin_table(out, verbose, analog_comments, D868UV_CHANNEL_COUNT,
                     "Analog  Name             Receive   Transmit Power Scan TOT RO Admit  Squelch "
                     "RxTone TxTone Width");
-        for (int n = 0; n < NCHAN; n++) {
-            const d868uv_channel *ch = get_channel(n);
+        for (int n = 0; n < D868UV_CHANNEL_COUNT; n++) {
+            const d868uv_channel *ch = d868uv_get_channel(n);
             if (ch && !ch->is_digital()) print_analog_channel(radio, out, n, ch);
         }
     }
 
-    if (any_byte_not(zone_bitmap()->bytes, 0)) {
-        begin_table(out, verbose, zone_table_comment, NZONES, "Zone    Name             Channels");
-        for (int z = 0; z < NZONES; z++) {
-            if (!zone_in_use(z)) continue;
+    if (any_byte_not(d868uv_zone_bitmap_at()->bytes, 0)) {
+        begin_table(out, verbose, zone_table_comment, D868UV_ZONE_COUNT,
+                    "Zone    Name             Channels");
+        for (int z = 0; z < D868UV_ZONE_COUNT; z++) {
+            if (!d868uv_zone_in_use(z)) continue;
             print_row_number(out, z + 1);
-            unsigned loss = print_ascii_name(out, zone_name(z)->name.b, 16, 1);
+            unsigned loss = print_ascii_name(out, d868uv_zone_name_at(z)->name.b, 16, 1);
             fprintf(out, " ");
-            const d868uv_zone_list *zl = zone_list(z);
-            if (zl->channels.get(0) == NONE_16) {
+            const d868uv_zone_list *zl = d868uv_zone_list_at(z);
+            if (zl->channels.get(0) == D868UV_NONE_16) {
                 fprintf(out, "-");
             } else {
-                uint16_t list[ZONE_SLOTS];
-                for (int i = 0; i < ZONE_SLOTS; i++) list[i] = zl->channels.get(i);
-                print_channel_list(out, list, ZONE_SLOTS);
+                uint16_t list[D868UV_ZONE_SLOTS];
+                for (int i = 0; i < D868UV_ZONE_SLOTS; i++) list[i] = zl->channels.get(i);
+                d868uv_print_channel_list(out, list, D868UV_ZONE_SLOTS);
             }
             fprintf(out, "\n");
             warn_text_loss(loss, "Zone", z + 1);
         }
     }
 
-    if (any_byte_not(scanlist_bitmap()->bytes, 0)) {
-        begin_table(out, verbose, scanlist_comments, NSCANL,
+    if (any_byte_not(d868uv_scanlist_bitmap_at()->bytes, 0)) {
+        begin_table(out, verbose, scanlist_comments, D868UV_SCANLIST_COUNT,
                     "Scanlist Name            PCh1 PCh2 TxCh Channels");
-        for (int s = 0; s < NSCANL; s++) {
-            const d868uv_scanlist *sl = get_scanlist(s);
+        for (int s = 0; s < D868UV_SCANLIST_COUNT; s++) {
+            const d868uv_scanlist *sl = d868uv_get_scanlist(s);
             if (!sl) continue;
             print_row_number(out, s + 1);
             unsigned loss = print_ascii_name(out, sl->name.b, sizeof sl->name, 1);
             uint16_t p1 = sl->priority_channel_1.get();
             uint16_t p2 = sl->priority_channel_2.get();
-            if (sl->priority_1_on() && p1 != NONE_16) {
-                if (p1 == PRIORITY_CURRENT)
+            if (sl->priority_1_on() && p1 != D868UV_NONE_16) {
+                if (p1 == d868uv_scanlist::PRIORITY_CURRENT)
                     fprintf(out, " Curr ");
                 else
                     fprintf(out, " %-4d ", p1);
             } else {
                 fprintf(out, " -    ");
             }
-            if (sl->priority_2_on() && p2 != NONE_16) {
-                if (p2 == PRIORITY_CURRENT)
+            if (sl->priority_2_on() && p2 != D868UV_NONE_16) {
+                if (p2 == d868uv_scanlist::PRIORITY_CURRENT)
                     fprintf(out, "Curr ");
                 else
                     fprintf(out, "%-4d ", p2);
             } else {
                 fprintf(out, "-    ");
             }
-            fprintf(out, "%s", sl->tx_designation == TXDESIG_LAST ? "Last " : "Sel  ");
-            if (sl->channels.get(0) == NONE_16) {
+            fprintf(out, "%s",
+                    sl->tx_designation == d868uv_scanlist::TXDESIG_LAST ? "Last " : "Sel  ");
+            if (sl->channels.get(0) == D868UV_NONE_16) {
                 fprintf(out, "-");
             } else {
-                uint16_t list[SCANLIST_SLOTS];
-                for (int i = 0; i < SCANLIST_SLOTS; i++) list[i] = sl->channels.get(i);
-                print_channel_list(out, list, SCANLIST_SLOTS);
+                uint16_t list[D868UV_SCANLIST_SLOTS];
+                for (int i = 0; i < D868UV_SCANLIST_SLOTS; i++) list[i] = sl->channels.get(i);
+                d868uv_print_channel_list(out, list, D868UV_SCANLIST_SLOTS);
             }
             fprintf(out, "\n");
             warn_text_loss(loss, "Scanlist", s + 1);
         }
     }
 
-    if (any_byte_not(contact_bitmap()->bytes, 0xFF)) {
-        begin_table(out, verbose, contact_comments, NCONTACTS,
+    if (any_byte_not(d868uv_contact_bitmap_at()->bytes, 0xFF)) {
+        begin_table(out, verbose, contact_comments, D868UV_CONTACT_COUNT,
                     "Contact Name             Type    ID       RxTone");
-        for (int c = 0; c < NCONTACTS; c++) {
-            const d868uv_contact *ct = get_contact(c);
+        for (int c = 0; c < D868UV_CONTACT_COUNT; c++) {
+            const d868uv_contact *ct = d868uv_get_contact(c);
             if (!ct) continue;
             print_row_number(out, c + 1);
             unsigned loss = print_ascii_name(out, ct->name.b, sizeof ct->name, 1);
             fprintf(out, " %-7s %-8d %s\n", call_type_names[ct->call_type & 3],
-                    static_cast<int>(bcd_be_to_number(ct->call_id)),
+                    static_cast<int>(d868uv_bcd_be_to_number(ct->call_id)),
                     alert_names[ct->call_alert & 3]);
             warn_text_loss(loss, "Contact", c + 1);
         }
     }
 
     bool any_grouplist = false;
-    for (int g = 0; g < NGLISTS; g++) any_grouplist |= grouplist_present(g);
+    for (int g = 0; g < D868UV_GROUPLIST_COUNT; g++) any_grouplist |= d868uv_grouplist_present(g);
     if (any_grouplist) {
-        begin_table(out, verbose, grouplist_comments, NGLISTS,
+        begin_table(out, verbose, grouplist_comments, D868UV_GROUPLIST_COUNT,
                     "Grouplist Name                              Contacts");
-        for (int g = 0; g < NGLISTS; g++) {
-            if (!grouplist_present(g)) continue;
-            const d868uv_grouplist *gl = grouplist_record(g);
+        for (int g = 0; g < D868UV_GROUPLIST_COUNT; g++) {
+            if (!d868uv_grouplist_present(g)) continue;
+            const d868uv_grouplist *gl = d868uv_grouplist_at(g);
             print_row_number(out, g + 1);
             unsigned loss = print_ascii_name(out, gl->name.b, sizeof gl->name, 1);
             fprintf(out, " ");
@@ -401,26 +404,27 @@ void d868uv_print_config(RadioDriver *radio, FILE *out, int verbose) {
     }
 
     bool any_message = false;
-    for (int m = 0; m < NMESSAGES; m++) any_message |= message_present(m);
+    for (int m = 0; m < D868UV_MESSAGE_COUNT; m++) any_message |= d868uv_message_present(m);
     if (any_message) {
-        begin_table(out, verbose, message_comments, NMESSAGES, "Message Text");
-        for (int m = 0; m < NMESSAGES; m++) {
-            if (!message_present(m)) continue;
+        begin_table(out, verbose, message_comments, D868UV_MESSAGE_COUNT, "Message Text");
+        for (int m = 0; m < D868UV_MESSAGE_COUNT; m++) {
+            if (!d868uv_message_present(m)) continue;
             print_row_number(out, m + 1);
-            unsigned loss = print_ascii_name(out, message_record(m)->text.b, MESSAGE_TEXT_SIZE, 0);
+            unsigned loss =
+                print_ascii_name(out, d868uv_message_at(m)->text.b, D868UV_MESSAGE_TEXT_SIZE, 0);
             fprintf(out, "\n");
             warn_text_loss(loss, "Message", m + 1);
         }
     }
 
-    const d868uv_radio_id *id = radio_id_entry();
+    const d868uv_radio_id *id = d868uv_radio_id_at();
     if (verbose) fprintf(out, "\n# Unique DMR ID and name of this radio.");
-    fprintf(out, "\nID: %u\n", bcd_be_to_number(id->dmr_id));
-    warn_unless_radio_id(bcd_be_to_number(id->dmr_id));
+    fprintf(out, "\nID: %u\n", d868uv_bcd_be_to_number(id->dmr_id));
+    warn_unless_radio_id(d868uv_bcd_be_to_number(id->dmr_id));
     print_parameter_text(out, "Name", id->name.b, sizeof id->name);
 
-    const d868uv_settings *s = settings_block();
+    const d868uv_settings *s = d868uv_settings_at();
     if (verbose) fprintf(out, "\n# Text displayed when the radio powers up.\n");
-    print_parameter_text(out, "Intro Line 1", s->intro_line_1.b, INTRO_LINE_SIZE);
-    print_parameter_text(out, "Intro Line 2", s->intro_line_2.b, INTRO_LINE_SIZE);
+    print_parameter_text(out, "Intro Line 1", s->intro_line_1.b, D868UV_INTRO_LINE_SIZE);
+    print_parameter_text(out, "Intro Line 2", s->intro_line_2.b, D868UV_INTRO_LINE_SIZE);
 }
