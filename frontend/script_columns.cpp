@@ -52,7 +52,7 @@ bool row_read_transmit_mhz(const char *word, double rx_mhz, double *tx_mhz) {
 
 bool row_read_timeout(const char *word, int *seconds) {
     long t = row_decimal(word);
-    if (t < 0 || t > 555 || t % 15 != 0) return false;
+    if (t < 0 || t > timeout_15s.most || t % timeout_15s.step != 0) return false;
     *seconds = static_cast<int>(t);
     return true;
 }
@@ -63,11 +63,7 @@ bool row_read_squelch(const char *word, bool level, unsigned *squelch) {
         int n;
         if (!row_read_number(word, 0, 9, &n)) return false;
         *squelch = static_cast<unsigned>(n);
-    } else if (is_keyword(word, "Normal")) {
-        *squelch = 1;
-    } else if (is_keyword(word, "Tight")) {
-        *squelch = 0;
-    } else {
+    } else if (!read_column_code(squelch_bit_codes, word, CODE_ANY_ROW, squelch)) {
         return false;
     }
     return true;
@@ -90,28 +86,17 @@ bool row_read_flag(const char *word, unsigned *on) {
     return true;
 }
 
-bool row_read_yes_no(const char *word, bool *yes) {
-    if (row_none(word) || is_keyword(word, "No"))
-        *yes = false;
-    else if (word[0] == '+' || is_keyword(word, "Yes"))
-        *yes = true;
-    else
-        return false;
-    return true;
-}
-
 bool row_read_contact_columns(const char *type, const char *id, const char *tone,
-                              const unsigned (&type_codes)[3], ContactColumns *columns) {
-    const RowKeyword call_types[] = {
-        {"Group", type_codes[0]},
-        {"Private", type_codes[1]},
-        {"All", type_codes[2]},
-    };
-    if (!row_read_keyword(type, call_types, &columns->type)) return row_refuse("Bad call type.\n");
+                              std::span<const column_code<codeplug_call>> types,
+                              std::span<const column_code<codeplug_alert>> tones,
+                              ContactColumns *columns) {
+    if (!read_column_code(types, type, CODE_ANY_ROW, &columns->type))
+        return row_refuse("Bad call type.\n");
     int call_id;
     if (!row_read_number(id, 1, 0xFFFFFF, &call_id)) return row_refuse("Bad call ID.\n");
     columns->id = static_cast<uint32_t>(call_id);
-    if (!row_read_yes_no(tone, &columns->tone)) return row_refuse("Bad receive tone flag.\n");
+    if (!read_column_code(tones, tone, CODE_ANY_ROW, &columns->tone))
+        return row_refuse("Bad receive tone flag.\n");
     return true;
 }
 
@@ -130,7 +115,7 @@ bool row_read_channel_ref(const char *word, bool dash_is_none, const ChannelRefC
         *ref = code.none;
         return true;
     }
-    if (is_keyword(word, "Sel")) {
+    if (is_keyword(word, code.selected_word)) {
         *ref = code.selected;
         return true;
     }
@@ -138,6 +123,24 @@ bool row_read_channel_ref(const char *word, bool dash_is_none, const ChannelRefC
     if (!row_read_number(word, 1, channels, &n)) return false;
     *ref = static_cast<uint16_t>(n + code.offset);
     return true;
+}
+
+codeplug_channel_ref channel_ref_value(uint16_t ref, const ChannelRefCode &code,
+                                       codeplug_channel_ref::kind_t none) {
+    if (ref == code.none) return {none, 0};
+    if (ref == code.selected) return {codeplug_channel_ref::selected, 0};
+    return {codeplug_channel_ref::channel, ref - code.offset};
+}
+
+uint16_t channel_ref_code(const codeplug_channel_ref &value, const ChannelRefCode &code) {
+    switch (value.kind) {
+        case codeplug_channel_ref::selected:
+            return code.selected;
+        case codeplug_channel_ref::channel:
+            return static_cast<uint16_t>(value.number + code.offset);
+        default:
+            return code.none;
+    }
 }
 
 void print_channel_ref(FILE *out, uint16_t ref, const ChannelRefCode &code, const char *none,

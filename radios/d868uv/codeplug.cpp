@@ -7,6 +7,7 @@
 
 #include "codeplug/text.h"
 #include "radios/d868uv/d868uv.h"
+#include "radios/d868uv/family.h"
 
 namespace {
 
@@ -62,14 +63,6 @@ void store_text(ascii_text<N> &field, const std::string &text) {
 // Channels
 
 codeplug_channel fill_channel(const RadioDriver *radio, int n, const d868uv_channel &ch) {
-    static const codeplug_power powers[4] = {codeplug_power::low, codeplug_power::mid,
-                                             codeplug_power::high, codeplug_power::turbo};
-    static const codeplug_admit digital_admits[4] = {
-        codeplug_admit::always, codeplug_admit::channel_free, codeplug_admit::other_color_code,
-        codeplug_admit::color_code};
-    static const codeplug_admit analog_admits[4] = {codeplug_admit::always,
-                                                    codeplug_admit::channel_free,
-                                                    codeplug_admit::tone, codeplug_admit::tone};
     codeplug_channel c;
     c.number = n + 1;
     c.name = text_of(ch.name);
@@ -86,57 +79,44 @@ codeplug_channel fill_channel(const RadioDriver *radio, int n, const d868uv_chan
         default:
             c.tx_hz = c.rx_hz;
     }
-    c.power = powers[ch.power()];
-    uint8_t scan = d868uv_is_dmr6x2(radio) ? ch.scan_list_6x2 : ch.scan_list;
+    c.power = column_value(d868uv_power_codes, ch.power(), CODE_ANY_ROW, codeplug_power::high);
+    uint8_t scan = d868uv_channel_scan_list(radio, ch);
     if (scan != D868UV_NONE_8) c.scan_list = scan + 1;
     c.rx_only = ch.receive_only();
     if (c.mode == codeplug_mode::digital) {
-        c.admit = digital_admits[ch.admit_criteria()];
+        c.admit = column_value(d868uv_admit_codes, ch.admit_criteria(), CODE_DIGITAL,
+                               codeplug_admit::always);
         c.color_code = ch.color_code;
         c.time_slot = static_cast<int>(ch.time_slot());
         if (ch.rx_group_list != D868UV_NONE_8) c.group_list = ch.rx_group_list + 1;
         if (ch.tx_contact.get() != D868UV_NONE_16) c.contact = ch.tx_contact.get() + 1;
         return c;
     }
-    c.admit = analog_admits[ch.admit_criteria()];
+    c.admit =
+        column_value(d868uv_admit_codes, ch.admit_criteria(), CODE_ANALOG, codeplug_admit::always);
     // The radio shows every channel's squelch as Normal: the level is a general setting.
     c.squelch = codeplug_squelch{codeplug_squelch::normal, 0};
     c.rx_tone = channel_tone(ch.rx_ctcss_on(), ch.rx_ctcss_index, ch.rx_dcs_on(), ch.rx_dcs_code,
                              ch.custom_ctcss);
     c.tx_tone = channel_tone(ch.tx_ctcss_on(), ch.tx_ctcss_index, ch.tx_dcs_on(), ch.tx_dcs_code,
                              ch.custom_ctcss);
-    c.bandwidth_hz = ch.bandwidth() ? 25000 : 12500;
+    c.bandwidth_hz = column_value(d868uv_bandwidth_codes, ch.bandwidth(), CODE_ANY_ROW, 12500);
     return c;
 }
 
 void store_channel(const RadioDriver *radio, const codeplug_channel &c) {
-    static const int powers[4] = {d868uv_channel::POWER_LOW, d868uv_channel::POWER_MID,
-                                  d868uv_channel::POWER_HIGH, d868uv_channel::POWER_TURBO};
     d868uv_channel_setup s;
     s.mode = c.mode == codeplug_mode::digital ? d868uv_channel::MODE_DIGITAL
                                               : d868uv_channel::MODE_ANALOG;
     s.name = "";
-    s.power = powers[static_cast<int>(c.power)];
+    s.power = static_cast<int>(
+        column_code_of(d868uv_power_codes, c.power, CODE_ANY_ROW, d868uv_channel::POWER_HIGH));
     s.scanlist = c.scan_list.value_or(0);
     s.rx_mhz = c.rx_hz / 1e6;
     s.tx_mhz = c.tx_hz / 1e6;
     s.receive_only = c.rx_only;
-    switch (c.admit) {
-        case codeplug_admit::channel_free:
-            s.admit = d868uv_channel::ADMIT_FREE;
-            break;
-        case codeplug_admit::other_color_code:
-            s.admit = d868uv_channel::ADMIT_NCOLOR;
-            break;
-        case codeplug_admit::color_code:
-            s.admit = d868uv_channel::ADMIT_COLOR;
-            break;
-        case codeplug_admit::tone:
-            s.admit = d868uv_channel::ADMIT_TONE;
-            break;
-        default:
-            s.admit = d868uv_channel::ADMIT_ALWAYS;
-    }
+    s.admit = static_cast<int>(
+        column_code_of(d868uv_admit_codes, c.admit, CODE_ANY_ROW, d868uv_channel::ADMIT_ALWAYS));
     if (s.mode == d868uv_channel::MODE_DIGITAL) {
         s.color_code = c.color_code;
         s.time_slot = c.time_slot;
@@ -146,27 +126,11 @@ void store_channel(const RadioDriver *radio, const codeplug_channel &c) {
         s.time_slot = 1;
         s.rx_tone = signed_tone(c.rx_tone);
         s.tx_tone = signed_tone(c.tx_tone);
-        s.bandwidth = c.bandwidth_hz == 25000 ? 1 : 0;
+        s.bandwidth = static_cast<int>(
+            column_code_of(d868uv_bandwidth_codes, c.bandwidth_hz, CODE_ANY_ROW, 0));
     }
     d868uv_setup_channel(radio, c.number - 1, s);
     store_text(d868uv_channel_at(c.number - 1)->name, c.name);
-}
-
-codeplug_channel_ref priority_of(bool on, uint16_t channel) {
-    if (!on || channel == D868UV_NONE_16) return {};
-    if (channel == d868uv_scanlist::PRIORITY_CURRENT) return {codeplug_channel_ref::selected, 0};
-    return {codeplug_channel_ref::channel, channel};
-}
-
-uint16_t priority_word(const codeplug_channel_ref &r) {
-    switch (r.kind) {
-        case codeplug_channel_ref::selected:
-            return d868uv_scanlist::PRIORITY_CURRENT;
-        case codeplug_channel_ref::channel:
-            return static_cast<uint16_t>(r.number);
-        default:
-            return D868UV_NONE_16;
-    }
 }
 
 const char *model_header(const RadioDriver *radio) {
@@ -204,26 +168,31 @@ void fill_codeplug(const RadioDriver *radio, codeplug &out) {
         codeplug_scanlist list;
         list.number = s + 1;
         list.name = text_of(sl->name);
-        list.priority_1 = priority_of(sl->priority_1_on(), sl->priority_channel_1.get());
-        list.priority_2 = priority_of(sl->priority_2_on(), sl->priority_channel_2.get());
-        list.tx_channel = sl->tx_designation == d868uv_scanlist::TXDESIG_LAST
-                              ? codeplug_channel_ref{codeplug_channel_ref::last, 0}
-                              : codeplug_channel_ref{codeplug_channel_ref::selected, 0};
+        // A priority channel counts only when its bit in priority_select is set.
+        const ChannelRefCode &code = d868uv_priority_code;
+        uint16_t p1 = sl->priority_1_on() ? sl->priority_channel_1.get() : D868UV_NONE_16;
+        uint16_t p2 = sl->priority_2_on() ? sl->priority_channel_2.get() : D868UV_NONE_16;
+        list.priority_1 = channel_ref_value(p1, code, codeplug_channel_ref::none);
+        list.priority_2 = channel_ref_value(p2, code, codeplug_channel_ref::none);
+        list.tx_channel = {column_value(d868uv_tx_channel_codes, sl->tx_designation, CODE_ANY_ROW,
+                                        codeplug_channel_ref::selected),
+                           0};
         list.members = index_list(D868UV_SCANLIST_SLOTS, D868UV_NONE_16,
                                   [&](int i) { return sl->channels.get(i); });
         out.scanlists.push_back(std::move(list));
     }
 
-    static const codeplug_call calls[4] = {codeplug_call::private_call, codeplug_call::group,
-                                           codeplug_call::all, codeplug_call::unknown};
-    static const codeplug_alert alerts[4] = {codeplug_alert::none, codeplug_alert::ring,
-                                             codeplug_alert::online, codeplug_alert::unknown};
     for (int c = 0; c < D868UV_CONTACT_COUNT; c++) {
         const d868uv_contact *ct = d868uv_get_contact(c);
         if (!ct) continue;
+        // Codes above 3 are unknown too.
+        unsigned type = std::min(ct->call_type, uint8_t{3});
+        unsigned alert = std::min(ct->call_alert, uint8_t{3});
         out.contacts.push_back(
-            {c + 1, text_of(ct->name), calls[std::min(ct->call_type, uint8_t{3})],
-             d868uv_bcd_be_to_number(ct->call_id), alerts[std::min(ct->call_alert, uint8_t{3})]});
+            {c + 1, text_of(ct->name),
+             column_value(d868uv_call_codes, type, CODE_ANY_ROW, codeplug_call::unknown),
+             d868uv_bcd_be_to_number(ct->call_id),
+             column_value(d868uv_alert_codes, alert, CODE_ANY_ROW, codeplug_alert::unknown)});
     }
 
     for (int g = 0; g < D868UV_GROUPLIST_COUNT; g++) {
@@ -264,23 +233,24 @@ void store_codeplug(const RadioDriver *radio, const codeplug &in) {
     d868uv_erase_scanlists();
     for (const codeplug_scanlist &s : in.scanlists) {
         int index = s.number - 1;
-        d868uv_setup_scanlist(index, "", priority_word(s.priority_1), priority_word(s.priority_2),
-                              s.tx_channel.kind == codeplug_channel_ref::last
-                                  ? d868uv_scanlist::TXDESIG_LAST
-                                  : d868uv_scanlist::TXDESIG_SELECTED);
+        const ChannelRefCode &code = d868uv_priority_code;
+        unsigned designation = column_code_of(d868uv_tx_channel_codes, s.tx_channel.kind,
+                                              CODE_ANY_ROW, d868uv_scanlist::TXDESIG_SELECTED);
+        d868uv_setup_scanlist(index, "", channel_ref_code(s.priority_1, code),
+                              channel_ref_code(s.priority_2, code),
+                              static_cast<uint8_t>(designation));
         store_text(d868uv_scanlist_at(index)->name, s.name);
         for (int n : s.members) d868uv_scanlist_add_channel(index, n);
     }
 
     d868uv_erase_contacts();
     for (const codeplug_contact &c : in.contacts) {
-        int type = c.call_type == codeplug_call::group ? d868uv_contact::CALL_GROUP
-                   : c.call_type == codeplug_call::all ? d868uv_contact::CALL_ALL
-                                                       : d868uv_contact::CALL_PRIVATE;
-        int alert = c.alert == codeplug_alert::ring     ? d868uv_contact::ALERT_RING
-                    : c.alert == codeplug_alert::online ? d868uv_contact::ALERT_ONLINE
-                                                        : d868uv_contact::ALERT_NONE;
-        d868uv_build_contact(c.number - 1, "", type, c.call_id, alert);
+        unsigned type = column_code_of(d868uv_call_codes, c.call_type, CODE_ANY_ROW,
+                                       d868uv_contact::CALL_PRIVATE);
+        unsigned alert =
+            column_code_of(d868uv_alert_codes, c.alert, CODE_ANY_ROW, d868uv_contact::ALERT_NONE);
+        d868uv_build_contact(c.number - 1, "", static_cast<int>(type), c.call_id,
+                             static_cast<int>(alert));
         store_text(d868uv_contact_at(c.number - 1)->name, c.name);
     }
     d868uv_rebuild_contacts_index();

@@ -3,9 +3,12 @@
 #pragma once
 
 #include "codeplug/family.h"
+#include "radios/d868uv/family.h"
 #include "radios/d868uv/layout.h"
 
-inline constexpr int d868uv_bandwidths_hz[] = {12500, 25000};
+// The bandwidths the family's channels have, from its bandwidth column.
+inline constexpr auto d868uv_bandwidths_hz =
+    column_read_values<column_value_count(d868uv_bandwidth_codes)>(d868uv_bandwidth_codes);
 
 inline constexpr codeplug_features d868uv_codeplug_features = {
     .text = codeplug_text::bytes,
@@ -45,8 +48,8 @@ inline constexpr codeplug_features d868uv_codeplug_features = {
                      admit_bit(codeplug_admit::color_code),
     .admit_analog = admit_bit(codeplug_admit::always) | admit_bit(codeplug_admit::channel_free) |
                     admit_bit(codeplug_admit::tone),
-    .bandwidths_hz = d868uv_bandwidths_hz,
-    .bandwidth_count = 2,
+    .bandwidths_hz = d868uv_bandwidths_hz.data(),
+    .bandwidth_count = static_cast<int>(d868uv_bandwidths_hz.size()),
     .ctcss = d868uv_ctcss_table,
     .ctcss_count = D868UV_CTCSS_TABLE_SIZE,
     .ctcss_custom_max = 9999,

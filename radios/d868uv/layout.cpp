@@ -197,6 +197,10 @@ bool d868uv_is_dmr6x2(const RadioDriver *radio) {
     return radio == &radio_dmr6x2;
 }
 
+uint8_t d868uv_channel_scan_list(const RadioDriver *radio, const d868uv_channel &ch) {
+    return d868uv_is_dmr6x2(radio) ? ch.scan_list_6x2 : ch.scan_list;
+}
+
 namespace {
 
 // Receive or transmit tone of a channel from the signed tone value.

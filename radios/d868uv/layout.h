@@ -420,6 +420,8 @@ void d868uv_erase_all_tables();
 
 // The model whose channel records keep the scan list in byte 54.
 bool d868uv_is_dmr6x2(const RadioDriver *radio);
+// A channel's scan list index (0xFF none), from the byte the active model keeps it in.
+uint8_t d868uv_channel_scan_list(const RadioDriver *radio, const d868uv_channel &ch);
 
 // Signed tone value: 0 none, DCS code word + 1, or minus the CTCSS tone in 0.1 Hz.
 // What a channel row or a test sets; fields left out are 0 (none, off).

@@ -20,63 +20,37 @@ namespace {
 // no length limit (a zone of 250 scattered channels is a long line).
 using Words = RowWords<16>;
 
-// A number word is read up to its first non-digit; no digits read as 0. Values too large for
-// any field saturate instead of wrapping.
-long number_of(const char *word) {
-    long n = 0;
-    for (const char *p = word; *p >= '0' && *p <= '9'; p++) {
-        n = n * 10 + (*p - '0');
-        if (n > 0x7FFFFFFF) return 0x7FFFFFFF;
-    }
-    return n;
+uint8_t row_kind(bool digital) {
+    return digital ? CODE_DIGITAL : CODE_ANALOG;
 }
 
-// "-" (none) or a number lo..hi; false when neither.
-bool read_reference(const char *word, int hi, int *number) {
-    if (row_none(word)) {
-        *number = 0;
-        return true;
-    }
-    long n = number_of(word);
-    if (n < 1 || n > hi) return false;
-    *number = static_cast<int>(n);
-    return true;
-}
-
-// Columns 1 to 8 of both channel tables.
+// Columns 1 to 9 of both channel tables (the transmit time-out, column 7, is not kept by this
+// radio's channel record).
 struct ChannelCommon {
     int number;
     const char *name;
     double rx_mhz, tx_mhz;
-    int power, scanlist, receive_only;
+    unsigned power;
+    int scanlist;
+    unsigned receive_only, admit;
 };
 
-int parse_channel_common(const Words &w, ChannelCommon *c) {
-    c->number = static_cast<int>(number_of(w[0]));
-    if (c->number < 1 || c->number > D868UV_CHANNEL_COUNT)
+bool parse_channel_common(const Words &w, bool digital, ChannelCommon *c) {
+    if (!row_read_number(w[0], 1, D868UV_CHANNEL_COUNT, &c->number))
         return row_refuse("Bad channel number.\n");
     c->name = w[1];
     if (!row_read_mhz(w[2], &c->rx_mhz) || !d868uv_in_supported_band(c->rx_mhz))
         return row_refuse("Bad receive frequency.\n");
     if (!row_read_transmit_mhz(w[3], c->rx_mhz, &c->tx_mhz) || !d868uv_in_supported_band(c->tx_mhz))
         return row_refuse("Bad transmit frequency.\n");
-    if (is_keyword(w[4], "High"))
-        c->power = d868uv_channel::POWER_HIGH;
-    else if (is_keyword(w[4], "Low"))
-        c->power = d868uv_channel::POWER_LOW;
-    else if (is_keyword(w[4], "Mid"))
-        c->power = d868uv_channel::POWER_MID;
-    else if (is_keyword(w[4], "Turbo"))
-        c->power = d868uv_channel::POWER_TURBO;
-    else
+    if (!read_column_code(d868uv_power_codes, w[4], CODE_ANY_ROW, &c->power))
         return row_refuse("Bad power level.\n");
-    if (!read_reference(w[5], D868UV_SCANLIST_COUNT, &c->scanlist))
+    if (!row_read_reference(w[5], D868UV_SCANLIST_COUNT, &c->scanlist))
         return row_refuse("Bad scanlist.\n");
-    // Column 7, the transmit timeout, is not kept by this radio's channel record.
-    unsigned receive_only;
-    if (!row_read_flag(w[7], &receive_only)) return row_refuse("Bad receive only flag.\n");
-    c->receive_only = static_cast<int>(receive_only);
-    return 1;
+    if (!row_read_flag(w[7], &c->receive_only)) return row_refuse("Bad receive only flag.\n");
+    if (!read_column_code(d868uv_admit_codes, w[8], row_kind(digital), &c->admit))
+        return row_refuse("Bad admit criteria.\n");
+    return true;
 }
 
 void erase_for_channel_table(int first_row, bool digital) {
@@ -94,11 +68,12 @@ void erase_for_channel_table(int first_row, bool digital) {
 int store_channel(RadioDriver *radio, int first_row, const ChannelCommon &c,
                   d868uv_channel_setup s) {
     s.name = c.name;
-    s.power = c.power;
+    s.power = static_cast<int>(c.power);
     s.scanlist = c.scanlist;
     s.rx_mhz = c.rx_mhz;
     s.tx_mhz = c.tx_mhz;
-    s.receive_only = c.receive_only;
+    s.receive_only = static_cast<int>(c.receive_only);
+    s.admit = static_cast<int>(c.admit);
     erase_for_channel_table(first_row, s.mode == d868uv_channel::MODE_DIGITAL);
     d868uv_setup_channel(radio, c.number - 1, s);
     return 1;
@@ -107,78 +82,56 @@ int store_channel(RadioDriver *radio, int first_row, const ChannelCommon &c,
 int parse_digital(RadioDriver *radio, int first_row, const Words &w) {
     if (w.count() < 13) return 0;
     ChannelCommon c;
-    if (!parse_channel_common(w, &c)) return 0;
-    int admit;
-    if (row_none(w[8]) || is_keyword(w[8], "Always"))
-        admit = d868uv_channel::ADMIT_ALWAYS;
-    else if (is_keyword(w[8], "Free"))
-        admit = d868uv_channel::ADMIT_FREE;
-    else if (is_keyword(w[8], "NColor"))
-        admit = d868uv_channel::ADMIT_NCOLOR;
-    else if (is_keyword(w[8], "Color"))
-        admit = d868uv_channel::ADMIT_COLOR;
-    else
-        return row_refuse("Bad admit criteria.\n");
-    long color = number_of(w[9]);
-    if (color < 0 || color > 15) return row_refuse("Bad color code.\n");
-    long slot = number_of(w[10]);
-    if (slot < 1 || slot > 2) return row_refuse("Bad timeslot.\n");
-    int grouplist, contact;
-    if (!read_reference(w[11], D868UV_GROUPLIST_COUNT, &grouplist))
+    if (!parse_channel_common(w, true, &c)) return 0;
+    int color, slot, grouplist, contact;
+    if (!row_read_number(w[9], 0, 15, &color)) return row_refuse("Bad color code.\n");
+    if (!row_read_number(w[10], 1, 2, &slot)) return row_refuse("Bad timeslot.\n");
+    if (!row_read_reference(w[11], D868UV_GROUPLIST_COUNT, &grouplist))
         return row_refuse("Bad receive grouplist.\n");
-    if (!read_reference(w[12], D868UV_CONTACT_COUNT, &contact))
+    if (!row_read_reference(w[12], D868UV_CONTACT_COUNT, &contact))
         return row_refuse("Bad transmit contact.\n");
 
     return store_channel(radio, first_row, c,
                          {.mode = d868uv_channel::MODE_DIGITAL,
-                          .admit = admit,
-                          .color_code = static_cast<int>(color),
-                          .time_slot = static_cast<int>(slot),
+                          .color_code = color,
+                          .time_slot = slot,
                           .grouplist = grouplist,
                           .contact = contact});
+}
+
+// A tone column, in this radio's own forms (d868uv_parse_tone).
+bool read_tone(const char *word, int *tone) {
+    *tone = d868uv_parse_tone(word);
+    return *tone != -1;
 }
 
 int parse_analog(RadioDriver *radio, int first_row, const Words &w) {
     if (w.count() < 13) return 0;
     ChannelCommon c;
-    if (!parse_channel_common(w, &c)) return 0;
-    int admit;
-    if (row_none(w[8]) || is_keyword(w[8], "Always"))
-        admit = d868uv_channel::ADMIT_ALWAYS;
-    else if (is_keyword(w[8], "Free"))
-        admit = d868uv_channel::ADMIT_FREE;
-    else if (is_keyword(w[8], "Tone"))
-        admit = d868uv_channel::ADMIT_TONE;
-    else
-        return row_refuse("Bad admit criteria.\n");
+    if (!parse_channel_common(w, false, &c)) return 0;
     // Column 10, the squelch level, is not kept per channel.
-    int rx_tone = d868uv_parse_tone(w[10]);
-    if (rx_tone == -1) return row_refuse("Bad receive tone.\n");
-    int tx_tone = d868uv_parse_tone(w[11]);
-    if (tx_tone == -1) return row_refuse("Bad transmit tone.\n");
-    int bandwidth;
-    if (strcmp(w[12], "12.5") == 0)
-        bandwidth = 0;
-    else if (strcmp(w[12], "25") == 0)
-        bandwidth = 1;
-    else
+    int rx_tone, tx_tone;
+    if (!read_tone(w[10], &rx_tone)) return row_refuse("Bad receive tone.\n");
+    if (!read_tone(w[11], &tx_tone)) return row_refuse("Bad transmit tone.\n");
+    unsigned bandwidth;
+    if (!read_column_code(d868uv_bandwidth_codes, w[12], CODE_ANY_ROW, &bandwidth))
         return row_refuse("Bad width.\n");
 
     return store_channel(radio, first_row, c,
                          {.mode = d868uv_channel::MODE_ANALOG,
-                          .admit = admit,
                           .time_slot = 1,
                           .rx_tone = rx_tone,
                           .tx_tone = tx_tone,
-                          .bandwidth = bandwidth});
+                          .bandwidth = static_cast<int>(bandwidth)});
 }
 
 int parse_zone(int first_row, const Words &w) {
     if (w.count() < 3) return 0;
-    long number = number_of(w[0]);
-    if (number < 1 || number > D868UV_ZONE_COUNT) return row_refuse("Bad zone number.\n");
+    int number;
+    if (!row_read_number(w[0], 1, D868UV_ZONE_COUNT, &number))
+        return row_refuse("Bad zone number.\n");
     if (first_row) d868uv_erase_zones();
-    int z = static_cast<int>(number) - 1;
+    int z = number - 1;
     d868uv_zone_bitmap_at()->set(z);
     store_ascii_name(d868uv_zone_name_at(z)->name.b, w[1], sizeof d868uv_zone_name_at(z)->name, 0);
     static constexpr ListMessages messages = {
@@ -187,87 +140,59 @@ int parse_zone(int first_row, const Words &w) {
         "Zone %d: too many channels.\n",
     };
     d868uv_zone_members members(z);
-    return read_list_column(w[2], z + 1, D868UV_CHANNEL_COUNT, messages,
+    return read_list_column(w[2], number, D868UV_CHANNEL_COUNT, messages,
                             [&members](int n) { return members.add(n - 1); });
-}
-
-// Priority channel: "-" none, "Curr" the current channel, or a channel number as typed.
-bool read_priority(const char *word, uint16_t *value) {
-    if (row_none(word)) {
-        *value = D868UV_NONE_16;
-        return true;
-    }
-    if (is_keyword(word, "Curr")) {
-        *value = d868uv_scanlist::PRIORITY_CURRENT;
-        return true;
-    }
-    long n = number_of(word);
-    if (n < 1 || n > D868UV_CHANNEL_COUNT) return false;
-    *value = static_cast<uint16_t>(n);
-    return true;
 }
 
 int parse_scanlist(int first_row, const Words &w) {
     if (w.count() < 6) return 0;
-    long number = number_of(w[0]);
-    if (number < 1 || number > D868UV_SCANLIST_COUNT) return row_refuse("Bad scan list number.\n");
+    int number;
+    if (!row_read_number(w[0], 1, D868UV_SCANLIST_COUNT, &number))
+        return row_refuse("Bad scan list number.\n");
     if (first_row) d868uv_erase_scanlists();
+    // Priority channels are stored as typed, counted from 1.
+    const ChannelRefCode &code = d868uv_priority_code;
     uint16_t p1, p2;
-    if (!read_priority(w[2], &p1)) return row_refuse("Bad priority channel 1.\n");
-    if (!read_priority(w[3], &p2)) return row_refuse("Bad priority channel 2.\n");
-    uint8_t designation;
-    if (is_keyword(w[4], "Last"))
-        designation = d868uv_scanlist::TXDESIG_LAST;
-    else if (is_keyword(w[4], "Sel") || strcmp(w[4], "-") == 0)
-        designation = d868uv_scanlist::TXDESIG_SELECTED;
-    else
+    if (!row_read_channel_ref(w[2], true, code, D868UV_CHANNEL_COUNT, &p1))
+        return row_refuse("Bad priority channel 1.\n");
+    if (!row_read_channel_ref(w[3], true, code, D868UV_CHANNEL_COUNT, &p2))
+        return row_refuse("Bad priority channel 2.\n");
+    unsigned designation;
+    if (!read_column_code(d868uv_tx_channel_codes, w[4], CODE_ANY_ROW, &designation))
         return row_refuse("Bad transmit channel.\n");
-    int s = static_cast<int>(number) - 1;
-    d868uv_setup_scanlist(s, w[1], p1, p2, designation);
+    int s = number - 1;
+    d868uv_setup_scanlist(s, w[1], p1, p2, static_cast<uint8_t>(designation));
     static constexpr ListMessages messages = {
         "Scan list %d: wrong channel list '%s'.\n",
         "Scan list %d: wrong channel number %d.\n",
         "Scan list %d: too many channels.\n",
     };
     d868uv_scanlist_members members(s);
-    return read_list_column(w[5], s + 1, D868UV_CHANNEL_COUNT, messages,
+    return read_list_column(w[5], number, D868UV_CHANNEL_COUNT, messages,
                             [&members](int n) { return members.add(n); });
 }
 
 int parse_contact(int first_row, const Words &w) {
     if (w.count() < 5) return 0;
-    long number = number_of(w[0]);
-    if (number < 1 || number > D868UV_CONTACT_COUNT) return row_refuse("Bad contact number.\n");
+    int number;
+    if (!row_read_number(w[0], 1, D868UV_CONTACT_COUNT, &number))
+        return row_refuse("Bad contact number.\n");
     if (first_row) d868uv_erase_contacts();
-    static constexpr RowKeyword call_types[] = {
-        {"Group", d868uv_contact::CALL_GROUP},
-        {"Private", d868uv_contact::CALL_PRIVATE},
-        {"All", d868uv_contact::CALL_ALL},
-    };
-    unsigned type;
-    if (!row_read_keyword(w[2], call_types, &type)) return row_refuse("Bad call type.\n");
-    long id = number_of(w[3]);
-    if (id < 1 || id > 0xFFFFFF) return row_refuse("Bad call ID.\n");
-    int alert;
-    bool ring;
-    if (row_read_yes_no(w[4], &ring))
-        alert = ring ? d868uv_contact::ALERT_RING : d868uv_contact::ALERT_NONE;
-    else if (is_keyword(w[4], "Online"))
-        alert = d868uv_contact::ALERT_ONLINE;
-    else
-        return row_refuse("Bad receive tone flag.\n");
-    d868uv_setup_contact(static_cast<int>(number) - 1, w[1], static_cast<int>(type),
-                         static_cast<uint32_t>(id), alert);
+    ContactColumns col;
+    if (!row_read_contact_columns(w[2], w[3], w[4], d868uv_call_codes, d868uv_alert_codes, &col))
+        return 0;
+    d868uv_setup_contact(number - 1, w[1], static_cast<int>(col.type), col.id,
+                         static_cast<int>(col.tone));
     return 1;
 }
 
 int parse_grouplist(int first_row, const Words &w) {
     if (w.count() < 3) return 0;
-    long number = number_of(w[0]);
-    if (number < 1 || number > D868UV_GROUPLIST_COUNT)
+    int number;
+    if (!row_read_number(w[0], 1, D868UV_GROUPLIST_COUNT, &number))
         return row_refuse("Bad group list number.\n");
     if (first_row) d868uv_erase_grouplists();
-    int g = static_cast<int>(number) - 1;
+    int g = number - 1;
     d868uv_setup_grouplist(g, w[1]);
     static constexpr ListMessages messages = {
         "Group list %d: wrong contact list '%s'.\n",
@@ -275,24 +200,17 @@ int parse_grouplist(int first_row, const Words &w) {
         "Group list %d: too many contacts.\n",
     };
     d868uv_grouplist_members members(g);
-    return read_list_column(w[2], g + 1, D868UV_CONTACT_COUNT, messages,
+    return read_list_column(w[2], number, D868UV_CONTACT_COUNT, messages,
                             [&members](int n) { return members.add(n); });
 }
 
+// A message row is its number and then the text to the end of the line, spaces included.
 int parse_message(int first_row, const char *line) {
-    const char *p = line;
-    long number = 0;
-    bool digits = false;
-    for (; *p >= '0' && *p <= '9'; p++) {
-        digits = true;
-        if (number <= D868UV_MESSAGE_COUNT) number = number * 10 + (*p - '0');
-    }
-    if (!digits || number < 1 || number > D868UV_MESSAGE_COUNT)
-        return row_refuse("Bad message number.\n");
+    int number;
+    const char *text = row_message_text(line, D868UV_MESSAGE_COUNT, &number);
+    if (!text) return row_refuse("Bad message number.\n");
     if (first_row) d868uv_erase_messages();
-    while (*p == ' ' || *p == '\t') p++;
-    store_ascii_name(d868uv_message_at(static_cast<int>(number) - 1)->text.b, p,
-                     D868UV_MESSAGE_TEXT_SIZE, 0);
+    store_ascii_name(d868uv_message_at(number - 1)->text.b, text, D868UV_MESSAGE_TEXT_SIZE, 0);
     return 1;
 }
 

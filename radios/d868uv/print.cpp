@@ -15,12 +15,6 @@
 
 namespace {
 
-const char *const power_names[] = {"Low", "Mid", "High", "Turbo"};
-const char *const digital_admit_names[] = {"-", "Free", "NColor", "Color"};
-const char *const analog_admit_names[] = {"-", "Free", "Tone", "Tone"};
-const char *const call_type_names[] = {"Private", "Group", "All", "Unknown"};
-const char *const alert_names[] = {"-", "+", "Online", "Unknown"};
-
 // Every row number of this family sits in a "%5d   " column.
 void print_row_number(FILE *out, int number) {
     ::print_row_number(out, number, 5, 3);
@@ -38,10 +32,6 @@ void print_rx_frequency(FILE *out, const be32 &f) {
     else
         fprintf(out, "%d%d%d.%d%d%d%d ", b[0] >> 4, b[0] & 15, b[1] >> 4, b[1] & 15, b[2] >> 4,
                 b[2] & 15, b[3] >> 4);
-}
-
-uint8_t channel_scanlist(const RadioDriver *radio, const d868uv_channel *ch) {
-    return d868uv_is_dmr6x2(radio) ? ch->scan_list_6x2 : ch->scan_list;
 }
 
 // The transmit column: "+0" when transmit equals receive, otherwise a sign and the distance in
@@ -73,8 +63,8 @@ unsigned print_channel_common(const RadioDriver *radio, FILE *out, int n,
     print_rx_frequency(out, ch->rx_frequency);
     char transmit[32];
     transmit_column(transmit, ch);
-    const char *power = power_names[ch->power()];
-    uint8_t scan = channel_scanlist(radio, ch);
+    const char *power = column_word(d868uv_power_codes, ch->power());
+    uint8_t scan = d868uv_channel_scan_list(radio, *ch);
     char receive_only = ch->receive_only() ? '+' : '-';
     // The transmit timeout column is always "-".
     if (scan == D868UV_NONE_8)
@@ -86,7 +76,7 @@ unsigned print_channel_common(const RadioDriver *radio, FILE *out, int n,
 
 void print_digital_channel(const RadioDriver *radio, FILE *out, int n, const d868uv_channel *ch) {
     unsigned loss = print_channel_common(radio, out, n, ch);
-    const char *admit = digital_admit_names[ch->admit_criteria()];
+    const char *admit = column_word(d868uv_admit_codes, ch->admit_criteria(), CODE_DIGITAL);
     if (ch->rx_group_list == D868UV_NONE_8)
         fprintf(out, "%-6s %-5d %-3d  -    ", admit, ch->color_code, ch->time_slot());
     else
@@ -118,23 +108,16 @@ void print_channel_tone(FILE *out, bool ctcss, unsigned index, bool dcs, unsigne
 void print_analog_channel(const RadioDriver *radio, FILE *out, int n, const d868uv_channel *ch) {
     unsigned loss = print_channel_common(radio, out, n, ch);
     // The squelch column is always "Normal".
-    fprintf(out, "%-6s %-7s ", analog_admit_names[ch->admit_criteria()], "Normal");
+    fprintf(out, "%-6s %-7s ", column_word(d868uv_admit_codes, ch->admit_criteria(), CODE_ANALOG),
+            "Normal");
     unsigned custom = ch->custom_ctcss.get();
     print_channel_tone(out, ch->rx_ctcss_on(), ch->rx_ctcss_index, ch->rx_dcs_on(),
                        ch->rx_dcs_code.get(), custom);
     fputs("  ", out);
     print_channel_tone(out, ch->tx_ctcss_on(), ch->tx_ctcss_index, ch->tx_dcs_on(),
                        ch->tx_dcs_code.get(), custom);
-    fputs(ch->bandwidth() ? "  25\n" : "  12.5\n", out);
+    fprintf(out, "  %s\n", column_word(d868uv_bandwidth_codes, ch->bandwidth()));
     warn_text_loss(loss, "Analog", n + 1);
-}
-
-bool any_channel(bool digital) {
-    for (int n = 0; n < D868UV_CHANNEL_COUNT; n++) {
-        const d868uv_channel *ch = d868uv_get_channel(n);
-        if (ch && ch->is_digital() == digital) return true;
-    }
-    return false;
 }
 
 template <int N>
@@ -287,136 +270,134 @@ void d868uv_print_dcs(FILE *out, unsigned code) {
 
 void d868uv_print_version(RadioDriver *, FILE *) {}
 
-void d868uv_print_config(RadioDriver *radio, FILE *out, int verbose) {
-    fprintf(out, "Radio: %s\n", radio->name);
+namespace {
 
-    if (any_channel(true)) {
+template <bool DIGITAL>
+void print_channels(const RadioDriver *radio, FILE *out, int verbose) {
+    bool any = false;
+    for (int n = 0; n < D868UV_CHANNEL_COUNT && !any; n++) {
+        const d868uv_channel *ch = d868uv_get_channel(n);
+        any = ch && ch->is_digital() == DIGITAL;
+    }
+    if (!any) return;
+    if (DIGITAL)
         begin_table(out, verbose, digital_comments, D868UV_CHANNEL_COUNT,
                     "Digital Name             Receive   Transmit Power Scan TOT RO Admit  Color "
                     "Slot RxGL TxContact");
-        for (int n = 0; n < D868UV_CHANNEL_COUNT; n++) {
-            const d868uv_channel *ch = d868uv_get_channel(n);
-            if (ch && ch->is_digital()) print_digital_channel(radio, out, n, ch);
-        }
-    }
-
-    if (any_channel(false)) {
+    else
         begin_table(out, verbose, analog_comments, D868UV_CHANNEL_COUNT,
                     "Analog  Name             Receive   Transmit Power Scan TOT RO Admit  Squelch "
                     "RxTone TxTone Width");
-        for (int n = 0; n < D868UV_CHANNEL_COUNT; n++) {
-            const d868uv_channel *ch = d868uv_get_channel(n);
-            if (ch && !ch->is_digital()) print_analog_channel(radio, out, n, ch);
-        }
+    for (int n = 0; n < D868UV_CHANNEL_COUNT; n++) {
+        const d868uv_channel *ch = d868uv_get_channel(n);
+        if (!ch || ch->is_digital() != DIGITAL) continue;
+        if (DIGITAL)
+            print_digital_channel(radio, out, n, ch);
+        else
+            print_analog_channel(radio, out, n, ch);
     }
+}
 
-    if (any_byte_not(d868uv_zone_bitmap_at()->bytes, 0)) {
-        begin_table(out, verbose, zone_table_comment, D868UV_ZONE_COUNT,
-                    "Zone    Name             Channels");
-        for (int z = 0; z < D868UV_ZONE_COUNT; z++) {
-            if (!d868uv_zone_in_use(z)) continue;
-            print_row_number(out, z + 1);
-            unsigned loss = print_ascii_name(out, d868uv_zone_name_at(z)->name.b, 16, 1);
-            fprintf(out, " ");
-            const d868uv_zone_list *zl = d868uv_zone_list_at(z);
-            if (zl->channels.get(0) == D868UV_NONE_16) {
-                fprintf(out, "-");
-            } else {
-                uint16_t list[D868UV_ZONE_SLOTS];
-                for (int i = 0; i < D868UV_ZONE_SLOTS; i++) list[i] = zl->channels.get(i);
-                d868uv_print_channel_list(out, list, D868UV_ZONE_SLOTS);
-            }
-            fprintf(out, "\n");
-            warn_text_loss(loss, "Zone", z + 1);
-        }
+// A list column of 0-based channel indices: "-" when the first slot is empty.
+template <int N>
+void print_channel_slots(FILE *out, const le16_array<N> &slots) {
+    if (slots.get(0) == D868UV_NONE_16) {
+        fputc('-', out);
+        return;
     }
+    uint16_t list[N];
+    for (int i = 0; i < N; i++) list[i] = slots.get(i);
+    d868uv_print_channel_list(out, list, N);
+}
 
-    if (any_byte_not(d868uv_scanlist_bitmap_at()->bytes, 0)) {
-        begin_table(out, verbose, scanlist_comments, D868UV_SCANLIST_COUNT,
-                    "Scanlist Name            PCh1 PCh2 TxCh Channels");
-        for (int s = 0; s < D868UV_SCANLIST_COUNT; s++) {
-            const d868uv_scanlist *sl = d868uv_get_scanlist(s);
-            if (!sl) continue;
-            print_row_number(out, s + 1);
-            unsigned loss = print_ascii_name(out, sl->name.b, sizeof sl->name, 1);
-            uint16_t p1 = sl->priority_channel_1.get();
-            uint16_t p2 = sl->priority_channel_2.get();
-            if (sl->priority_1_on() && p1 != D868UV_NONE_16) {
-                if (p1 == d868uv_scanlist::PRIORITY_CURRENT)
-                    fprintf(out, " Curr ");
-                else
-                    fprintf(out, " %-4d ", p1);
-            } else {
-                fprintf(out, " -    ");
-            }
-            if (sl->priority_2_on() && p2 != D868UV_NONE_16) {
-                if (p2 == d868uv_scanlist::PRIORITY_CURRENT)
-                    fprintf(out, "Curr ");
-                else
-                    fprintf(out, "%-4d ", p2);
-            } else {
-                fprintf(out, "-    ");
-            }
-            fprintf(out, "%s",
-                    sl->tx_designation == d868uv_scanlist::TXDESIG_LAST ? "Last " : "Sel  ");
-            if (sl->channels.get(0) == D868UV_NONE_16) {
-                fprintf(out, "-");
-            } else {
-                uint16_t list[D868UV_SCANLIST_SLOTS];
-                for (int i = 0; i < D868UV_SCANLIST_SLOTS; i++) list[i] = sl->channels.get(i);
-                d868uv_print_channel_list(out, list, D868UV_SCANLIST_SLOTS);
-            }
-            fprintf(out, "\n");
-            warn_text_loss(loss, "Scanlist", s + 1);
-        }
+void print_zones(FILE *out, int verbose) {
+    if (!any_byte_not(d868uv_zone_bitmap_at()->bytes, 0)) return;
+    begin_table(out, verbose, zone_table_comment, D868UV_ZONE_COUNT,
+                "Zone    Name             Channels");
+    for (int z = 0; z < D868UV_ZONE_COUNT; z++) {
+        if (!d868uv_zone_in_use(z)) continue;
+        print_row_number(out, z + 1);
+        unsigned loss = print_ascii_name(out, d868uv_zone_name_at(z)->name.b, 16, 1);
+        fputc(' ', out);
+        print_channel_slots(out, d868uv_zone_list_at(z)->channels);
+        fputc('\n', out);
+        warn_text_loss(loss, "Zone", z + 1);
     }
+}
 
-    if (any_byte_not(d868uv_contact_bitmap_at()->bytes, 0xFF)) {
-        begin_table(out, verbose, contact_comments, D868UV_CONTACT_COUNT,
-                    "Contact Name             Type    ID       RxTone");
-        for (int c = 0; c < D868UV_CONTACT_COUNT; c++) {
-            const d868uv_contact *ct = d868uv_get_contact(c);
-            if (!ct) continue;
-            print_row_number(out, c + 1);
-            unsigned loss = print_ascii_name(out, ct->name.b, sizeof ct->name, 1);
-            fprintf(out, " %-7s %-8d %s\n", call_type_names[ct->call_type & 3],
-                    static_cast<int>(d868uv_bcd_be_to_number(ct->call_id)),
-                    alert_names[ct->call_alert & 3]);
-            warn_text_loss(loss, "Contact", c + 1);
-        }
+void print_scanlists(FILE *out, int verbose) {
+    if (!any_byte_not(d868uv_scanlist_bitmap_at()->bytes, 0)) return;
+    begin_table(out, verbose, scanlist_comments, D868UV_SCANLIST_COUNT,
+                "Scanlist Name            PCh1 PCh2 TxCh Channels");
+    const ChannelRefCode &code = d868uv_priority_code;
+    for (int s = 0; s < D868UV_SCANLIST_COUNT; s++) {
+        const d868uv_scanlist *sl = d868uv_get_scanlist(s);
+        if (!sl) continue;
+        print_row_number(out, s + 1);
+        unsigned loss = print_ascii_name(out, sl->name.b, sizeof sl->name, 1);
+        // A priority channel counts only when its bit in priority_select is set.
+        uint16_t p1 = sl->priority_1_on() ? sl->priority_channel_1.get() : D868UV_NONE_16;
+        uint16_t p2 = sl->priority_2_on() ? sl->priority_channel_2.get() : D868UV_NONE_16;
+        print_channel_ref(out, p1, code, " -    ", " Curr ", " %-4d ");
+        print_channel_ref(out, p2, code, "-    ", "Curr ", "%-4d ");
+        fprintf(out, "%-5s", column_word(d868uv_tx_channel_codes, sl->tx_designation));
+        print_channel_slots(out, sl->channels);
+        fputc('\n', out);
+        warn_text_loss(loss, "Scanlist", s + 1);
     }
+}
 
-    bool any_grouplist = false;
-    for (int g = 0; g < D868UV_GROUPLIST_COUNT; g++) any_grouplist |= d868uv_grouplist_present(g);
-    if (any_grouplist) {
-        begin_table(out, verbose, grouplist_comments, D868UV_GROUPLIST_COUNT,
-                    "Grouplist Name                              Contacts");
-        for (int g = 0; g < D868UV_GROUPLIST_COUNT; g++) {
-            if (!d868uv_grouplist_present(g)) continue;
-            const d868uv_grouplist *gl = d868uv_grouplist_at(g);
-            print_row_number(out, g + 1);
-            unsigned loss = print_ascii_name(out, gl->name.b, sizeof gl->name, 1);
-            fprintf(out, " ");
-            print_grouplist_members(out, gl);
-            fprintf(out, "\n");
-            warn_text_loss(loss, "Grouplist", g + 1);
-        }
+void print_contacts(FILE *out, int verbose) {
+    if (!any_byte_not(d868uv_contact_bitmap_at()->bytes, 0xFF)) return;
+    begin_table(out, verbose, contact_comments, D868UV_CONTACT_COUNT,
+                "Contact Name             Type    ID       RxTone");
+    for (int c = 0; c < D868UV_CONTACT_COUNT; c++) {
+        const d868uv_contact *ct = d868uv_get_contact(c);
+        if (!ct) continue;
+        print_row_number(out, c + 1);
+        unsigned loss = print_ascii_name(out, ct->name.b, sizeof ct->name, 1);
+        fprintf(out, " %-7s %-8d %s\n", column_word(d868uv_call_codes, ct->call_type & 3u),
+                static_cast<int>(d868uv_bcd_be_to_number(ct->call_id)),
+                column_word(d868uv_alert_codes, ct->call_alert & 3u));
+        warn_text_loss(loss, "Contact", c + 1);
     }
+}
 
-    bool any_message = false;
-    for (int m = 0; m < D868UV_MESSAGE_COUNT; m++) any_message |= d868uv_message_present(m);
-    if (any_message) {
-        begin_table(out, verbose, message_comments, D868UV_MESSAGE_COUNT, "Message Text");
-        for (int m = 0; m < D868UV_MESSAGE_COUNT; m++) {
-            if (!d868uv_message_present(m)) continue;
-            print_row_number(out, m + 1);
-            unsigned loss =
-                print_ascii_name(out, d868uv_message_at(m)->text.b, D868UV_MESSAGE_TEXT_SIZE, 0);
-            fprintf(out, "\n");
-            warn_text_loss(loss, "Message", m + 1);
-        }
+void print_grouplists(FILE *out, int verbose) {
+    bool any = false;
+    for (int g = 0; g < D868UV_GROUPLIST_COUNT && !any; g++) any = d868uv_grouplist_present(g);
+    if (!any) return;
+    begin_table(out, verbose, grouplist_comments, D868UV_GROUPLIST_COUNT,
+                "Grouplist Name                              Contacts");
+    for (int g = 0; g < D868UV_GROUPLIST_COUNT; g++) {
+        if (!d868uv_grouplist_present(g)) continue;
+        const d868uv_grouplist *gl = d868uv_grouplist_at(g);
+        print_row_number(out, g + 1);
+        unsigned loss = print_ascii_name(out, gl->name.b, sizeof gl->name, 1);
+        fputc(' ', out);
+        print_grouplist_members(out, gl);
+        fputc('\n', out);
+        warn_text_loss(loss, "Grouplist", g + 1);
     }
+}
 
+void print_messages(FILE *out, int verbose) {
+    bool any = false;
+    for (int m = 0; m < D868UV_MESSAGE_COUNT && !any; m++) any = d868uv_message_present(m);
+    if (!any) return;
+    begin_table(out, verbose, message_comments, D868UV_MESSAGE_COUNT, "Message Text");
+    for (int m = 0; m < D868UV_MESSAGE_COUNT; m++) {
+        if (!d868uv_message_present(m)) continue;
+        print_row_number(out, m + 1);
+        unsigned loss =
+            print_ascii_name(out, d868uv_message_at(m)->text.b, D868UV_MESSAGE_TEXT_SIZE, 0);
+        fputc('\n', out);
+        warn_text_loss(loss, "Message", m + 1);
+    }
+}
+
+// The radio's DMR ID and name, and the intro lines.
+void print_identity(FILE *out, int verbose) {
     const d868uv_radio_id *id = d868uv_radio_id_at();
     if (verbose) fprintf(out, "\n# Unique DMR ID and name of this radio.");
     fprintf(out, "\nID: %u\n", d868uv_bcd_be_to_number(id->dmr_id));
@@ -427,4 +408,18 @@ void d868uv_print_config(RadioDriver *radio, FILE *out, int verbose) {
     if (verbose) fprintf(out, "\n# Text displayed when the radio powers up.\n");
     print_parameter_text(out, "Intro Line 1", s->intro_line_1.b, D868UV_INTRO_LINE_SIZE);
     print_parameter_text(out, "Intro Line 2", s->intro_line_2.b, D868UV_INTRO_LINE_SIZE);
+}
+
+}  // namespace
+
+void d868uv_print_config(RadioDriver *radio, FILE *out, int verbose) {
+    fprintf(out, "Radio: %s\n", radio->name);
+    print_channels<true>(radio, out, verbose);
+    print_channels<false>(radio, out, verbose);
+    print_zones(out, verbose);
+    print_scanlists(out, verbose);
+    print_contacts(out, verbose);
+    print_grouplists(out, verbose);
+    print_messages(out, verbose);
+    print_identity(out, verbose);
 }

@@ -24,7 +24,7 @@ int d868uv_verify_config(RadioDriver *radio) {
         const d868uv_channel *ch = d868uv_get_channel(n);
         if (!ch) continue;
         nchannels++;
-        uint8_t scan = d868uv_is_dmr6x2(radio) ? ch->scan_list_6x2 : ch->scan_list;
+        uint8_t scan = d868uv_channel_scan_list(radio, *ch);
         if (scan != D868UV_NONE_8 && !d868uv_get_scanlist(scan))
             channel_problem(report, n, ch, "scanlist", scan + 1);
         uint16_t contact = ch->tx_contact.get();

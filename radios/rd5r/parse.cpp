@@ -40,11 +40,7 @@ bool check_channel_common(const rd5r_family &f, const Words &w, bool digital, Ch
         return row_refuse("Bad transmit frequency.\n");
     rd5r_channel_values &v = row->v;
     v.digital = digital;
-    if (is_keyword(w[4], "High"))
-        v.power_high = 1;
-    else if (is_keyword(w[4], "Low"))
-        v.power_high = 0;
-    else
+    if (!read_column_code(rd5r_power_codes, w[4], CODE_ANY_ROW, &v.power_high))
         return row_refuse("Bad power level.\n");
     if (!row_read_reference(w[5], f.scanlist_count, &v.scan_list))
         return row_refuse("Bad scanlist.\n");
@@ -53,15 +49,9 @@ bool check_channel_common(const rd5r_family &f, const Words &w, bool digital, Ch
         return row_refuse("Bad squelch level.\n");
     int seconds;
     if (!row_read_timeout(w[6], &seconds)) return row_refuse("Bad timeout timer.\n");
-    v.tot_steps = seconds / 15;
+    v.tot_steps = static_cast<int>(rd5r_timeout.steps(seconds));
     if (!row_read_flag(w[7], &v.rx_only)) return row_refuse("Bad receive only flag.\n");
-    if (row_none(w[8]) || is_keyword(w[8], "Always"))
-        v.admit = 0;
-    else if (is_keyword(w[8], "Free"))
-        v.admit = 1;
-    else if (digital && is_keyword(w[8], "Color"))
-        v.admit = 2;
-    else
+    if (!read_column_code(rd5r_admit_codes, w[8], code_row(digital), &v.admit))
         return row_refuse("Bad admit criteria.\n");
     v.rx_freq = mhz_to_bcd(row->rx_mhz);
     v.tx_freq = mhz_to_bcd(row->tx_mhz);
@@ -85,16 +75,12 @@ bool check_analog(const rd5r_family &f, const Words &w, ChannelRow *row) {
     rd5r_channel_values &v = row->v;
     if (!row_read_tone(w[10], &v.rx_tone)) return row_refuse("Bad receive tone.\n");
     if (!row_read_tone(w[11], &v.tx_tone)) return row_refuse("Bad transmit tone.\n");
-    if (strcmp(w[12], "12.5") == 0)
-        v.bandwidth_25 = 0;
-    else if (strcmp(w[12], "25") == 0)
-        v.bandwidth_25 = 1;
-    else
+    if (!read_column_code(rd5r_bandwidth_codes, w[12], CODE_ANALOG, &v.bandwidth_25))
         return row_refuse("Bad width.\n");
     return true;
 }
 
-int parse_channel(const rd5r_family &f, RadioDriver *radio, int first_row, const char *line,
+int parse_channel(const rd5r_family &f, RadioDriver *, int first_row, const char *line,
                   bool digital) {
     Words w(line);
     if (w.count() < 13) return 0;
@@ -176,10 +162,9 @@ int parse_contact(const rd5r_family &f, int first_row, const char *line) {
     int n;
     if (!row_read_number(w[0], 1, f.contact_count, &n)) return row_refuse("Bad contact number.\n");
     if (first_row) rd5r_erase_contacts(f);
-    static constexpr unsigned call_types[] = {rd5r_contact::TYPE_GROUP, rd5r_contact::TYPE_PRIVATE,
-                                              rd5r_contact::TYPE_ALL};
     ContactColumns col;
-    if (!row_read_contact_columns(w[2], w[3], w[4], call_types, &col)) return 0;
+    if (!row_read_contact_columns(w[2], w[3], w[4], rd5r_call_codes, tone_flag_codes, &col))
+        return 0;
 
     rd5r_write_contact(f, n, col.type, col.id, col.tone);
     rd5r_contact &c = *rd5r_contact_at(f, n);

@@ -29,45 +29,6 @@ struct ChannelRow {
     uv380_channel_values v;
 };
 
-bool read_power(const uv380_family &f, const char *word, unsigned *power) {
-    bool three_levels = f.power == uv380_power_field::byte30_low_mid_high;
-    if (is_keyword(word, "High"))
-        *power = three_levels ? 3 : 1;
-    else if (three_levels && is_keyword(word, "Mid"))
-        *power = 2;
-    else if (is_keyword(word, "Low"))
-        *power = 0;
-    else
-        return false;
-    return true;
-}
-
-bool read_admit(const char *word, bool digital, unsigned *admit) {
-    if (row_none(word) || is_keyword(word, "Always"))
-        *admit = 0;
-    else if (is_keyword(word, "Free"))
-        *admit = 1;
-    else if (digital && is_keyword(word, "Color"))
-        *admit = 3;
-    else if (!digital && is_keyword(word, "Tone"))
-        *admit = 2;
-    else
-        return false;
-    return true;
-}
-
-bool read_width(const char *word, unsigned *width) {
-    if (strcmp(word, "12.5") == 0)
-        *width = 0;
-    else if (strcmp(word, "20") == 0)
-        *width = 1;
-    else if (strcmp(word, "25") == 0)
-        *width = 2;
-    else
-        return false;
-    return true;
-}
-
 bool check_channel_row(const uv380_family &f, const Words &w, bool digital, ChannelRow *row) {
     if (!row_read_number(w[0], 1, f.channel_count, &row->number))
         return row_refuse("Bad channel number.\n");
@@ -77,7 +38,8 @@ bool check_channel_row(const uv380_family &f, const Words &w, bool digital, Chan
         return row_refuse("Bad receive frequency.\n");
     if (!row_read_transmit_mhz(w[3], row->rx_mhz, &row->tx_mhz) || !in_dmr_bands(row->tx_mhz))
         return row_refuse("Bad transmit frequency.\n");
-    if (!read_power(f, w[4], &v.power)) return row_refuse("Bad power level.\n");
+    if (!read_column_code(uv380_power_table(f), w[4], CODE_ANY_ROW, &v.power))
+        return row_refuse("Bad power level.\n");
     if (!row_read_reference(w[5], UV380_SCANLIST_COUNT, &v.scan_list))
         return row_refuse("Bad scanlist.\n");
     bool level = f.squelch == uv380_squelch_field::byte15_level;
@@ -85,7 +47,8 @@ bool check_channel_row(const uv380_family &f, const Words &w, bool digital, Chan
         return row_refuse("Bad squelch level.\n");
     if (!row_read_timeout(w[6], &v.timeout)) return row_refuse("Bad timeout timer.\n");
     if (!row_read_flag(w[7], &v.rx_only)) return row_refuse("Bad receive only flag.\n");
-    if (!read_admit(w[8], digital, &v.admit)) return row_refuse("Bad admit criteria.\n");
+    if (!read_column_code(uv380_admit_codes, w[8], code_row(digital), &v.admit))
+        return row_refuse("Bad admit criteria.\n");
 
     if (digital) {
         if (!row_read_number(w[9], 0, 15, &v.color_code)) return row_refuse("Bad color code.\n");
@@ -97,14 +60,15 @@ bool check_channel_row(const uv380_family &f, const Words &w, bool digital, Chan
     } else {
         if (!row_read_tone(w[10], &v.rx_tone)) return row_refuse("Bad receive tone.\n");
         if (!row_read_tone(w[11], &v.tx_tone)) return row_refuse("Bad transmit tone.\n");
-        if (!read_width(w[12], &v.width)) return row_refuse("Bad width.\n");
+        if (!read_column_code(uv380_bandwidth_codes, w[12], CODE_ANALOG, &v.width))
+            return row_refuse("Bad width.\n");
     }
     v.rx_freq = mhz_to_bcd(row->rx_mhz);
     v.tx_freq = mhz_to_bcd(row->tx_mhz);
     return true;
 }
 
-int parse_channel(const uv380_family &f, RadioDriver *radio, int first_row, const char *line,
+int parse_channel(const uv380_family &f, RadioDriver *, int first_row, const char *line,
                   bool digital) {
     Words w(line);
     if (w.count() < 13) return 0;
@@ -209,10 +173,9 @@ int parse_contact(const uv380_family &f, int first_row, const char *line) {
     if (!row_read_number(w[0], 1, f.contact_count, &n)) return row_refuse("Bad contact number.\n");
     if (first_row) uv380_erase_contacts(f);
 
-    static constexpr unsigned call_types[] = {uv380_contact::TYPE_GROUP,
-                                              uv380_contact::TYPE_PRIVATE, uv380_contact::TYPE_ALL};
     ContactColumns col;
-    if (!row_read_contact_columns(w[2], w[3], w[4], call_types, &col)) return 0;
+    if (!row_read_contact_columns(w[2], w[3], w[4], uv380_call_codes, tone_flag_codes, &col))
+        return 0;
 
     uv380_contact &c = *uv380_contact_at(f, n);
     c.call_id.set(col.id);
@@ -285,7 +248,7 @@ void uv380_write_channel(const uv380_family &f, uv380_channel &ch, const uv380_c
         ch.set_power_high(v.power);
     ch.set_rx_only(v.rx_only);
     ch.set_admit_criteria(v.admit);
-    ch.set_tot(static_cast<unsigned>(v.timeout / 15));
+    ch.set_tot(uv380_timeout.steps(v.timeout));
     ch.scan_list_index.set(static_cast<uint8_t>(v.scan_list));
     ch.rx_freq.set(v.rx_freq);
     ch.tx_freq.set(v.tx_freq);

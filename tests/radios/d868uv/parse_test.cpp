@@ -57,6 +57,7 @@ TEST_F(D868uvParse, RowsRefusedWithTheirMessage) {
         {'D', "1 a 439.0 +0 High - - x - 1 1 - -", "Bad receive only flag.\n"},
         {'D', "1 a 439.0 +0 High - - - Tone 1 1 - -", "Bad admit criteria.\n"},
         {'D', "1 a 439.0 +0 High - - - - 16 1 - -", "Bad color code.\n"},
+        {'D', "1 a 439.0 +0 High - - - - -1 1 - -", "Bad color code.\n"},
         {'D', "1 a 439.0 +0 High - - - - 1 3 - -", "Bad timeslot.\n"},
         {'D', "1 a 439.0 +0 High - - - - 1 1 251 -", "Bad receive grouplist.\n"},
         {'D', "1 a 439.0 +0 High - - - - 1 1 - 10001", "Bad transmit contact.\n"},
