@@ -156,7 +156,7 @@ void make_full_radio() {
     for (int z = 0; z < D868UV_ZONE_COUNT; z++) {
         d868uv_zone_bitmap_at()->set(z);
         snprintf(name, sizeof name, "Zone %d", z + 1);
-        store_ascii_name(d868uv_zone_name_at(z)->name.b, name, 16, 0);
+        store_8bit_name(d868uv_zone_name_at(z)->name.b, name, 16, 0);
         for (int k = 0; k < 16; k++)
             d868uv_zone_add_channel(z, (z * 16 + k) % D868UV_CHANNEL_COUNT);
     }

@@ -214,7 +214,7 @@ unsigned print_utf16_name(FILE *out, const uint8_t *field, int n, int padded) {
     return loss;
 }
 
-unsigned print_ascii_name(FILE *out, const uint8_t *field, int n, int padded) {
+unsigned print_8bit_name(FILE *out, const uint8_t *field, int n, int padded) {
     if (n <= 0) return 0;
     FieldText text(out);
     if (field[0] == 0 || field[0] == 0xff) {
@@ -366,11 +366,11 @@ void store_ascii(uint8_t *field, const char *text, int n, uint8_t fill, bool upp
 
 }  // namespace
 
-void store_ascii_name(uint8_t *field, const char *text, int n, uint8_t fill) {
+void store_8bit_name(uint8_t *field, const char *text, int n, uint8_t fill) {
     store_ascii(field, text, n, fill, false);
 }
 
-void store_ascii_upper(uint8_t *field, const char *text, int n, uint8_t fill) {
+void store_8bit_upper(uint8_t *field, const char *text, int n, uint8_t fill) {
     store_ascii(field, text, n, fill, true);
 }
 

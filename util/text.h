@@ -45,7 +45,7 @@ enum TextLoss : unsigned {
 // never reach a terminal; the result tells what the script cannot carry (TextLoss bits), for a
 // printer to pass to warn_text_loss().
 unsigned print_utf16_name(FILE *out, const uint8_t *field, int n, int padded);
-unsigned print_ascii_name(FILE *out, const uint8_t *field, int n, int padded);
+unsigned print_8bit_name(FILE *out, const uint8_t *field, int n, int padded);
 // Either of the two, for code that prints the names of any family.
 using NamePrinter = unsigned (*)(FILE *out, const uint8_t *field, int n, int padded);
 
@@ -62,8 +62,8 @@ void warn_text_loss(unsigned loss, const char *entry, int number);
 // character is not cut in two at the end of the field; text that is not UTF-8 (another 8-bit
 // character set) is stored byte for byte.
 void store_utf16_name(uint8_t *field, const char *text, int n);
-void store_ascii_name(uint8_t *field, const char *text, int n, uint8_t fill);
-void store_ascii_upper(uint8_t *field, const char *text, int n, uint8_t fill);
+void store_8bit_name(uint8_t *field, const char *text, int n, uint8_t fill);
+void store_8bit_upper(uint8_t *field, const char *text, int n, uint8_t fill);
 
 // The local time as 14 digits YYYYMMDDhhmmss and a terminating zero.
 void make_timestamp(char buffer[15]);

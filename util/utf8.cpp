@@ -28,8 +28,7 @@ void append_utf8(std::string &text, uint32_t c) {
     text.append(bytes, static_cast<size_t>(encode_utf8(c, bytes)));
 }
 
-int decode_utf8(const unsigned char *p, const unsigned char *end, uint32_t *cp,
-                bool surrogates) {
+int decode_utf8(const unsigned char *p, const unsigned char *end, uint32_t *cp, bool surrogates) {
     if (p >= end) {
         *cp = 0;
         return 0;

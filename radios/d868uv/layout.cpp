@@ -244,7 +244,7 @@ void d868uv_setup_channel(const RadioDriver *radio, int n, const d868uv_channel_
     d868uv_channel_bitmap_at()->set(n);
     d868uv_channel *ch = d868uv_channel_at(n);
     memset(ch, 0, sizeof *ch);
-    store_ascii_name(ch->name.b, c.name, sizeof ch->name, 0);
+    store_8bit_name(ch->name.b, c.name, sizeof ch->name, 0);
     ch->rx_frequency.set(mhz_to_bcd(c.rx_mhz));
     if (c.tx_mhz > c.rx_mhz) {
         ch->set_offset_direction(d868uv_channel::OFFSET_PLUS);
@@ -300,7 +300,7 @@ void contacts_index_insert(uint32_t c) {
 void d868uv_build_contact(int c, const char *name, int call_type, uint32_t call_id, int alert) {
     d868uv_contact *ct = d868uv_contact_at(c);
     memset(ct, 0, sizeof *ct);
-    store_ascii_name(ct->name.b, name, sizeof ct->name, 0);
+    store_8bit_name(ct->name.b, name, sizeof ct->name, 0);
     d868uv_number_to_bcd_be(ct->call_id, call_id);
     ct->call_type = static_cast<uint8_t>(call_type);
     ct->call_alert = static_cast<uint8_t>(alert);
@@ -326,7 +326,7 @@ void d868uv_setup_scanlist(int s, const char *name, uint16_t priority_1, uint16_
     d868uv_scanlist *sl = d868uv_scanlist_at(s);
     memset(sl, 0, sizeof *sl);
     memset(sl->channels.bytes(), 0xFF, sizeof sl->channels);
-    store_ascii_name(sl->name.b, name, sizeof sl->name, 0);
+    store_8bit_name(sl->name.b, name, sizeof sl->name, 0);
     sl->priority_channel_1.set(priority_1);
     sl->priority_channel_2.set(priority_2);
     sl->tx_designation = tx_designation;
@@ -341,6 +341,6 @@ void d868uv_setup_scanlist(int s, const char *name, uint16_t priority_1, uint16_
 
 void d868uv_setup_grouplist(int g, const char *name) {
     d868uv_grouplist *gl = d868uv_grouplist_at(g);
-    store_ascii_name(gl->name.b, name, sizeof gl->name, 0);
+    store_8bit_name(gl->name.b, name, sizeof gl->name, 0);
     memset(gl->reserved_291, 0, sizeof gl->reserved_291);
 }

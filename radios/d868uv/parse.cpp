@@ -133,7 +133,7 @@ int parse_zone(int first_row, const Words &w) {
     if (first_row) d868uv_erase_zones();
     int z = number - 1;
     d868uv_zone_bitmap_at()->set(z);
-    store_ascii_name(d868uv_zone_name_at(z)->name.b, w[1], sizeof d868uv_zone_name_at(z)->name, 0);
+    store_8bit_name(d868uv_zone_name_at(z)->name.b, w[1], sizeof d868uv_zone_name_at(z)->name, 0);
     static constexpr ListMessages messages = {
         "Zone %d: wrong channel list '%s'.\n",
         "Zone %d: wrong channel number %d.\n",
@@ -210,7 +210,7 @@ int parse_message(int first_row, const char *line) {
     const char *text = row_message_text(line, D868UV_MESSAGE_COUNT, &number);
     if (!text) return row_refuse("Bad message number.\n");
     if (first_row) d868uv_erase_messages();
-    store_ascii_name(d868uv_message_at(number - 1)->text.b, text, D868UV_MESSAGE_TEXT_SIZE, 0);
+    store_8bit_name(d868uv_message_at(number - 1)->text.b, text, D868UV_MESSAGE_TEXT_SIZE, 0);
     return 1;
 }
 
@@ -256,7 +256,7 @@ void d868uv_parse_parameter(RadioDriver *, const char *param, const char *value)
     if (script_common_parameter(param, value)) return;
     d868uv_radio_id *id = d868uv_radio_id_at();
     if (is_keyword(param, "Name")) {
-        store_ascii_name(id->name.b, value, sizeof id->name, 0);
+        store_8bit_name(id->name.b, value, sizeof id->name, 0);
         return;
     }
     if (is_keyword(param, "ID")) {
@@ -267,12 +267,12 @@ void d868uv_parse_parameter(RadioDriver *, const char *param, const char *value)
     }
     d868uv_settings *s = d868uv_settings_at();
     if (is_keyword(param, "Intro Line 1")) {
-        store_ascii_upper(s->intro_line_1.b, value, D868UV_INTRO_LINE_SIZE, 0);
+        store_8bit_upper(s->intro_line_1.b, value, D868UV_INTRO_LINE_SIZE, 0);
         s->intro_flag = 1;
         return;
     }
     if (is_keyword(param, "Intro Line 2")) {
-        store_ascii_upper(s->intro_line_2.b, value, D868UV_INTRO_LINE_SIZE, 0);
+        store_8bit_upper(s->intro_line_2.b, value, D868UV_INTRO_LINE_SIZE, 0);
         s->intro_flag = 1;
         return;
     }

@@ -58,7 +58,7 @@ void transmit_column(char (&text)[32], const d868uv_channel *ch) {
 unsigned print_channel_common(const RadioDriver *radio, FILE *out, int n,
                               const d868uv_channel *ch) {
     print_row_number(out, n + 1);
-    unsigned loss = print_ascii_name(out, ch->name.b, sizeof ch->name, 1);
+    unsigned loss = print_8bit_name(out, ch->name.b, sizeof ch->name, 1);
     fputc(' ', out);
     print_rx_frequency(out, ch->rx_frequency);
     char transmit[32];
@@ -87,7 +87,7 @@ void print_digital_channel(const RadioDriver *radio, FILE *out, int n, const d86
         fputs("-\n", out);
     } else if (const d868uv_contact *ct = d868uv_get_contact(contact)) {
         fprintf(out, "%-4d # ", contact + 1);
-        print_ascii_name(out, ct->name.b, sizeof ct->name, 0);
+        print_8bit_name(out, ct->name.b, sizeof ct->name, 0);
         fputc('\n', out);
     } else {
         fprintf(out, "%-4d\n", contact + 1);
@@ -232,7 +232,7 @@ void print_runs(FILE *out, const T *sorted, int count, T empty) {
 
 // "Name: value" with the text, or "-" when there is none.
 void print_parameter_text(FILE *out, const char *name, const uint8_t *text, int size) {
-    print_text_parameter(out, name, print_ascii_name, text, size, d868uv_text_present(text));
+    print_text_parameter(out, name, print_8bit_name, text, size, d868uv_text_present(text));
 }
 
 void print_grouplist_members(FILE *out, const d868uv_grouplist *gl) {
@@ -317,7 +317,7 @@ void print_zones(FILE *out, int verbose) {
     for (int z = 0; z < D868UV_ZONE_COUNT; z++) {
         if (!d868uv_zone_in_use(z)) continue;
         print_row_number(out, z + 1);
-        unsigned loss = print_ascii_name(out, d868uv_zone_name_at(z)->name.b, 16, 1);
+        unsigned loss = print_8bit_name(out, d868uv_zone_name_at(z)->name.b, 16, 1);
         fputc(' ', out);
         print_channel_slots(out, d868uv_zone_list_at(z)->channels);
         fputc('\n', out);
@@ -334,7 +334,7 @@ void print_scanlists(FILE *out, int verbose) {
         const d868uv_scanlist *sl = d868uv_get_scanlist(s);
         if (!sl) continue;
         print_row_number(out, s + 1);
-        unsigned loss = print_ascii_name(out, sl->name.b, sizeof sl->name, 1);
+        unsigned loss = print_8bit_name(out, sl->name.b, sizeof sl->name, 1);
         // A priority channel counts only when its bit in priority_select is set.
         uint16_t p1 = sl->priority_1_on() ? sl->priority_channel_1.get() : D868UV_NONE_16;
         uint16_t p2 = sl->priority_2_on() ? sl->priority_channel_2.get() : D868UV_NONE_16;
@@ -355,7 +355,7 @@ void print_contacts(FILE *out, int verbose) {
         const d868uv_contact *ct = d868uv_get_contact(c);
         if (!ct) continue;
         print_row_number(out, c + 1);
-        unsigned loss = print_ascii_name(out, ct->name.b, sizeof ct->name, 1);
+        unsigned loss = print_8bit_name(out, ct->name.b, sizeof ct->name, 1);
         fprintf(out, " %-7s %-8d %s\n", column_word(d868uv_call_codes, ct->call_type & 3u),
                 static_cast<int>(d868uv_bcd_be_to_number(ct->call_id)),
                 column_word(d868uv_alert_codes, ct->call_alert & 3u));
@@ -373,7 +373,7 @@ void print_grouplists(FILE *out, int verbose) {
         if (!d868uv_grouplist_present(g)) continue;
         const d868uv_grouplist *gl = d868uv_grouplist_at(g);
         print_row_number(out, g + 1);
-        unsigned loss = print_ascii_name(out, gl->name.b, sizeof gl->name, 1);
+        unsigned loss = print_8bit_name(out, gl->name.b, sizeof gl->name, 1);
         fputc(' ', out);
         print_grouplist_members(out, gl);
         fputc('\n', out);
@@ -390,7 +390,7 @@ void print_messages(FILE *out, int verbose) {
         if (!d868uv_message_present(m)) continue;
         print_row_number(out, m + 1);
         unsigned loss =
-            print_ascii_name(out, d868uv_message_at(m)->text.b, D868UV_MESSAGE_TEXT_SIZE, 0);
+            print_8bit_name(out, d868uv_message_at(m)->text.b, D868UV_MESSAGE_TEXT_SIZE, 0);
         fputc('\n', out);
         warn_text_loss(loss, "Message", m + 1);
     }

@@ -11,7 +11,7 @@ namespace {
 // "Channel %d '<name>': <what> %d not found."
 void channel_problem(VerifyReport &report, int n, const d868uv_channel *ch, const char *what,
                      int number) {
-    report.broken("Channel %d", n + 1, print_ascii_name, ch->name.b, sizeof ch->name, what, number);
+    report.broken("Channel %d", n + 1, print_8bit_name, ch->name.b, sizeof ch->name, what, number);
 }
 
 }  // namespace
@@ -41,7 +41,7 @@ int d868uv_verify_config(RadioDriver *radio) {
         for (int i = 0; i < D868UV_ZONE_SLOTS; i++) {
             uint16_t n = zl->channels.get(i);
             if (n == D868UV_NONE_16 || d868uv_get_channel(n)) continue;
-            report.broken("Zone %da", z + 1, print_ascii_name, d868uv_zone_name_at(z)->name.b, 16,
+            report.broken("Zone %da", z + 1, print_8bit_name, d868uv_zone_name_at(z)->name.b, 16,
                           "channel", n + 1);
         }
     }
@@ -53,7 +53,7 @@ int d868uv_verify_config(RadioDriver *radio) {
         for (int i = 0; i < D868UV_SCANLIST_SLOTS; i++) {
             uint16_t n = sl->channels.get(i);
             if (n == D868UV_NONE_16 || d868uv_get_channel(n)) continue;
-            report.broken("Scanlist %d", s + 1, print_ascii_name, sl->name.b, sizeof sl->name,
+            report.broken("Scanlist %d", s + 1, print_8bit_name, sl->name.b, sizeof sl->name,
                           "channel", n + 1);
         }
     }
@@ -67,7 +67,7 @@ int d868uv_verify_config(RadioDriver *radio) {
             if (c == D868UV_NONE_32 ||
                 (c < static_cast<uint32_t>(D868UV_CONTACT_COUNT) && d868uv_get_contact(c)))
                 continue;
-            report.broken("Grouplist %d", g + 1, print_ascii_name, gl->name.b, sizeof gl->name,
+            report.broken("Grouplist %d", g + 1, print_8bit_name, gl->name.b, sizeof gl->name,
                           "contact", static_cast<long long>(c) + 1);
         }
     }

@@ -96,7 +96,7 @@ int parse_channel(const rd5r_family &f, RadioDriver *, int first_row, const char
     }
     rd5r_write_channel(f, row.index, row.v);
     rd5r_channel &ch = *rd5r_channel_record(row.index);
-    store_ascii_name(ch.name.b, row.name, sizeof ch.name, RD5R_TEXT_FILL);
+    store_8bit_name(ch.name.b, row.name, sizeof ch.name, RD5R_TEXT_FILL);
     return 1;
 }
 
@@ -111,7 +111,7 @@ int parse_zone(int first_row, const char *line) {
     if (!row_read_number(w[0], 1, RD5R_ZONE_COUNT, &n)) return row_refuse("Bad zone number.\n");
     if (first_row) rd5r_erase_zones();
     rd5r_zone &z = *rd5r_zone_at(n);
-    store_ascii_name(z.name.b, w[1], sizeof z.name, RD5R_TEXT_FILL);
+    store_8bit_name(z.name.b, w[1], sizeof z.name, RD5R_TEXT_FILL);
     memset(z.channels.bytes(), 0, sizeof z.channels);
     rd5r_zone_bitmap_at()->set(n - 1, true);
     if (row_none(w[2])) return 1;
@@ -143,7 +143,7 @@ int parse_scanlist(const rd5r_family &f, int first_row, const char *line) {
 
     rd5r_setup_scanlist(f, n, prio1, prio2, tx);
     rd5r_scanlist &s = *rd5r_scanlist_at(f, n);
-    store_ascii_name(s.name.b, w[1], sizeof s.name, RD5R_TEXT_FILL);
+    store_8bit_name(s.name.b, w[1], sizeof s.name, RD5R_TEXT_FILL);
 
     if (row_none(w[5])) return 1;
     if (is_keyword(w[5], "Sel")) return rd5r_scanlist_append(f, n, 0);
@@ -168,7 +168,7 @@ int parse_contact(const rd5r_family &f, int first_row, const char *line) {
 
     rd5r_write_contact(f, n, col.type, col.id, col.tone);
     rd5r_contact &c = *rd5r_contact_at(f, n);
-    store_ascii_name(c.name.b, w[1], sizeof c.name, RD5R_TEXT_FILL);
+    store_8bit_name(c.name.b, w[1], sizeof c.name, RD5R_TEXT_FILL);
     return 1;
 }
 
@@ -192,7 +192,7 @@ int parse_grouplist(const rd5r_family &f, int first_row, const char *line) {
     }
     if (first_row) rd5r_erase_grouplists(f);
     rd5r_grouplist g = rd5r_grouplist_at(f, n);
-    store_ascii_name(g.name->b, w[1], sizeof *g.name, RD5R_TEXT_FILL);
+    store_8bit_name(g.name->b, w[1], sizeof *g.name, RD5R_TEXT_FILL);
     *g.count = RD5R_GROUPLIST_EMPTY;
     if (row_none(w[2])) return 1;
 
@@ -236,19 +236,18 @@ void rd5r_parse_parameter(const char *name, const char *value) {
     if (script_common_parameter(name, value)) {
         // "Radio" and the programming stamp.
     } else if (is_keyword(name, "Name")) {
-        store_ascii_name(radio_image + RD5R_RADIO_NAME, value, RD5R_RADIO_NAME_SIZE,
-                         RD5R_TEXT_FILL);
+        store_8bit_name(radio_image + RD5R_RADIO_NAME, value, RD5R_RADIO_NAME_SIZE, RD5R_TEXT_FILL);
     } else if (is_keyword(name, "ID")) {
         bcd8 *id = record_at<bcd8>(radio_image, RD5R_RADIO_ID);
         uint32_t current = id->get();
         uint32_t dmr_id = script_radio_id(value, current);
         if (dmr_id != current) id->set(dmr_id);
     } else if (is_keyword(name, "Intro Line 1")) {
-        store_ascii_name(radio_image + RD5R_INTRO_LINE1, value, RD5R_INTRO_LINE_SIZE,
-                         RD5R_TEXT_FILL);
+        store_8bit_name(radio_image + RD5R_INTRO_LINE1, value, RD5R_INTRO_LINE_SIZE,
+                        RD5R_TEXT_FILL);
     } else if (is_keyword(name, "Intro Line 2")) {
-        store_ascii_name(radio_image + RD5R_INTRO_LINE2, value, RD5R_INTRO_LINE_SIZE,
-                         RD5R_TEXT_FILL);
+        store_8bit_name(radio_image + RD5R_INTRO_LINE2, value, RD5R_INTRO_LINE_SIZE,
+                        RD5R_TEXT_FILL);
     } else {
         fatal("Unknown parameter: %s = %s\n", name, value);
     }

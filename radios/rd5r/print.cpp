@@ -17,13 +17,13 @@ std::string power_words() {
 // Returns what the script cannot carry of the name (TextLoss bits), for warn_text_loss().
 template <int N>
 unsigned print_name(FILE *out, const ascii_text<N> &name, int padded) {
-    return print_ascii_name(out, name.b, N, padded);
+    return print_8bit_name(out, name.b, N, padded);
 }
 
 // "Name: value" with the text, or "-" when it is empty, and the warning about the text.
 template <int N>
 void print_parameter_text(FILE *out, const char *name, const ascii_text<N> &text) {
-    print_text_parameter(out, name, print_ascii_name, text.b, N, rd5r_text_in_use(text));
+    print_text_parameter(out, name, print_8bit_name, text.b, N, rd5r_text_in_use(text));
 }
 
 // The columns that digital and analog rows share: number, name, frequencies, power, scan list,

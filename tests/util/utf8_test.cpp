@@ -38,8 +38,8 @@ TEST(Utf8, RefusesWhatIsNoCharacterAndTakesItsLongestStart) {
     } cases[] = {
         {"\xED\xB3\xA9", false, 1, UTF8_INVALID},  // a surrogate, unless asked for
         {"\xED\xB3\xA9", true, 3, 0xDCE9},
-        {"\xC0\xAF", false, 1, UTF8_INVALID},  // overlong
-        {"\xE2\x82", false, 2, UTF8_INVALID},  // cut short
+        {"\xC0\xAF", false, 1, UTF8_INVALID},         // overlong
+        {"\xE2\x82", false, 2, UTF8_INVALID},         // cut short
         {"\xF4\x90\x80\x80", true, 1, UTF8_INVALID},  // above U+10FFFF
         {"\x80", false, 1, UTF8_INVALID},
         {"", false, 0, 0},

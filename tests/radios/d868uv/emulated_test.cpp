@@ -159,7 +159,7 @@ class D868uvChangesEmulated : public testing::Test {
             d868uv_setup_channel(&radio_d878uv, n,
                                  d868uv_test::digital_channel(names[n], 439.0 + n, 431.4 + n));
         d868uv_zone_bitmap_at()->set(0);
-        store_ascii_name(d868uv_zone_name_at(0)->name.b, "Home", 16, 0);
+        store_8bit_name(d868uv_zone_name_at(0)->name.b, "Home", 16, 0);
         for (int n = 0; n < 3; n++) d868uv_zone_add_channel(0, n);
         d868uv_setup_contact(0, "TG91", d868uv_contact::CALL_GROUP, 91, d868uv_contact::ALERT_NONE);
         d868uv_number_to_bcd_be(d868uv_radio_id_at()->dmr_id, 2345001);

@@ -171,7 +171,7 @@ void full_image(RadioDriver *radio, const char *header, unsigned seed, int perce
 
     for (int z = 0; z < nzones; z++) {
         d868uv_zone_bitmap_at()->set(z);
-        store_ascii_name(d868uv_zone_name_at(z)->name.b, g.name(16).c_str(), 16, 0);
+        store_8bit_name(d868uv_zone_name_at(z)->name.b, g.name(16).c_str(), 16, 0);
         int count = z % 50 == 7 ? 0 : g.uniform(1, D868UV_ZONE_SLOTS);
         for (int n : g.members(part(count), 0, nchan - 1)) d868uv_zone_add_channel(z, n);
     }
@@ -209,15 +209,15 @@ void full_image(RadioDriver *radio, const char *header, unsigned seed, int perce
     }
 
     for (int m = 0; m < nmessages; m++)
-        store_ascii_name(d868uv_message_at(m)->text.b, g.text(D868UV_MESSAGE_TEXT_SIZE).c_str(),
-                         D868UV_MESSAGE_TEXT_SIZE, 0);
+        store_8bit_name(d868uv_message_at(m)->text.b, g.text(D868UV_MESSAGE_TEXT_SIZE).c_str(),
+                        D868UV_MESSAGE_TEXT_SIZE, 0);
 
     d868uv_number_to_bcd_be(d868uv_radio_id_at()->dmr_id,
                             static_cast<uint32_t>(g.uniform(1, 16777215)));
-    store_ascii_name(d868uv_radio_id_at()->name.b, g.name(16).c_str(), 16, 0);
+    store_8bit_name(d868uv_radio_id_at()->name.b, g.name(16).c_str(), 16, 0);
     d868uv_settings *s = d868uv_settings_at();
-    store_ascii_upper(s->intro_line_1.b, g.name(14, true).c_str(), D868UV_INTRO_LINE_SIZE, 0);
-    store_ascii_upper(s->intro_line_2.b, g.name(14, true).c_str(), D868UV_INTRO_LINE_SIZE, 0);
+    store_8bit_upper(s->intro_line_1.b, g.name(14, true).c_str(), D868UV_INTRO_LINE_SIZE, 0);
+    store_8bit_upper(s->intro_line_2.b, g.name(14, true).c_str(), D868UV_INTRO_LINE_SIZE, 0);
     s->intro_flag = 1;
 }
 

@@ -69,7 +69,7 @@ void make_small_image() {
                           .tx_tone = 0754 + D868UV_DCS_INVERTED + 1,
                           .bandwidth = 0});
     d868uv_zone_bitmap_at()->set(0);
-    store_ascii_name(d868uv_zone_name_at(0)->name.b, "Zone_A", 16, 0);
+    store_8bit_name(d868uv_zone_name_at(0)->name.b, "Zone_A", 16, 0);
     for (int n : {9, 0, 1}) d868uv_zone_add_channel(0, n);
     d868uv_setup_scanlist(0, "Scan", d868uv_scanlist::PRIORITY_CURRENT, D868UV_NONE_16,
                           d868uv_scanlist::TXDESIG_LAST);
@@ -81,10 +81,10 @@ void make_small_image() {
     d868uv_setup_grouplist(0, "TG");
     d868uv_grouplist_add_contact(0, 10000);
     d868uv_grouplist_add_contact(0, 1);
-    store_ascii_name(d868uv_message_at(0)->text.b, "Hello world, 73", D868UV_MESSAGE_TEXT_SIZE, 0);
+    store_8bit_name(d868uv_message_at(0)->text.b, "Hello world, 73", D868UV_MESSAGE_TEXT_SIZE, 0);
     d868uv_number_to_bcd_be(d868uv_radio_id_at()->dmr_id, 1234567);
-    store_ascii_name(d868uv_radio_id_at()->name.b, "My radio", 16, 0);
-    store_ascii_upper(d868uv_settings_at()->intro_line_1.b, "Hello", D868UV_INTRO_LINE_SIZE, 0);
+    store_8bit_name(d868uv_radio_id_at()->name.b, "My radio", 16, 0);
+    store_8bit_upper(d868uv_settings_at()->intro_line_1.b, "Hello", D868UV_INTRO_LINE_SIZE, 0);
 }
 
 TEST(D868uvPrint, SmallImageByteForByte) {

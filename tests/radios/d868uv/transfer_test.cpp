@@ -252,7 +252,7 @@ void make_downloaded_radio() {
     make_empty_image("D878UV");
     for (int n = 0; n < 3; n++) d868uv_setup_channel(&radio_d878uv, n, simple_channel());
     d868uv_zone_bitmap_at()->set(0);
-    store_ascii_name(d868uv_zone_name_at(0)->name.b, "Home", 16, 0);
+    store_8bit_name(d868uv_zone_name_at(0)->name.b, "Home", 16, 0);
     d868uv_zone_add_channel(0, 0);
     d868uv_setup_contact(0, "One", d868uv_contact::CALL_GROUP, 91, d868uv_contact::ALERT_NONE);
     d868uv_setup_contact(1, "Two", d868uv_contact::CALL_PRIVATE, 3100001,
@@ -297,7 +297,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ChangeCase{"Unchanged", [] {}, {}},
         ChangeCase{"ChannelRenamed",
-                   [] { store_ascii_name(d868uv_channel_at(1)->name.b, "Renamed", 16, 0); },
+                   [] { store_8bit_name(d868uv_channel_at(1)->name.b, "Renamed", 16, 0); },
                    {{d868uv_channel_address(1), 64}}},
         // A new record goes with its bitmap chunk, a dropped one only as its bitmap chunk.
         ChangeCase{"ChannelAdded",
@@ -322,7 +322,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {ZONE_BITMAP_CHUNK, 64}}},
         // A name is no part of the lookup table; an ID is.
         ChangeCase{"ContactRenamed",
-                   [] { store_ascii_name(d868uv_contact_at(1)->name.b, "Deux", 16, 0); },
+                   [] { store_8bit_name(d868uv_contact_at(1)->name.b, "Deux", 16, 0); },
                    {{d868uv_contact_address(0) + 64, 64}}},  // name bytes 101-116 of the contacts
         ChangeCase{"ContactNewId",
                    [] { d868uv_number_to_bcd_be(d868uv_contact_at(1)->call_id, 3100002); },
