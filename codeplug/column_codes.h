@@ -182,6 +182,20 @@ struct timeout_steps {
 // The TYT and Baofeng radios: 15 seconds a step, up to 555.
 inline constexpr timeout_steps timeout_15s = {15, 555};
 
+// A contact's call type: the words Group, Private and All, and the word a family prints for the
+// code left over; the codes are the family's.
+constexpr std::array<column_code<codeplug_call>, 4> call_type_codes(unsigned group,
+                                                                    unsigned private_call,
+                                                                    unsigned all, unsigned other,
+                                                                    const char *other_word) {
+    return {{
+        {group, "Group", codeplug_call::group},
+        {private_call, "Private", codeplug_call::private_call},
+        {all, "All", codeplug_call::all},
+        {other, other_word, codeplug_call::unknown, 0},
+    }};
+}
+
 // The receive tone flag of a TYT or Baofeng contact: "-" (or "No") off, "+" (or "Yes") on; the
 // model's ring alert.
 inline constexpr column_code<codeplug_alert> tone_flag_codes[] = {

@@ -33,12 +33,9 @@ inline constexpr column_code<int> d868uv_bandwidth_codes[] = {
     {0, "12.5", 12500},
     {1, "25", 25000},
 };
-inline constexpr column_code<codeplug_call> d868uv_call_codes[] = {
-    {d868uv_contact::CALL_PRIVATE, "Private", codeplug_call::private_call},
-    {d868uv_contact::CALL_GROUP, "Group", codeplug_call::group},
-    {d868uv_contact::CALL_ALL, "All", codeplug_call::all},
-    {3, "Unknown", codeplug_call::unknown, 0},
-};
+inline constexpr auto d868uv_call_codes =
+    call_type_codes(d868uv_contact::CALL_GROUP, d868uv_contact::CALL_PRIVATE,
+                    d868uv_contact::CALL_ALL, 3, "Unknown");
 // The incoming call alert: what the TYT and Baofeng scripts take for their receive tone flag,
 // and "Online".
 inline constexpr column_code<codeplug_alert> d868uv_alert_codes[] = {

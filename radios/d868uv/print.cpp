@@ -201,12 +201,28 @@ const char *const message_comments[] = {
     nullptr,
 };
 
-// Opens a table: the empty line, the comments when verbose, the header.
-void begin_table(FILE *out, int verbose, const char *const *comments, int count,
-                 const char *header) {
+// One table of `count` records, left out when `any` is false: the empty line, the comments when
+// verbose, the header, then a row for every record `present` tells.
+struct Table {
+    const char *const *comments;
+    int count;
+    const char *header;
+};
+template <typename Present, typename Row>
+void print_table(FILE *out, int verbose, const Table &t, bool any, Present present, Row row) {
+    if (!any) return;
     fprintf(out, "\n");
-    if (verbose) print_comment_lines(out, comments, count);
-    fprintf(out, "%s\n", header);
+    if (verbose) print_comment_lines(out, t.comments, t.count);
+    fprintf(out, "%s\n", t.header);
+    for (int i = 0; i < t.count; i++)
+        if (present(i)) row(i);
+}
+// Whether any of `count` records is present.
+template <typename Present>
+bool any_record(int count, Present present) {
+    for (int i = 0; i < count; i++)
+        if (present(i)) return true;
+    return false;
 }
 
 // 1-based numbers and ranges of sorted 0-based values, up to `count` of them.
@@ -274,28 +290,25 @@ namespace {
 
 template <bool DIGITAL>
 void print_channels(const RadioDriver *radio, FILE *out, int verbose) {
-    bool any = false;
-    for (int n = 0; n < D868UV_CHANNEL_COUNT && !any; n++) {
+    static constexpr Table digital = {
+        digital_comments, D868UV_CHANNEL_COUNT,
+        "Digital Name             Receive   Transmit Power Scan TOT RO Admit  Color Slot RxGL "
+        "TxContact"};
+    static constexpr Table analog = {
+        analog_comments, D868UV_CHANNEL_COUNT,
+        "Analog  Name             Receive   Transmit Power Scan TOT RO Admit  Squelch RxTone "
+        "TxTone Width"};
+    auto present = [](int n) {
         const d868uv_channel *ch = d868uv_get_channel(n);
-        any = ch && ch->is_digital() == DIGITAL;
-    }
-    if (!any) return;
-    if (DIGITAL)
-        begin_table(out, verbose, digital_comments, D868UV_CHANNEL_COUNT,
-                    "Digital Name             Receive   Transmit Power Scan TOT RO Admit  Color "
-                    "Slot RxGL TxContact");
-    else
-        begin_table(out, verbose, analog_comments, D868UV_CHANNEL_COUNT,
-                    "Analog  Name             Receive   Transmit Power Scan TOT RO Admit  Squelch "
-                    "RxTone TxTone Width");
-    for (int n = 0; n < D868UV_CHANNEL_COUNT; n++) {
-        const d868uv_channel *ch = d868uv_get_channel(n);
-        if (!ch || ch->is_digital() != DIGITAL) continue;
-        if (DIGITAL)
-            print_digital_channel(radio, out, n, ch);
-        else
-            print_analog_channel(radio, out, n, ch);
-    }
+        return ch && ch->is_digital() == DIGITAL;
+    };
+    print_table(out, verbose, DIGITAL ? digital : analog, any_record(D868UV_CHANNEL_COUNT, present),
+                present, [&](int n) {
+                    if (DIGITAL)
+                        print_digital_channel(radio, out, n, d868uv_get_channel(n));
+                    else
+                        print_analog_channel(radio, out, n, d868uv_get_channel(n));
+                });
 }
 
 // A list column of 0-based channel indices: "-" when the first slot is empty.
@@ -310,90 +323,98 @@ void print_channel_slots(FILE *out, const le16_array<N> &slots) {
     d868uv_print_channel_list(out, list, N);
 }
 
+void print_zone(FILE *out, int z) {
+    print_row_number(out, z + 1);
+    unsigned loss = print_8bit_name(out, d868uv_zone_name_at(z)->name.b, 16, 1);
+    fputc(' ', out);
+    print_channel_slots(out, d868uv_zone_list_at(z)->channels);
+    fputc('\n', out);
+    warn_text_loss(loss, "Zone", z + 1);
+}
+
+void print_scanlist(FILE *out, int s) {
+    const d868uv_scanlist *sl = d868uv_get_scanlist(s);
+    print_row_number(out, s + 1);
+    unsigned loss = print_8bit_name(out, sl->name.b, sizeof sl->name, 1);
+    // A priority channel counts only when its bit in priority_select is set.
+    const ChannelRefCode &code = d868uv_priority_code;
+    uint16_t p1 = sl->priority_1_on() ? sl->priority_channel_1.get() : D868UV_NONE_16;
+    uint16_t p2 = sl->priority_2_on() ? sl->priority_channel_2.get() : D868UV_NONE_16;
+    print_channel_ref(out, p1, code, " -    ", " Curr ", " %-4d ");
+    print_channel_ref(out, p2, code, "-    ", "Curr ", "%-4d ");
+    fprintf(out, "%-5s", column_word(d868uv_tx_channel_codes, sl->tx_designation));
+    print_channel_slots(out, sl->channels);
+    fputc('\n', out);
+    warn_text_loss(loss, "Scanlist", s + 1);
+}
+
+void print_contact(FILE *out, int c) {
+    const d868uv_contact *ct = d868uv_get_contact(c);
+    print_row_number(out, c + 1);
+    unsigned loss = print_8bit_name(out, ct->name.b, sizeof ct->name, 1);
+    fprintf(out, " %-7s %-8d %s\n", column_word(d868uv_call_codes, ct->call_type & 3u),
+            static_cast<int>(d868uv_bcd_be_to_number(ct->call_id)),
+            column_word(d868uv_alert_codes, ct->call_alert & 3u));
+    warn_text_loss(loss, "Contact", c + 1);
+}
+
+void print_grouplist(FILE *out, int g) {
+    const d868uv_grouplist *gl = d868uv_grouplist_at(g);
+    print_row_number(out, g + 1);
+    unsigned loss = print_8bit_name(out, gl->name.b, sizeof gl->name, 1);
+    fputc(' ', out);
+    print_grouplist_members(out, gl);
+    fputc('\n', out);
+    warn_text_loss(loss, "Grouplist", g + 1);
+}
+
+void print_message(FILE *out, int m) {
+    print_row_number(out, m + 1);
+    unsigned loss = print_8bit_name(out, d868uv_message_at(m)->text.b, D868UV_MESSAGE_TEXT_SIZE, 0);
+    fputc('\n', out);
+    warn_text_loss(loss, "Message", m + 1);
+}
+
+// Zones, scan lists and contacts are in the script when their bitmaps say any is in use.
 void print_zones(FILE *out, int verbose) {
-    if (!any_byte_not(d868uv_zone_bitmap_at()->bytes, 0)) return;
-    begin_table(out, verbose, zone_table_comment, D868UV_ZONE_COUNT,
-                "Zone    Name             Channels");
-    for (int z = 0; z < D868UV_ZONE_COUNT; z++) {
-        if (!d868uv_zone_in_use(z)) continue;
-        print_row_number(out, z + 1);
-        unsigned loss = print_8bit_name(out, d868uv_zone_name_at(z)->name.b, 16, 1);
-        fputc(' ', out);
-        print_channel_slots(out, d868uv_zone_list_at(z)->channels);
-        fputc('\n', out);
-        warn_text_loss(loss, "Zone", z + 1);
-    }
+    print_table(out, verbose,
+                {zone_table_comment, D868UV_ZONE_COUNT, "Zone    Name             Channels"},
+                any_byte_not(d868uv_zone_bitmap_at()->bytes, 0), d868uv_zone_in_use,
+                [out](int z) { print_zone(out, z); });
 }
 
 void print_scanlists(FILE *out, int verbose) {
-    if (!any_byte_not(d868uv_scanlist_bitmap_at()->bytes, 0)) return;
-    begin_table(out, verbose, scanlist_comments, D868UV_SCANLIST_COUNT,
-                "Scanlist Name            PCh1 PCh2 TxCh Channels");
-    const ChannelRefCode &code = d868uv_priority_code;
-    for (int s = 0; s < D868UV_SCANLIST_COUNT; s++) {
-        const d868uv_scanlist *sl = d868uv_get_scanlist(s);
-        if (!sl) continue;
-        print_row_number(out, s + 1);
-        unsigned loss = print_8bit_name(out, sl->name.b, sizeof sl->name, 1);
-        // A priority channel counts only when its bit in priority_select is set.
-        uint16_t p1 = sl->priority_1_on() ? sl->priority_channel_1.get() : D868UV_NONE_16;
-        uint16_t p2 = sl->priority_2_on() ? sl->priority_channel_2.get() : D868UV_NONE_16;
-        print_channel_ref(out, p1, code, " -    ", " Curr ", " %-4d ");
-        print_channel_ref(out, p2, code, "-    ", "Curr ", "%-4d ");
-        fprintf(out, "%-5s", column_word(d868uv_tx_channel_codes, sl->tx_designation));
-        print_channel_slots(out, sl->channels);
-        fputc('\n', out);
-        warn_text_loss(loss, "Scanlist", s + 1);
-    }
+    print_table(
+        out, verbose,
+        {scanlist_comments, D868UV_SCANLIST_COUNT,
+         "Scanlist Name            PCh1 PCh2 TxCh Channels"},
+        any_byte_not(d868uv_scanlist_bitmap_at()->bytes, 0),
+        [](int s) { return d868uv_get_scanlist(s) != nullptr; },
+        [out](int s) { print_scanlist(out, s); });
 }
 
 void print_contacts(FILE *out, int verbose) {
-    if (!any_byte_not(d868uv_contact_bitmap_at()->bytes, 0xFF)) return;
-    begin_table(out, verbose, contact_comments, D868UV_CONTACT_COUNT,
-                "Contact Name             Type    ID       RxTone");
-    for (int c = 0; c < D868UV_CONTACT_COUNT; c++) {
-        const d868uv_contact *ct = d868uv_get_contact(c);
-        if (!ct) continue;
-        print_row_number(out, c + 1);
-        unsigned loss = print_8bit_name(out, ct->name.b, sizeof ct->name, 1);
-        fprintf(out, " %-7s %-8d %s\n", column_word(d868uv_call_codes, ct->call_type & 3u),
-                static_cast<int>(d868uv_bcd_be_to_number(ct->call_id)),
-                column_word(d868uv_alert_codes, ct->call_alert & 3u));
-        warn_text_loss(loss, "Contact", c + 1);
-    }
+    print_table(
+        out, verbose,
+        {contact_comments, D868UV_CONTACT_COUNT,
+         "Contact Name             Type    ID       RxTone"},
+        any_byte_not(d868uv_contact_bitmap_at()->bytes, 0xFF),
+        [](int c) { return d868uv_get_contact(c) != nullptr; },
+        [out](int c) { print_contact(out, c); });
 }
 
 void print_grouplists(FILE *out, int verbose) {
-    bool any = false;
-    for (int g = 0; g < D868UV_GROUPLIST_COUNT && !any; g++) any = d868uv_grouplist_present(g);
-    if (!any) return;
-    begin_table(out, verbose, grouplist_comments, D868UV_GROUPLIST_COUNT,
-                "Grouplist Name                              Contacts");
-    for (int g = 0; g < D868UV_GROUPLIST_COUNT; g++) {
-        if (!d868uv_grouplist_present(g)) continue;
-        const d868uv_grouplist *gl = d868uv_grouplist_at(g);
-        print_row_number(out, g + 1);
-        unsigned loss = print_8bit_name(out, gl->name.b, sizeof gl->name, 1);
-        fputc(' ', out);
-        print_grouplist_members(out, gl);
-        fputc('\n', out);
-        warn_text_loss(loss, "Grouplist", g + 1);
-    }
+    print_table(out, verbose,
+                {grouplist_comments, D868UV_GROUPLIST_COUNT,
+                 "Grouplist Name                              Contacts"},
+                any_record(D868UV_GROUPLIST_COUNT, d868uv_grouplist_present),
+                d868uv_grouplist_present, [out](int g) { print_grouplist(out, g); });
 }
 
 void print_messages(FILE *out, int verbose) {
-    bool any = false;
-    for (int m = 0; m < D868UV_MESSAGE_COUNT && !any; m++) any = d868uv_message_present(m);
-    if (!any) return;
-    begin_table(out, verbose, message_comments, D868UV_MESSAGE_COUNT, "Message Text");
-    for (int m = 0; m < D868UV_MESSAGE_COUNT; m++) {
-        if (!d868uv_message_present(m)) continue;
-        print_row_number(out, m + 1);
-        unsigned loss =
-            print_8bit_name(out, d868uv_message_at(m)->text.b, D868UV_MESSAGE_TEXT_SIZE, 0);
-        fputc('\n', out);
-        warn_text_loss(loss, "Message", m + 1);
-    }
+    print_table(out, verbose, {message_comments, D868UV_MESSAGE_COUNT, "Message Text"},
+                any_record(D868UV_MESSAGE_COUNT, d868uv_message_present), d868uv_message_present,
+                [out](int m) { print_message(out, m); });
 }
 
 // The radio's DMR ID and name, and the intro lines.

@@ -49,12 +49,8 @@ inline constexpr column_code<int> rd5r_bandwidth_codes[] = {
 // An RD-5R squelch level of 10 or more shows (and converts) as the radio's default, 5.
 inline constexpr squelch_levels rd5r_squelch_levels = {9, 5};
 inline constexpr timeout_steps rd5r_timeout = timeout_15s;
-inline constexpr column_code<codeplug_call> rd5r_call_codes[] = {
-    {rd5r_contact::TYPE_GROUP, "Group", codeplug_call::group},
-    {rd5r_contact::TYPE_PRIVATE, "Private", codeplug_call::private_call},
-    {rd5r_contact::TYPE_ALL, "All", codeplug_call::all},
-    {3, "???", codeplug_call::unknown, 0},
-};
+inline constexpr auto rd5r_call_codes = call_type_codes(
+    rd5r_contact::TYPE_GROUP, rd5r_contact::TYPE_PRIVATE, rd5r_contact::TYPE_ALL, 3, "???");
 
 // Parser and verifier.
 void rd5r_parse_parameter(const char *name, const char *value);

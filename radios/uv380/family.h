@@ -62,12 +62,8 @@ inline constexpr column_code<int> uv380_bandwidth_codes[] = {
 // A squelch level above 9 shows as 1, what the radio gives a new channel.
 inline constexpr squelch_levels uv380_squelch_levels = {9, 1};
 inline constexpr timeout_steps uv380_timeout = timeout_15s;
-inline constexpr column_code<codeplug_call> uv380_call_codes[] = {
-    {uv380_contact::TYPE_GROUP, "Group", codeplug_call::group},
-    {uv380_contact::TYPE_PRIVATE, "Private", codeplug_call::private_call},
-    {uv380_contact::TYPE_ALL, "All", codeplug_call::all},
-    {0, "-", codeplug_call::unknown, 0},
-};
+inline constexpr auto uv380_call_codes = call_type_codes(
+    uv380_contact::TYPE_GROUP, uv380_contact::TYPE_PRIVATE, uv380_contact::TYPE_ALL, 0, "-");
 
 // Parser and verifier.
 void uv380_parse_parameter(const uv380_family &f, RadioDriver *radio, const char *name,
