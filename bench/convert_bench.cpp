@@ -34,7 +34,10 @@ Family &family(RadioDriver *radio) {
     static Family families[] = {
         {&radio_md_uv380, 0xD0000, [] { uv380_test::full_image(uv380_params); }, {}},
         {&radio_md380, 0x40000, [] { uv380_test::full_image(md380_params); }, {}},
-        {&radio_d868uv, MEMSZ, [] { d868uv_test::full_image(&radio_d868uv, "D868UVE", 1); }, {}},
+        {&radio_d868uv,
+         D868UV_IMAGE_SIZE,
+         [] { d868uv_test::full_image(&radio_d868uv, "D868UVE", 1); },
+         {}},
         {&radio_rd5r, RD5R_IMAGE_SIZE, [] { rd5r_test::full_image(rd5r_params); }, {}},
         {&radio_gd77, RD5R_IMAGE_SIZE, [] { rd5r_test::full_image(gd77_params); }, {}},
     };

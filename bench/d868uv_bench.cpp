@@ -28,18 +28,18 @@ void BM_D868uvContactsDatabase(benchmark::State &state) {
     std::string csv = user_file();
     for (auto _ : state) {
         FILE *f = fmemopen(csv.data(), csv.size(), "r");
-        ContactsDb db;
+        d868uv_contacts_db db;
         FILE *saved = stderr;
         stderr = fopen("/dev/null", "w");
-        DbResult r = assemble_contacts_db(f, db);
+        d868uv_db_result r = d868uv_assemble_contacts_db(f, db);
         fclose(stderr);
         stderr = saved;
         fclose(f);
-        if (r != DbResult::ok || db.count != 160000) {
+        if (r != d868uv_db_result::ok || db.count != 160000) {
             fprintf(stderr, "result %d, %d rows\n", static_cast<int>(r), db.count);
             state.SkipWithError("not assembled");
         }
-        benchmark::DoNotOptimize(contacts_db_writes(db));
+        benchmark::DoNotOptimize(d868uv_contacts_db_writes(db));
     }
     struct rusage usage;
     getrusage(RUSAGE_SELF, &usage);

@@ -139,8 +139,8 @@ void remove_dir(const std::string &dir) {
 
 void make_sparse_radio() {
     d868uv_test::make_empty_image("D878UV");
-    setup_channel(&radio_d878uv, 0, d868uv_test::digital_channel("One", 439.0, 439.0));
-    setup_contact(0, "One", CALL_GROUP, 91, ALERT_NONE);
+    d868uv_setup_channel(&radio_d878uv, 0, d868uv_test::digital_channel("One", 439.0, 439.0));
+    d868uv_setup_contact(0, "One", d868uv_contact::CALL_GROUP, 91, d868uv_contact::ALERT_NONE);
     d868uv_test::clear_unused_chunks();
 }
 
@@ -148,25 +148,29 @@ void make_sparse_radio() {
 void make_full_radio() {
     d868uv_test::make_empty_image("D878UV");
     char name[32];
-    for (int n = 0; n < NCHAN; n++) {
+    for (int n = 0; n < D868UV_CHANNEL_COUNT; n++) {
         snprintf(name, sizeof name, "Ch %d", n + 1);
         double rx = 430.0 + (n % 800) * 0.0125;
-        setup_channel(&radio_d878uv, n, d868uv_test::digital_channel(name, rx, rx));
+        d868uv_setup_channel(&radio_d878uv, n, d868uv_test::digital_channel(name, rx, rx));
     }
-    for (int z = 0; z < NZONES; z++) {
-        zone_bitmap()->set(z);
+    for (int z = 0; z < D868UV_ZONE_COUNT; z++) {
+        d868uv_zone_bitmap_at()->set(z);
         snprintf(name, sizeof name, "Zone %d", z + 1);
-        store_ascii_name(zone_name(z)->name.b, name, 16, 0);
-        for (int k = 0; k < 16; k++) zone_add_channel(z, (z * 16 + k) % NCHAN);
+        store_8bit_name(d868uv_zone_name_at(z)->name.b, name, 16, 0);
+        for (int k = 0; k < 16; k++)
+            d868uv_zone_add_channel(z, (z * 16 + k) % D868UV_CHANNEL_COUNT);
     }
-    for (int s = 0; s < NSCANL; s++) {
+    for (int s = 0; s < D868UV_SCANLIST_COUNT; s++) {
         snprintf(name, sizeof name, "Scan %d", s + 1);
-        setup_scanlist(s, name, NONE_16, NONE_16, TXDESIG_SELECTED);
-        for (int k = 1; k <= 8; k++) scanlist_add_channel(s, (s * 8 + k) % NCHAN + 1);
+        d868uv_setup_scanlist(s, name, D868UV_NONE_16, D868UV_NONE_16,
+                              d868uv_scanlist::TXDESIG_SELECTED);
+        for (int k = 1; k <= 8; k++)
+            d868uv_scanlist_add_channel(s, (s * 8 + k) % D868UV_CHANNEL_COUNT + 1);
     }
-    for (int c = 0; c < NCONTACTS; c++) {
+    for (int c = 0; c < D868UV_CONTACT_COUNT; c++) {
         snprintf(name, sizeof name, "Contact %d", c + 1);
-        setup_contact(c, name, CALL_PRIVATE, 3100000 + static_cast<uint32_t>(c), ALERT_NONE);
+        d868uv_setup_contact(c, name, d868uv_contact::CALL_PRIVATE,
+                             3100000 + static_cast<uint32_t>(c), d868uv_contact::ALERT_NONE);
     }
 }
 
@@ -258,7 +262,7 @@ void count_system_calls(const std::vector<std::string> &emulator_args, const std
 bool d878uv_read(const char *label, void (*make)(), const std::string &emulator,
                  const std::string &program) {
     make();
-    std::string image(reinterpret_cast<const char *>(radio_image), MEMSZ);
+    std::string image(reinterpret_cast<const char *>(radio_image), D868UV_IMAGE_SIZE);
     std::string dir = make_dir();
     std::string image_path = dir + "/radio.img";
     {
@@ -317,7 +321,7 @@ bool d878uv_read(const char *label, void (*make)(), const std::string &emulator,
 // line time they take.
 bool d878uv_changes(const std::string &emulator, const std::string &program) {
     make_full_radio();
-    number_to_bcd_be(radio_id_entry()->dmr_id, 2345001);
+    d868uv_number_to_bcd_be(d868uv_radio_id_at()->dmr_id, 2345001);
     // The radio as it is after its own script was applied, with the lookup table of its
     // contacts; the script with channel 2 renamed.
     d868uv_test::apply_script(&radio_d878uv, d868uv_test::print_script(&radio_d878uv, 0));
@@ -329,12 +333,12 @@ bool d878uv_changes(const std::string &emulator, const std::string &program) {
         return false;
     }
     script.replace(at, 6, " Ch_B ");
-    std::vector<uint8_t> table = build_contact_id_table();
+    std::vector<uint8_t> table = d868uv_build_contact_id_table();
 
     std::string dir = make_dir();
     std::string image_path = dir + "/radio.img";
     std::ofstream(image_path, std::ios::binary)
-        << std::string(reinterpret_cast<const char *>(radio_image), MEMSZ);
+        << std::string(reinterpret_cast<const char *>(radio_image), D868UV_IMAGE_SIZE);
     std::ofstream(dir + "/table.bin", std::ios::binary) << std::string(table.begin(), table.end());
     std::ofstream(dir + "/club.conf") << script;
 

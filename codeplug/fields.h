@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "codeplug/column_codes.h"
 #include "codeplug/model.h"
 #include "util/bytes.h"
 
@@ -52,7 +53,7 @@ void set_channel_values(Values &v, const codeplug_channel &c, bool squelch_level
     if (squelch_level)
         v.squelch = static_cast<unsigned>(squelch.value);
     else
-        v.squelch = squelch.kind == codeplug_squelch::tight ? 0 : 1;
+        v.squelch = column_code_of(squelch_bit_codes, squelch.kind, CODE_ANY_ROW, 1);
     v.rx_tone = word_of_tone(c.rx_tone);
     v.tx_tone = word_of_tone(c.tx_tone);
 }

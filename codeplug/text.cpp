@@ -6,53 +6,16 @@
 #include "util/text.h"
 
 uint32_t next_text_character(const std::string &text, size_t &pos) {
-    const auto *p = reinterpret_cast<const unsigned char *>(text.data()) + pos;
-    const size_t left = text.size() - pos;
-    auto continuation = [&](size_t i) { return i < left && (p[i] & 0xC0) == 0x80; };
-    unsigned lead = p[0];
-    if (lead < 0x80) {
-        pos += 1;
-        return lead;
+    const auto *p = reinterpret_cast<const unsigned char *>(text.data());
+    // Surrogates included: escaped bytes, and units of a 16-bit field that are half of no pair.
+    uint32_t c;
+    int bytes = decode_utf8(p + pos, p + text.size(), &c, true);
+    if (c == UTF8_INVALID) {
+        c = escaped_byte(p[pos]);
+        bytes = 1;
     }
-    if ((lead & 0xE0) == 0xC0 && lead >= 0xC2 && continuation(1)) {
-        pos += 2;
-        return (lead & 0x1F) << 6 | (p[1] & 0x3F);
-    }
-    if ((lead & 0xF0) == 0xE0 && continuation(1) && continuation(2)) {
-        // Surrogates included: escaped bytes, and units of a 16-bit field that are half of no
-        // pair.
-        uint32_t c = (lead & 0x0F) << 12 | (p[1] & 0x3F) << 6 | (p[2] & 0x3F);
-        if (c >= 0x800) {
-            pos += 3;
-            return c;
-        }
-    } else if ((lead & 0xF8) == 0xF0 && continuation(1) && continuation(2) && continuation(3)) {
-        uint32_t c = (lead & 0x07) << 18 | (p[1] & 0x3F) << 12 | (p[2] & 0x3F) << 6 | (p[3] & 0x3F);
-        if (c >= 0x10000 && c <= 0x10FFFF) {
-            pos += 4;
-            return c;
-        }
-    }
-    pos += 1;
-    return escaped_byte(static_cast<uint8_t>(lead));
-}
-
-void append_utf8(std::string &text, uint32_t c) {
-    if (c < 0x80) {
-        text += static_cast<char>(c);
-    } else if (c < 0x800) {
-        text += static_cast<char>(0xC0 | c >> 6);
-        text += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        text += static_cast<char>(0xE0 | c >> 12);
-        text += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        text += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        text += static_cast<char>(0xF0 | c >> 18);
-        text += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-        text += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        text += static_cast<char>(0x80 | (c & 0x3F));
-    }
+    pos += static_cast<size_t>(bytes);
+    return c;
 }
 
 int text_width(uint32_t c, codeplug_text kind) {

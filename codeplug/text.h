@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "codeplug/features.h"
+#include "util/utf8.h"
 
 // The escaped byte b (0x80-0xFF) of an 8-bit field, and back.
 constexpr uint32_t escaped_byte(uint8_t b) {
@@ -36,7 +37,6 @@ constexpr bool is_surrogate(uint32_t c) {
 // starts no sequence (a model made by hand) is taken as that byte escaped, so no text is lost
 // whatever it holds. Call only while pos < text.size().
 uint32_t next_text_character(const std::string &text, size_t &pos);
-void append_utf8(std::string &text, uint32_t c);
 
 // The units (16-bit fields) or bytes (8-bit fields) character `c` takes in a field of `kind`.
 int text_width(uint32_t c, codeplug_text kind);

@@ -84,10 +84,10 @@ constexpr uint32_t D868UV_HEADER_SIZE = 64;
 void empty_d868uv_radio(const std::string &id, DeviceMemory &memory) {
     write_text(memory, d868uv_region_map[0].address, D868UV_HEADER_SIZE, id, 0);
     const Fill zeros[] = {
-        {ADDR_CHANNEL_BITMAP, CHANNEL_BITMAP_BYTES, 0},
-        {ADDR_ZONE_BITMAP, ZONE_BITMAP_BYTES, 0},
-        {ADDR_SCANLIST_BITMAP, ZONE_BITMAP_BYTES, 0},
-        {radio_id_address(0), RADIO_ID_SIZE, 0},
+        {D868UV_ADDR_CHANNEL_BITMAP, D868UV_CHANNEL_BITMAP_BYTES, 0},
+        {D868UV_ADDR_ZONE_BITMAP, D868UV_ZONE_BITMAP_BYTES, 0},
+        {D868UV_ADDR_SCANLIST_BITMAP, D868UV_ZONE_BITMAP_BYTES, 0},
+        {d868uv_radio_id_address(0), D868UV_RADIO_ID_SIZE, 0},
     };
     for (const Fill &f : zeros) memory.fill(f.addr, f.length, f.value);
 }
@@ -122,7 +122,7 @@ std::vector<MemoryWindow> image_windows(Family family) {
             return {{0, HID_IMAGE_SIZE}};
         case Family::d868uv: {
             std::vector<Window> regions;
-            for (const memory_region &r : d868uv_region_map)
+            for (const d868uv_memory_region &r : d868uv_region_map)
                 if (r.length != 0) regions.push_back({r.address, r.length});
             return regions;
         }

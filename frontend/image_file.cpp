@@ -15,6 +15,7 @@
 #include "frontend/driver.h"
 #include "frontend/registry.h"
 #include "util/error.h"
+#include "util/file.h"
 #include "util/input.h"
 
 namespace {
@@ -69,22 +70,17 @@ RadioDriver *recognise(const char *path, FILE *img, off_t size) {
 
 // The image in the family's file form, as save_image writes it.
 std::string image_file_bytes() {
-    char *data = nullptr;
     size_t size = 0;
-    FILE *mem = open_memstream(&data, &size);
+    // The buffer is the stream's until it is closed, then ours to free.
+    struct Buffer {
+        char *data = nullptr;
+        ~Buffer() { free(data); }
+    } buffer;
+    OwnedFile mem(open_memstream(&buffer.data, &size));
     if (!mem) throw std::bad_alloc();
-    try {
-        active_driver->save_image(active_driver, mem);
-    } catch (...) {
-        fclose(mem);
-        free(data);
-        throw;
-    }
-    bool ok = fclose(mem) == 0;
-    std::string bytes(data ? data : "", ok ? size : 0);
-    free(data);
-    if (!ok) throw std::bad_alloc();
-    return bytes;
+    active_driver->save_image(active_driver, mem.get());
+    if (fclose(mem.release()) != 0) throw std::bad_alloc();
+    return std::string(buffer.data ? buffer.data : "", size);
 }
 
 struct Descriptor {
@@ -208,16 +204,10 @@ bool radio_image_file_size(long size) {
 void radio_read_image(const char *path) {
     warn("Read codeplug from file '%s'.\n", path);
     off_t size = 0;
-    FILE *img = open_image_input(path, &size);
+    OwnedFile img(open_image_input(path, &size));
     if (!img) fatal_errno(path);
-    try {
-        active_driver = recognise(path, img, size);
-        active_driver->read_image(active_driver, img);
-    } catch (...) {
-        fclose(img);
-        throw;
-    }
-    fclose(img);
+    active_driver = recognise(path, img.get(), size);
+    active_driver->read_image(active_driver, img.get());
 }
 
 void radio_save_image(const char *path) {

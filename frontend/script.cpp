@@ -21,6 +21,7 @@
 #include "frontend/driver.h"
 #include "frontend/script_columns.h"
 #include "util/error.h"
+#include "util/file.h"
 #include "util/globals.h"
 #include "util/input.h"
 #include "util/interrupt.h"
@@ -47,10 +48,6 @@ constexpr TableKeyword table_keywords[] = {
     {"Digital", TABLE_DIGITAL},   {"Analog", TABLE_ANALOG},   {"Zone", TABLE_ZONE},
     {"Scanlist", TABLE_SCANLIST}, {"Contact", TABLE_CONTACT}, {"Grouplist", TABLE_GROUPLIST},
     {"Message", TABLE_MESSAGE},
-};
-
-struct FileCloser {
-    void operator()(FILE *f) const { fclose(f); }
 };
 
 // The most a script read whole into memory may hold (a conversion reads its source once, for
@@ -91,7 +88,7 @@ class ScriptLines {
 
   private:
     const char *path_;
-    std::unique_ptr<FILE, FileCloser> file_;
+    OwnedFile file_;
     std::string line_;
     int number_ = 0;
 };
@@ -215,22 +212,18 @@ int radio_display_config(int verbose) {
     static char buffer[DISPLAY_BUFFER_SIZE];
     fflush(stdout);
     int fd = dup(fileno(stdout));
-    FILE *display = fd >= 0 ? fdopen(fd, "w") : nullptr;
-    if (display && setvbuf(display, buffer, _IOFBF, sizeof buffer) != 0) {
-        fclose(display);
-        display = nullptr;
-    } else if (!display && fd >= 0) {
+    OwnedFile display(fd >= 0 ? fdopen(fd, "w") : nullptr);
+    if (display && setvbuf(display.get(), buffer, _IOFBF, sizeof buffer) != 0)
+        display.reset();
+    else if (!display && fd >= 0)
         close(fd);
-    }
     // Without a descriptor to spare, the script goes out line by line as before.
-    FILE *out = display ? display : stdout;
+    FILE *out = display ? display.get() : stdout;
+    // The usual stdout comes back before the display stream is closed.
     struct Restore {
-        FILE *line_buffered, *display;
-        ~Restore() {
-            stdout = line_buffered;
-            if (display) fclose(display);
-        }
-    } restore{stdout, display};
+        FILE *line_buffered;
+        ~Restore() { stdout = line_buffered; }
+    } restore{stdout};
     stdout = out;
 
     errno = 0;

@@ -187,7 +187,7 @@ void row_warn_mhz_cut(const char *word, double mhz) {
 bool row_read_timeout(const char *word, int *seconds) {
     long t = 0;
     if (!row_none(word) && !row_whole_decimal(word, &t)) return false;
-    if (t < 0 || t > 555 || t % 15 != 0) return false;
+    if (t < 0 || t > timeout_15s.most || t % timeout_15s.step != 0) return false;
     *seconds = static_cast<int>(t);
     return true;
 }
@@ -198,35 +198,41 @@ bool row_read_squelch(const char *word, bool level, unsigned *squelch) {
         int n;
         if (!row_read_number(word, 0, 9, &n)) return false;
         *squelch = static_cast<unsigned>(n);
-    } else if (is_keyword(word, "Normal")) {
-        *squelch = 1;
-    } else if (is_keyword(word, "Tight")) {
-        *squelch = 0;
-    } else {
+    } else if (!read_column_code(squelch_bit_codes, word, CODE_ANY_ROW, squelch)) {
         return false;
     }
     return true;
 }
 
-bool row_read_tone(const char *word, uint16_t *tone) {
-    int decimals = 0;
-    if (row_none(word)) {
-        // encode_tone's none.
-    } else if (word[0] == 'D' || word[0] == 'd') {
+bool row_tone_word(const char *word, int *decimals) {
+    *decimals = 0;
+    if (row_none(word)) return true;
+    if (word[0] == 'D' || word[0] == 'd') {
         // A DCS code is D, its octal digits and the polarity letter, nothing after it.
         size_t digits = strspn(word + 1, "0123456789");
-        if (digits == 0 || strlen(word + 1 + digits) != 1) return false;
-    } else if (!is_decimal_fraction(word, &decimals) || word[0] == '.') {
-        return false;
+        return digits > 0 && strlen(word + 1 + digits) == 1;
     }
+    return word[0] != '.' && is_decimal_fraction(word, decimals);
+}
+
+void row_warn_tone_cut(const char *word, int decimals, int tenths) {
+    if (decimals < 2) return;
+    const char *past = strchr(word, '.') + 2;
+    if (strspn(past, "0") == strlen(past)) return;
+    warn("Warning: line %d: tone %s is stored as %d.%d (the radio keeps tenths of Hz).\n",
+         script_line_number, word, tenths / 10, tenths % 10);
+}
+
+bool row_read_tone(const char *word, uint16_t *tone) {
+    int decimals;
+    if (!row_tone_word(word, &decimals)) return false;
     int t = encode_tone(word);
     if (t < 0) return false;
     *tone = static_cast<uint16_t>(t);
-    if (decimals > 1 && strspn(strchr(word, '.') + 2, "0") != strlen(strchr(word, '.') + 2)) {
-        warn("Warning: line %d: tone %s is stored as %d.%d (the radio keeps tenths of Hz).\n",
-             script_line_number, word, (t >> 12 & 0xf) * 100 + (t >> 8 & 0xf) * 10 + (t >> 4 & 0xf),
-             t & 0xf);
-    }
+    if (t != 0xFFFF && (t >> 14) < 2)
+        row_warn_tone_cut(
+            word, decimals,
+            (t >> 12 & 0x3) * 1000 + (t >> 8 & 0xf) * 100 + (t >> 4 & 0xf) * 10 + (t & 0xf));
     return true;
 }
 
@@ -247,31 +253,18 @@ bool row_read_flag(const char *word, unsigned *on) {
     return true;
 }
 
-bool row_read_yes_no(const char *word, bool *yes) {
-    if (row_none(word) || is_keyword(word, "No"))
-        *yes = false;
-    else if (strcmp(word, "+") == 0 || is_keyword(word, "Yes"))
-        *yes = true;
-    else
-        return false;
-    return true;
-}
-
 bool row_read_contact_columns(const char *type, const char *id, const char *tone,
-                              const unsigned (&type_codes)[3], ContactColumns *columns) {
-    const RowKeyword call_types[] = {
-        {"Group", type_codes[0]},
-        {"Private", type_codes[1]},
-        {"All", type_codes[2]},
-    };
-    if (!row_read_keyword(type, call_types, &columns->type))
-        return row_refuse("Bad call type.\n", 2, "Group, Private or All");
+                              std::span<const column_code<codeplug_call>> types,
+                              std::span<const column_code<codeplug_alert>> tones,
+                              ContactColumns *columns) {
+    if (!read_column_code(types, type, CODE_ANY_ROW, &columns->type))
+        return row_refuse("Bad call type.\n", 2, column_choices(types));
     int call_id;
     if (!row_read_number(id, 1, 0xFFFFFF, &call_id))
         return row_refuse("Bad call ID.\n", 3, "a DMR ID from 1 to 16777215");
     columns->id = static_cast<uint32_t>(call_id);
-    if (!row_read_yes_no(tone, &columns->tone))
-        return row_refuse("Bad receive tone flag.\n", 4, "- or + (No or Yes)");
+    if (!read_column_code(tones, tone, CODE_ANY_ROW, &columns->tone))
+        return row_refuse("Bad receive tone flag.\n", 4, column_choices(tones));
     return true;
 }
 
@@ -324,7 +317,7 @@ bool row_read_channel_ref(const char *word, bool dash_is_none, const ChannelRefC
         *ref = code.none;
         return true;
     }
-    if (is_keyword(word, "Sel")) {
+    if (is_keyword(word, code.selected_word)) {
         *ref = code.selected;
         return true;
     }
@@ -332,6 +325,24 @@ bool row_read_channel_ref(const char *word, bool dash_is_none, const ChannelRefC
     if (!row_read_number(word, 1, channels, &n)) return false;
     *ref = static_cast<uint16_t>(n + code.offset);
     return true;
+}
+
+codeplug_channel_ref channel_ref_value(uint16_t ref, const ChannelRefCode &code,
+                                       codeplug_channel_ref::kind_t none) {
+    if (ref == code.none) return {none, 0};
+    if (ref == code.selected) return {codeplug_channel_ref::selected, 0};
+    return {codeplug_channel_ref::channel, ref - code.offset};
+}
+
+uint16_t channel_ref_code(const codeplug_channel_ref &value, const ChannelRefCode &code) {
+    switch (value.kind) {
+        case codeplug_channel_ref::selected:
+            return code.selected;
+        case codeplug_channel_ref::channel:
+            return static_cast<uint16_t>(value.number + code.offset);
+        default:
+            return code.none;
+    }
 }
 
 void print_channel_ref(FILE *out, uint16_t ref, const ChannelRefCode &code, const char *none,

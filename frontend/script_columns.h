@@ -9,8 +9,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <span>
 #include <string>
 
+#include "codeplug/column_codes.h"
 #include "util/bytes.h"
 #include "util/error.h"
 
@@ -138,42 +140,31 @@ bool row_read_squelch(const char *word, bool level, unsigned *squelch);
 // DCS code ("D023N"). A tone of more decimals than the radio keeps (67.04) is taken as the tone
 // it rounds to, with a warning line.
 bool row_read_tone(const char *word, uint16_t *tone);
+// Whether a word has the form of a tone, the whole word: "-", D with digits and one polarity
+// letter, or a decimal number of Hz; `decimals` gets the digits after its point. And, after a
+// tone was taken, a warning line when its word has more decimals than the radio keeps (tenths of
+// Hz), with the tone stored (in tenths of Hz).
+bool row_tone_word(const char *word, int *decimals);
+void row_warn_tone_cut(const char *word, int decimals, int tenths);
 // What a refused tone word should say: how to write it when it has a decimal comma, else the
 // forms a tone takes.
 std::string row_tone_allowed(const char *word);
 
 // A "-" (0) or "+" (1) column, such as receive only.
 bool row_read_flag(const char *word, unsigned *on);
-// A "-" or "No" (false), "+" or "Yes" (true) column, such as a contact's receive tone.
-bool row_read_yes_no(const char *word, bool *yes);
 
-// One keyword of a column and the value a family stores for it.
-struct RowKeyword {
-    const char *word;
-    unsigned value;
-};
-// The value of the keyword the word is (ignoring case); false for any other word.
-template <size_t N>
-bool row_read_keyword(const char *word, const RowKeyword (&keywords)[N], unsigned *value) {
-    for (const RowKeyword &k : keywords) {
-        if (is_keyword(word, k.word)) {
-            *value = k.value;
-            return true;
-        }
-    }
-    return false;
-}
-
-// The call type, call ID and receive tone columns of a TYT or Baofeng Contact row (its columns
-// 3 to 5): "Group", "Private" or "All" as the family's codes for them (in that order), an ID
-// 1..16777215 and a yes/no tone flag; a wrong one refuses the row with its message.
+// The call type, call ID and receive tone (alert) columns of a Contact row (its columns 3 to 5):
+// the codes of the family's call type and tone words, and an ID 1..16777215; a wrong one refuses
+// the row with its message.
 struct ContactColumns {
     unsigned type;
     uint32_t id;
-    bool tone;
+    unsigned tone;
 };
 bool row_read_contact_columns(const char *type, const char *id, const char *tone,
-                              const unsigned (&type_codes)[3], ContactColumns *columns);
+                              std::span<const column_code<codeplug_call>> types,
+                              std::span<const column_code<codeplug_alert>> tones,
+                              ContactColumns *columns);
 
 // A message row: its number 1..count as the row's first word, then the text to the end of the
 // row (blanks and tabs after the number skipped). The text, or null when the row starts with no
@@ -183,18 +174,24 @@ const char *row_message_text(const char *row, int count, int *number);
 // ---------------------------------------------------------------------------------------------
 // The channel references of a scan list (priority channels, designated transmit channel)
 
-// How a family stores a reference: its codes for none and for the selected channel, and what
-// it adds to a channel number.
+// How a family stores a reference: its codes for none and for the selected channel, what it
+// adds to a channel number, and the word of the selected channel.
 struct ChannelRefCode {
     uint16_t none;
     uint16_t selected;
     int offset;
+    const char *selected_word = "Sel";
 };
 
-// "-" (when dash_is_none, else "Last") for none, "Sel" for the selected channel, or a channel
-// number 1..channels.
+// "-" (when dash_is_none, else "Last") for none, the selected word ("Sel") for the selected
+// channel, or a channel number 1..channels.
 bool row_read_channel_ref(const char *word, bool dash_is_none, const ChannelRefCode &code,
                           int channels, uint16_t *ref);
+// The reference as a value of the model, where `none` is what the family's code for none means
+// there (no channel, or for a designated transmit channel the last active one); and back.
+codeplug_channel_ref channel_ref_value(uint16_t ref, const ChannelRefCode &code,
+                                       codeplug_channel_ref::kind_t none);
+uint16_t channel_ref_code(const codeplug_channel_ref &value, const ChannelRefCode &code);
 // The reference as its column prints it: the words for none and the selected channel, or the
 // channel number with `number_format` (" %-4d ").
 void print_channel_ref(FILE *out, uint16_t ref, const ChannelRefCode &code, const char *none,

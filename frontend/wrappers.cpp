@@ -7,6 +7,7 @@
 
 #include "frontend/driver.h"
 #include "util/error.h"
+#include "util/file.h"
 #include "util/globals.h"
 #include "util/input.h"
 #include "util/interrupt.h"
@@ -66,7 +67,7 @@ void radio_write_csv(const char *path) {
     if (!active_driver->write_csv)
         fatal("%s does not support CSV database.\n", active_driver->name);
     // The file may be a pipe, such as <(awk ...) cutting down a published database.
-    std::unique_ptr<FILE, int (*)(FILE *)> csv(open_text_input(path), fclose);
+    OwnedFile csv(open_text_input(path));
     if (!csv) fatal_errno(path);
     warn("Read file '%s'.\n", path);
     active_driver->write_csv(active_driver, csv.get());

@@ -12,29 +12,22 @@
 #include "radios/d868uv/transfer.h"
 #include "radios/uv380/transfer.h"
 #include "util/error.h"
-
-namespace {
-
-struct FileCloser {
-    void operator()(FILE *f) const { fclose(f); }
-};
-
-}  // namespace
+#include "util/file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (size == 0) return 0;
     // fmemopen of an empty buffer fails; an empty CSV file is one byte of choice alone.
     static char empty[1];
     char *text = size > 1 ? reinterpret_cast<char *>(const_cast<uint8_t *>(data + 1)) : empty;
-    std::unique_ptr<FILE, FileCloser> csv(fmemopen(text, size > 1 ? size - 1 : 0, "r"));
+    OwnedFile csv(fmemopen(text, size > 1 ? size - 1 : 0, "r"));
     if (size > 1 && !csv) return 0;
     if (!csv) csv.reset(fopen("/dev/null", "r"));
     try {
         if (data[0] % 2 == 0) {
             uv380_build_database(csv.get(), ww_fuzz::null_stream());
         } else {
-            ContactsDb db;
-            assemble_contacts_db(csv.get(), db);
+            d868uv_contacts_db db;
+            d868uv_assemble_contacts_db(csv.get(), db);
         }
     } catch (const Fatal &) {
     }

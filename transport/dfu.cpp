@@ -90,20 +90,19 @@ constexpr useconds_t BUSY_POLL_US = 100000;
 // to dfuIDLE in this time is sent the reboot command as it is.
 constexpr int RELEASE_IDLE_WAIT_MS = 1000;
 
-libusb_context *ctx;  // non-null while the transport is open
-libusb_device_handle *dev;
+UsbInterface usb;                      // open while the transport is
 uint8_t ident_buffer[IDENT_SIZE + 1];  // one more byte terminates an identifier of 64 bytes
 uint8_t status_buffer[STATUS_SIZE];
 int idle_wait_limit_ms = IDLE_WAIT_LIMIT_MS;
 
 int control_out(uint8_t request, uint16_t value, const uint8_t *data, int n) {
-    return libusb_control_transfer(dev, REQUEST_OUT, request, value, /* wIndex */ 0,
+    return libusb_control_transfer(usb.handle(), REQUEST_OUT, request, value, /* wIndex */ 0,
                                    const_cast<uint8_t *>(data), static_cast<uint16_t>(n),
                                    CONTROL_TIMEOUT_MS);
 }
 
 int control_in(uint8_t request, uint16_t value, uint8_t *data, int n) {
-    return libusb_control_transfer(dev, REQUEST_IN, request, value, /* wIndex */ 0, data,
+    return libusb_control_transfer(usb.handle(), REQUEST_IN, request, value, /* wIndex */ 0, data,
                                    static_cast<uint16_t>(n), CONTROL_TIMEOUT_MS);
 }
 
@@ -240,7 +239,7 @@ int device_block(int bno) {
 }  // namespace
 
 const char *dfu_init(unsigned vid, unsigned pid) {
-    if (!usb_open_interface(&ctx, &dev, vid, pid, INTERFACE)) return nullptr;
+    if (!usb.open(vid, pid, INTERFACE)) return nullptr;
 
     wait_dfu_idle();
     md380_command(0x91, 0x01);
@@ -260,25 +259,18 @@ const char *dfu_init(unsigned vid, unsigned pid) {
 }
 
 void dfu_close() {
-    if (!ctx) return;
-    if (dev) {
-        libusb_release_interface(dev, INTERFACE);
-        libusb_close(dev);
-        dev = nullptr;
-    }
-    libusb_exit(ctx);
-    ctx = nullptr;
+    usb.close();
 }
 
 void dfu_reboot() {
-    if (!ctx) return;
+    if (!usb) return;
     if (trace_flag) trace_send("DNLOAD", REBOOT_COMMAND, sizeof REBOOT_COMMAND);
     wait_dfu_idle();
     send_reboot();
 }
 
 std::string dfu_release() {
-    if (!ctx) return "";
+    if (!usb) return "";
     if (trace_flag) trace_send("DNLOAD", REBOOT_COMMAND, sizeof REBOOT_COMMAND);
     // A request cut short leaves the device in some DFU state; the idle wait brings it back
     // (ABORT, CLRSTATUS), but only briefly: a radio that stays busy is sent the reboot anyway.

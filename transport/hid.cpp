@@ -55,8 +55,7 @@ const uint8_t SELECT_UPPER_BANK[] = {'C', 'W', 'B', 0x04, 0x00, 0x01, 0x00, 0x00
 const uint8_t END_READ[] = {'E', 'N', 'D', 'R'};
 const uint8_t END_WRITE[] = {'E', 'N', 'D', 'W'};
 
-libusb_context *ctx;  // non-null while the transport is open
-libusb_device_handle *dev;
+UsbInterface usb;                 // open while the transport is
 libusb_transfer *reply_transfer;  // allocated on first use, reused for every reply
 uint8_t receive_area[PACKET_SIZE];
 uint8_t ident_buffer[IDENT_BUFFER_SIZE];
@@ -112,7 +111,8 @@ void abandon_reply() {
     libusb_cancel_transfer(reply_transfer);
     timeval limit = {1, 0};
     while (!transfer_completed) {
-        if (libusb_handle_events_timeout_completed(ctx, &limit, &transfer_completed) < 0) break;
+        if (libusb_handle_events_timeout_completed(usb.context(), &limit, &transfer_completed) < 0)
+            break;
     }
 }
 
@@ -124,7 +124,7 @@ void abandon_reply() {
 // Waits for the submitted reply transfer; returns its result.
 int wait_reply() {
     while (!transfer_completed) {
-        int status = libusb_handle_events_completed(ctx, &transfer_completed);
+        int status = libusb_handle_events_completed(usb.context(), &transfer_completed);
         switch (status) {
             case 0:
             case LIBUSB_ERROR_BUSY:
@@ -169,26 +169,22 @@ void finish(const uint8_t *command, const char *caller) {
 }  // namespace
 
 int hid_init(unsigned vid, unsigned pid) {
-    return usb_open_interface(&ctx, &dev, vid, pid, INTERFACE) ? 0 : -1;
+    return usb.open(vid, pid, INTERFACE) ? 0 : -1;
 }
 
 void hid_close() {
-    if (!ctx) return;
+    if (!usb) return;
     if (reply_transfer) {
         abandon_reply();
         libusb_free_transfer(reply_transfer);
         reply_transfer = nullptr;
     }
-    libusb_release_interface(dev, INTERFACE);
-    libusb_close(dev);
-    dev = nullptr;
-    libusb_exit(ctx);
-    ctx = nullptr;
+    usb.close();
     session_open = writing = false;
 }
 
 std::string hid_release() {
-    if (!ctx) return "";
+    if (!usb) return "";
     std::string problem;
     if (session_open) {
         silent_reply_limit = RELEASE_SILENT_LIMIT;
@@ -218,7 +214,7 @@ void hid_send_recv(const uint8_t *payload, int len, uint8_t *reply, int rlen) {
     if (!reply_transfer) {
         reply_transfer = libusb_alloc_transfer(0);
         if (!reply_transfer) fatal("%s: cannot allocate a transfer\n", "hid_send_recv");
-        libusb_fill_interrupt_transfer(reply_transfer, dev, REPLY_ENDPOINT, receive_area,
+        libusb_fill_interrupt_transfer(reply_transfer, usb.handle(), REPLY_ENDPOINT, receive_area,
                                        PACKET_SIZE, hid_transfer_done, nullptr, TIMEOUT_MS);
     }
 
@@ -234,7 +230,7 @@ void hid_send_recv(const uint8_t *payload, int len, uint8_t *reply, int rlen) {
                   usb_error_text(status));
         }
 
-        status = libusb_control_transfer(dev, SET_REPORT_TYPE, SET_REPORT, OUTPUT_REPORT_0,
+        status = libusb_control_transfer(usb.handle(), SET_REPORT_TYPE, SET_REPORT, OUTPUT_REPORT_0,
                                          /* wIndex */ 0, packet, PACKET_SIZE, TIMEOUT_MS);
         if (status < 0) {
             abandon_reply();

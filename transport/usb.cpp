@@ -39,30 +39,33 @@ libusb_device_handle *usb_open_device(libusb_context *ctx, unsigned vid, unsigne
     return handle;
 }
 
-bool usb_open_interface(libusb_context **ctx, libusb_device_handle **dev, unsigned vid,
-                        unsigned pid, int interface) {
-    int status = libusb_init(ctx);
-    if (status < 0) {
-        *ctx = nullptr;
-        fatal("libusb init failed: %d: %s\n", status, usb_error_text(status));
-    }
-    *dev = usb_open_device(*ctx, vid, pid);
-    if (!*dev) {
-        libusb_exit(*ctx);
-        *ctx = nullptr;
+bool UsbInterface::open(unsigned vid, unsigned pid, int interface) {
+    close();
+    libusb_context *ctx = nullptr;
+    int status = libusb_init(&ctx);
+    if (status < 0) fatal("libusb init failed: %d: %s\n", status, usb_error_text(status));
+    context_.reset(ctx);
+    handle_.reset(usb_open_device(ctx, vid, pid));
+    if (!handle_) {
+        close();
         return false;
     }
-    if (libusb_kernel_driver_active(*dev, interface) == 1)
-        libusb_detach_kernel_driver(*dev, interface);
-    status = libusb_claim_interface(*dev, interface);
+    if (libusb_kernel_driver_active(handle(), interface) == 1)
+        libusb_detach_kernel_driver(handle(), interface);
+    status = libusb_claim_interface(handle(), interface);
     if (status < 0) {
-        libusb_close(*dev);
-        *dev = nullptr;
-        libusb_exit(*ctx);
-        *ctx = nullptr;
+        close();
         fatal("Failed to claim USB interface: %d: %s\n", status, usb_error_text(status));
     }
+    interface_ = interface;
     return true;
+}
+
+void UsbInterface::close() {
+    if (interface_ >= 0) libusb_release_interface(handle(), interface_);
+    interface_ = -1;
+    handle_.reset();
+    context_.reset();
 }
 
 const char *usb_error_text(int code) {

@@ -3,17 +3,46 @@
 
 #include <libusb.h>
 
+#include <memory>
+
 // Opens the first attached device with these ids. Returns null when there is none (traced as
 // "Cannot find USB device %04x:%04x"), and also when it is there but could not be opened; a
 // refusal for lack of permission is recorded with transport_note_denied so that detection can
 // tell the user about it.
 libusb_device_handle *usb_open_device(libusb_context *ctx, unsigned vid, unsigned pid);
 
-// Creates a libusb context, opens the first device with these ids, detaches a kernel driver from
-// the interface and claims it. Returns false, with *ctx and *dev null, when no such device could
-// be opened; a context or claim failure ends the run with its message.
-bool usb_open_interface(libusb_context **ctx, libusb_device_handle **dev, unsigned vid,
-                        unsigned pid, int interface);
+// A claimed interface of an open USB device, with its libusb context: what open() takes is given
+// back in reverse order (the claim released, the handle closed, the context ended) by close(),
+// and by the destructor when a run ends another way.
+class UsbInterface {
+  public:
+    UsbInterface() = default;
+    UsbInterface(const UsbInterface &) = delete;
+    UsbInterface &operator=(const UsbInterface &) = delete;
+    ~UsbInterface() { close(); }
+
+    // Creates the context, opens the first device with these ids, detaches a kernel driver from
+    // the interface and claims it. False, with nothing held, when no such device could be
+    // opened; a context or claim failure ends the run with its message.
+    bool open(unsigned vid, unsigned pid, int interface);
+    void close();
+
+    explicit operator bool() const { return context_ != nullptr; }
+    libusb_context *context() const { return context_.get(); }
+    libusb_device_handle *handle() const { return handle_.get(); }
+
+  private:
+    struct EndContext {
+        void operator()(libusb_context *c) const { libusb_exit(c); }
+    };
+    struct CloseHandle {
+        void operator()(libusb_device_handle *h) const { libusb_close(h); }
+    };
+    // Declared in the order they are taken: the members go in the reverse one.
+    std::unique_ptr<libusb_context, EndContext> context_;
+    std::unique_ptr<libusb_device_handle, CloseHandle> handle_;
+    int interface_ = -1;  // claimed, or -1
+};
 
 // The English text of a libusb error code.
 const char *usb_error_text(int code);

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <iterator>
 
+#include "util/utf8.h"
+
 namespace {
 
 struct Spelling {
@@ -36,31 +38,6 @@ bool is_combining_mark(uint32_t c) {
            (c >= 0xFE20 && c <= 0xFE2F);
 }
 
-// Decodes one UTF-8 character of at least two bytes at `p` (`left` bytes remain); its length,
-// or 0 when the bytes are no valid UTF-8 (a stray or missing continuation byte, an overlong
-// form, a surrogate, a value above U+10FFFF).
-int decode(const uint8_t *p, size_t left, uint32_t *c) {
-    uint8_t lead = p[0];
-    int n;
-    uint32_t min;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        n = 2, min = 0x80, *c = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        n = 3, min = 0x800, *c = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        n = 4, min = 0x10000, *c = lead & 0x07;
-    } else {
-        return 0;
-    }
-    if (left < static_cast<size_t>(n)) return 0;
-    for (int i = 1; i < n; i++) {
-        if ((p[i] & 0xC0) != 0x80) return 0;
-        *c = *c << 6 | (p[i] & 0x3F);
-    }
-    if (*c < min || *c > 0x10FFFF || (*c >= 0xD800 && *c <= 0xDFFF)) return 0;
-    return n;
-}
-
 bool is_ascii_letter(uint8_t byte) {
     return (byte | 0x20) >= 'a' && (byte | 0x20) <= 'z';
 }
@@ -80,9 +57,9 @@ size_t fold_to_ascii(char *text, size_t length) {
             from++;
             continue;
         }
-        uint32_t c = 0;
-        int n = byte < 0x80 ? 0 : decode(in + from, length - from, &c);
-        if (n == 0) {
+        uint32_t c = UTF8_INVALID;
+        int n = byte < 0x80 ? 0 : decode_utf8(in + from, in + length, &c);
+        if (c == UTF8_INVALID) {
             // NUL, DEL, or a byte that starts no valid UTF-8 character: one "?" for the byte.
             text[to++] = '?';
             after_letter = false;

@@ -47,73 +47,11 @@ char *strip_quotes(char *text) {
 }
 
 void put_utf8_char(uint16_t c, FILE *out) {
-    if (c < 0x80) {
-        putc(c, out);
-    } else if (c < 0x800) {
-        putc(0xc0 | c >> 6, out);
-        putc(0x80 | (c & 0x3f), out);
-    } else {
-        putc(0xe0 | c >> 12, out);
-        putc(0x80 | ((c >> 6) & 0x3f), out);
-        putc(0x80 | (c & 0x3f), out);
-    }
-}
-
-int decode_utf8(const unsigned char *p, const unsigned char *end, uint32_t *cp) {
-    if (p >= end) {
-        *cp = 0;
-        return 0;
-    }
-    unsigned lead = p[0];
-    if (lead < 0x80) {
-        *cp = lead;
-        return 1;
-    }
-    int len;
-    uint32_t value;
-    unsigned lo = 0x80, hi = 0xbf;  // the range of the second byte
-    if (lead >= 0xc2 && lead <= 0xdf) {
-        len = 2;
-        value = lead & 0x1f;
-    } else if (lead >= 0xe0 && lead <= 0xef) {
-        len = 3;
-        value = lead & 0x0f;
-        if (lead == 0xe0) lo = 0xa0;  // no overlong form
-        if (lead == 0xed) hi = 0x9f;  // no surrogate
-    } else if (lead >= 0xf0 && lead <= 0xf4) {
-        len = 4;
-        value = lead & 0x07;
-        if (lead == 0xf0) lo = 0x90;  // no overlong form
-        if (lead == 0xf4) hi = 0x8f;  // nothing above U+10FFFF
-    } else {
-        *cp = UTF8_INVALID;
-        return 1;
-    }
-    for (int i = 1; i < len; i++) {
-        if (p + i >= end || p[i] < lo || p[i] > hi) {
-            *cp = UTF8_INVALID;
-            return i;
-        }
-        value = value << 6 | (p[i] & 0x3f);
-        lo = 0x80;
-        hi = 0xbf;
-    }
-    *cp = value;
-    return len;
+    char bytes[4];
+    fwrite(bytes, 1, static_cast<size_t>(encode_utf8(c, bytes)), out);
 }
 
 namespace {
-
-bool is_utf8(const char *text) {
-    const unsigned char *p = reinterpret_cast<const unsigned char *>(text);
-    const unsigned char *end = p + strlen(text);
-    uint32_t cp;
-    while (p < end) {
-        p += decode_utf8(p, end, &cp);
-        if (cp == UTF8_INVALID) return false;
-    }
-    return true;
-}
 
 // C0 controls, DEL and the C1 controls: a terminal acts on them instead of showing them.
 bool is_control(uint32_t c) {
@@ -138,21 +76,9 @@ class FieldText {
     }
     // A character as UTF-8; one above U+FFFF takes four bytes.
     void put_utf8(uint32_t c) {
-        if (c < 0x80) {
-            put(static_cast<char>(c));
-        } else if (c < 0x800) {
-            put(static_cast<char>(0xc0 | c >> 6));
-            put(static_cast<char>(0x80 | (c & 0x3f)));
-        } else if (c < 0x10000) {
-            put(static_cast<char>(0xe0 | c >> 12));
-            put(static_cast<char>(0x80 | ((c >> 6) & 0x3f)));
-            put(static_cast<char>(0x80 | (c & 0x3f)));
-        } else {
-            put(static_cast<char>(0xf0 | c >> 18));
-            put(static_cast<char>(0x80 | ((c >> 12) & 0x3f)));
-            put(static_cast<char>(0x80 | ((c >> 6) & 0x3f)));
-            put(static_cast<char>(0x80 | (c & 0x3f)));
-        }
+        char bytes[4];
+        int n = encode_utf8(c, bytes);
+        for (int i = 0; i < n; i++) put(bytes[i]);
     }
     void blanks(int n) {
         for (; n > 0; n--) put(' ');
@@ -303,7 +229,7 @@ unsigned print_utf16_name(FILE *out, const uint8_t *field, int n, int padded) {
     return loss;
 }
 
-unsigned print_ascii_name(FILE *out, const uint8_t *field, int n, int padded) {
+unsigned print_8bit_name(FILE *out, const uint8_t *field, int n, int padded) {
     if (n <= 0) return 0;
     FieldText text(out);
     if (field[0] == 0 || field[0] == 0xff) {
@@ -435,7 +361,7 @@ void store_ascii(uint8_t *field, const char *text, int n, uint8_t fill, bool upp
     size_t kept = 0, length = 0;
     if (strcmp(text, "-") != 0) {
         length = strlen(text);
-        bool utf8 = is_utf8(text);
+        bool utf8 = is_utf8(text, length);
         const unsigned char *p = reinterpret_cast<const unsigned char *>(text);
         const unsigned char *end = p + strlen(text);
         while (i < n && p < end) {
@@ -467,11 +393,11 @@ void store_ascii(uint8_t *field, const char *text, int n, uint8_t fill, bool upp
 
 }  // namespace
 
-void store_ascii_name(uint8_t *field, const char *text, int n, uint8_t fill) {
+void store_8bit_name(uint8_t *field, const char *text, int n, uint8_t fill) {
     store_ascii(field, text, n, fill, false);
 }
 
-void store_ascii_upper(uint8_t *field, const char *text, int n, uint8_t fill) {
+void store_8bit_upper(uint8_t *field, const char *text, int n, uint8_t fill) {
     store_ascii(field, text, n, fill, true);
 }
 

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "util/utf8.h"
+
 // Hex output for traces, to standard output: "91-01" ...
 void print_hex_bytes(const uint8_t *data, int n);
 // "%08x: " address, 16 bytes as print_hex_bytes, newline; a shorter last line.
@@ -21,14 +23,6 @@ void put_utf8_char(uint16_t c, FILE *out);
 // character outside the Basic Multilingual Plane, which one unit cannot hold, and bytes that
 // are not UTF-8 (each longest piece that could have begun a character) give '?'.
 uint16_t next_utf8_char(const char **cursor);
-
-// The character of UTF-8 at p, before `end`: sets *cp and returns the bytes it takes (0 at
-// `end`). Bytes that are no character (a stray byte, a sequence cut short, an overlong form, an
-// encoded surrogate, a value above U+10FFFF) set *cp to UTF8_INVALID and take the longest start
-// of a sequence that could have been one (at least a byte), as Unicode recommends, so that the
-// bytes after it read as characters again.
-constexpr uint32_t UTF8_INVALID = 0xffffffff;
-int decode_utf8(const unsigned char *p, const unsigned char *end, uint32_t *cp);
 
 // Why a printed text would not read back from the script as it is stored: TEXT_* bits, 0 when
 // the script carries it exactly.
@@ -51,7 +45,7 @@ enum TextLoss : unsigned {
 // never reach a terminal; the result tells what the script cannot carry (TextLoss bits), for a
 // printer to pass to warn_text_loss().
 unsigned print_utf16_name(FILE *out, const uint8_t *field, int n, int padded);
-unsigned print_ascii_name(FILE *out, const uint8_t *field, int n, int padded);
+unsigned print_8bit_name(FILE *out, const uint8_t *field, int n, int padded);
 // Either of the two, for code that prints the names of any family.
 using NamePrinter = unsigned (*)(FILE *out, const uint8_t *field, int n, int padded);
 
@@ -68,8 +62,8 @@ void warn_text_loss(unsigned loss, const char *entry, int number);
 // character is not cut in two at the end of the field; text that is not UTF-8 (another 8-bit
 // character set) is stored byte for byte.
 void store_utf16_name(uint8_t *field, const char *text, int n);
-void store_ascii_name(uint8_t *field, const char *text, int n, uint8_t fill);
-void store_ascii_upper(uint8_t *field, const char *text, int n, uint8_t fill);
+void store_8bit_name(uint8_t *field, const char *text, int n, uint8_t fill);
+void store_8bit_upper(uint8_t *field, const char *text, int n, uint8_t fill);
 
 // The local time as 14 digits YYYYMMDDhhmmss and a terminating zero.
 void make_timestamp(char buffer[15]);

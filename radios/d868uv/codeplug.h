@@ -3,30 +3,33 @@
 #pragma once
 
 #include "codeplug/family.h"
+#include "radios/d868uv/family.h"
 #include "radios/d868uv/layout.h"
 
-inline constexpr int d868uv_bandwidths_hz[] = {12500, 25000};
+// The bandwidths the family's channels have, from its bandwidth column.
+inline constexpr auto d868uv_bandwidths_hz =
+    column_read_values<column_value_count(d868uv_bandwidth_codes)>(d868uv_bandwidth_codes);
 
 inline constexpr codeplug_features d868uv_codeplug_features = {
     .text = codeplug_text::bytes,
-    .channels = {NCHAN, 16, false},
-    .zones = {NZONES, 16, false},
-    .zone_slots = ZONE_SLOTS,
+    .channels = {D868UV_CHANNEL_COUNT, 16, false},
+    .zones = {D868UV_ZONE_COUNT, 16, false},
+    .zone_slots = D868UV_ZONE_SLOTS,
     .zone_b_slots = 0,
-    .scanlists = {NSCANL, 16, false},
-    .scanlist_slots = SCANLIST_SLOTS,
+    .scanlists = {D868UV_SCANLIST_COUNT, 16, false},
+    .scanlist_slots = D868UV_SCANLIST_SLOTS,
     .tx_channel_number = false,
     // The radio finds its contacts by position: the verifier wants them without gaps.
-    .contacts = {NCONTACTS, 16, false},
+    .contacts = {D868UV_CONTACT_COUNT, 16, false},
     .contacts_without_gaps = true,
-    .grouplists = {NGLISTS, 35, true},
-    .grouplist_slots = GLIST_SLOTS,
+    .grouplists = {D868UV_GROUPLIST_COUNT, 35, true},
+    .grouplist_slots = D868UV_GROUPLIST_SLOTS,
     .grouplist_last_slots = 0,
     .grouplist_needs_member = true,
-    .messages = NMESSAGES,
-    .message_width = MESSAGE_TEXT_SIZE,
+    .messages = D868UV_MESSAGE_COUNT,
+    .message_width = D868UV_MESSAGE_TEXT_SIZE,
     .radio_name_width = 16,
-    .intro_line_width = INTRO_LINE_SIZE,
+    .intro_line_width = D868UV_INTRO_LINE_SIZE,
     .intro_upper_case = true,
     .radio_id_max = 0xFFFFFF,
     .bands = codeplug_dmr_bands,
@@ -45,10 +48,10 @@ inline constexpr codeplug_features d868uv_codeplug_features = {
                      admit_bit(codeplug_admit::color_code),
     .admit_analog = admit_bit(codeplug_admit::always) | admit_bit(codeplug_admit::channel_free) |
                     admit_bit(codeplug_admit::tone),
-    .bandwidths_hz = d868uv_bandwidths_hz,
-    .bandwidth_count = 2,
-    .ctcss = ctcss_table,
-    .ctcss_count = CTCSS_TABLE_SIZE,
+    .bandwidths_hz = d868uv_bandwidths_hz.data(),
+    .bandwidth_count = static_cast<int>(d868uv_bandwidths_hz.size()),
+    .ctcss = d868uv_ctcss_table,
+    .ctcss_count = D868UV_CTCSS_TABLE_SIZE,
     .ctcss_custom_max = 9999,
     .dcs = nullptr,
     .dcs_count = 0,

@@ -1,36 +1,8 @@
-// The Anytone D868UV family: AT-D868UV, AT-D878UV and BTECH DMR-6x2 share every operation.
+// The records of the Anytone D868UV family: Anytone AT-D868UV, Anytone AT-D878UV and BTECH
+// DMR-6x2. They share every operation and differ only in the name (and the DMR-6x2 keeps a
+// channel's scan list in another byte of the record).
 #pragma once
-
-#include <cstdint>
-#include <cstdio>
 
 #include "frontend/driver.h"
 
 extern RadioDriver radio_d868uv, radio_d878uv, radio_dmr6x2;
-
-// Script printer and parser (print.cpp, parse.cpp).
-void d868uv_print_version(RadioDriver *radio, FILE *out);
-void d868uv_print_config(RadioDriver *radio, FILE *out, int verbose);
-int d868uv_verify_config(RadioDriver *radio);
-void d868uv_parse_parameter(RadioDriver *radio, const char *param, const char *value);
-int d868uv_parse_header(RadioDriver *radio, const char *line);
-int d868uv_parse_row(RadioDriver *radio, int table, int first_row, const char *line);
-
-// A list of 0-based channel indices as 1-based numbers and ranges: "1-3,5,10".
-void print_channel_list(FILE *out, const uint16_t *list, int count);
-// Tone columns of the analog channel table.
-void print_ctcss(FILE *out, unsigned index, unsigned custom);
-void print_dcs(FILE *out, unsigned code);
-// True when the whole-MHz part lies in 136-174 or 400-480.
-bool in_supported_band(double mhz);
-// The signed tone value of a tone word ("-", "D023N", "d754i", "67.0"), or -1 for an error.
-int parse_tone(const char *text);
-
-// Transfers and the contacts database (transfer.cpp).
-void d868uv_download(RadioDriver *radio);
-void d868uv_upload(RadioDriver *radio);
-// Only the chunks in use that differ from the image as downloaded, then the contact lookup
-// table when the contacts changed it.
-ChangeCount d868uv_upload_changes(RadioDriver *radio, const uint8_t *baseline, int send);
-void d868uv_update_timestamp(RadioDriver *radio);
-void d868uv_write_csv(RadioDriver *radio, FILE *csv);

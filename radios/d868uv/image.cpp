@@ -1,4 +1,5 @@
 // Image files of the D868UV family and the check that the map fills the image exactly.
+#include "radios/d868uv/family.h"
 #include "radios/d868uv/map.h"
 
 #include <sys/stat.h>
@@ -8,25 +9,28 @@
 #include "frontend/driver.h"
 #include "util/error.h"
 
-static_assert(MEMSZ <= static_cast<uint32_t>(RADIO_IMAGE_SIZE));
+static_assert(D868UV_IMAGE_SIZE <= static_cast<uint32_t>(RADIO_IMAGE_SIZE));
 
-void check_region_total(uint32_t sum) {
-    if (sum != MEMSZ)
-        fatal("\nWrong MEMSZ=%u for D868UV!\nShould be %u; check d868uv-map!\n", MEMSZ, sum);
+void d868uv_check_region_total(uint32_t sum) {
+    if (sum != D868UV_IMAGE_SIZE)
+        fatal("\nWrong MEMSZ=%u for D868UV!\nShould be %u; check d868uv-map!\n", D868UV_IMAGE_SIZE,
+              sum);
 }
 
 void d868uv_read_image(RadioDriver *, FILE *img) {
     struct stat st;
     if (fstat(fileno(img), &st) < 0) fatal("Cannot get file size.\n");
-    if (st.st_size != static_cast<off_t>(MEMSZ))
+    if (st.st_size != static_cast<off_t>(D868UV_IMAGE_SIZE))
         fatal("Unrecognized file size %u bytes.\n", static_cast<unsigned>(st.st_size));
-    if (fread(radio_image, 1, MEMSZ, img) != MEMSZ) fatal("Error reading image data.\n");
+    if (fread(radio_image, 1, D868UV_IMAGE_SIZE, img) != D868UV_IMAGE_SIZE)
+        fatal("Error reading image data.\n");
 }
 
 void d868uv_save_image(RadioDriver *, FILE *img) {
     // One write of the whole image; a short count (disk full, I/O error) must not pass as a
     // saved image.
-    if (fwrite(radio_image, 1, MEMSZ, img) != MEMSZ) fatal_errno("Error writing image data");
+    if (fwrite(radio_image, 1, D868UV_IMAGE_SIZE, img) != D868UV_IMAGE_SIZE)
+        fatal_errno("Error writing image data");
 }
 
 int d868uv_is_compatible(RadioDriver *) {

@@ -8,14 +8,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-
-struct RadioDriver;
 
 // Bytes of radio_image that this family uses: the exact size of its image files.
-constexpr uint32_t MEMSZ = 1606528;
+constexpr uint32_t D868UV_IMAGE_SIZE = 1606528;
 
-struct memory_region {
+struct d868uv_memory_region {
     uint32_t address;          // first radio address
     uint32_t length;           // bytes, a multiple of 64; 0 ends the map
     uint32_t prefetch_offset;  // non-zero: a bitmap region, read first straight to this offset
@@ -26,7 +23,7 @@ constexpr int D868UV_REGION_COUNT = 575;
 // The regions are generated from runs of entries of equal length. Within a run, entry i sits at
 // first + (i / per_bank) * bank_step + (i % per_bank) * step; scan lists are banked 16 to a
 // 256 KiB bank, every other run has one entry per step.
-struct region_run {
+struct d868uv_region_run {
     uint32_t first;
     int count;
     uint32_t length;
@@ -37,7 +34,7 @@ struct region_run {
 };
 
 // clang-format off
-constexpr region_run d868uv_region_runs[] = {
+constexpr d868uv_region_run d868uv_region_runs[] = {
     // first        count length   step     per_bank bank_step prefetch
     {0x02FA0010,    1,    64,      0,       1, 0,       false},  // model header
     {0x00800000,    31,   8192,    0x40000, 1, 0x40000, false},  // channels 1-3968, 128 a bank
@@ -78,11 +75,11 @@ constexpr region_run d868uv_region_runs[] = {
 };
 // clang-format on
 
-constexpr std::array<memory_region, D868UV_REGION_COUNT + 1> make_region_map() {
-    std::array<memory_region, D868UV_REGION_COUNT + 1> map{};
+constexpr std::array<d868uv_memory_region, D868UV_REGION_COUNT + 1> d868uv_make_region_map() {
+    std::array<d868uv_memory_region, D868UV_REGION_COUNT + 1> map{};
     int n = 0;
     uint32_t offset = 0;
-    for (const region_run &run : d868uv_region_runs) {
+    for (const d868uv_region_run &run : d868uv_region_runs) {
         for (int i = 0; i < run.count; i++) {
             uint32_t address = run.first + static_cast<uint32_t>(i / run.per_bank) * run.bank_step +
                                static_cast<uint32_t>(i % run.per_bank) * run.step;
@@ -95,19 +92,19 @@ constexpr std::array<memory_region, D868UV_REGION_COUNT + 1> make_region_map() {
 }
 
 // The 575 regions in transfer order, then an entry of length 0.
-inline constexpr std::array<memory_region, D868UV_REGION_COUNT + 1> d868uv_region_map =
-    make_region_map();
+inline constexpr std::array<d868uv_memory_region, D868UV_REGION_COUNT + 1> d868uv_region_map =
+    d868uv_make_region_map();
 
-constexpr uint32_t region_map_total(const memory_region *map) {
+constexpr uint32_t d868uv_region_map_total(const d868uv_memory_region *map) {
     uint32_t sum = 0;
     for (; map->length != 0; map++) sum += map->length;
     return sum;
 }
 
 // Image offset of a radio address inside one of the regions; -1 when no region holds it.
-constexpr long image_offset_of(uint32_t address) {
+constexpr long d868uv_image_offset_of(uint32_t address) {
     uint32_t offset = 0;
-    for (const memory_region &r : d868uv_region_map) {
+    for (const d868uv_memory_region &r : d868uv_region_map) {
         if (r.length == 0) break;
         if (address >= r.address && address - r.address < r.length)
             return static_cast<long>(offset + (address - r.address));
@@ -118,13 +115,9 @@ constexpr long image_offset_of(uint32_t address) {
 
 static_assert(d868uv_region_map[D868UV_REGION_COUNT - 1].length != 0);
 static_assert(d868uv_region_map[D868UV_REGION_COUNT].length == 0);
-static_assert(region_map_total(d868uv_region_map.data()) == MEMSZ, "check the region runs");
+static_assert(d868uv_region_map_total(d868uv_region_map.data()) == D868UV_IMAGE_SIZE,
+              "check the region runs");
 
-// After a walk over a map that added up to `sum` bytes: ends the run unless that is MEMSZ.
-void check_region_total(uint32_t sum);
-
-// The image file is radio_image written raw, exactly MEMSZ bytes.
-void d868uv_read_image(RadioDriver *radio, FILE *img);
-void d868uv_save_image(RadioDriver *radio, FILE *img);
-// True when the image starts with one of the family's model headers.
-int d868uv_is_compatible(RadioDriver *radio);
+// After a walk over a map that added up to `sum` bytes: ends the run unless that is
+// D868UV_IMAGE_SIZE.
+void d868uv_check_region_total(uint32_t sum);

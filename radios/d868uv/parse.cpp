@@ -1,4 +1,4 @@
-// Applying a configuration script to a D868UV family image, and checking the result.
+// Applying a configuration script to a D868UV family image.
 #include <strings.h>
 
 #include <cstdlib>
@@ -8,8 +8,7 @@
 #include "frontend/driver.h"
 #include "frontend/script.h"
 #include "frontend/script_columns.h"
-#include "frontend/verify_report.h"
-#include "radios/d868uv/d868uv.h"
+#include "radios/d868uv/family.h"
 #include "radios/d868uv/layout.h"
 #include "util/encode.h"
 #include "util/error.h"
@@ -21,285 +20,243 @@ namespace {
 // no length limit (a zone of 250 scattered channels is a long line).
 using Words = RowWords<16>;
 
-// A number word is read up to its first non-digit; no digits read as 0. Values too large for
-// any field saturate instead of wrapping.
-long number_of(const char *word) {
-    long n = 0;
-    for (const char *p = word; *p >= '0' && *p <= '9'; p++) {
-        n = n * 10 + (*p - '0');
-        if (n > 0x7FFFFFFF) return 0x7FFFFFFF;
-    }
-    return n;
+uint8_t row_kind(bool digital) {
+    return digital ? CODE_DIGITAL : CODE_ANALOG;
 }
 
-// "-" (none) or a number lo..hi; false when neither.
-bool read_reference(const char *word, int hi, int *number) {
-    if (row_none(word)) {
-        *number = 0;
-        return true;
-    }
-    long n = number_of(word);
-    if (n < 1 || n > hi) return false;
-    *number = static_cast<int>(n);
-    return true;
-}
-
-// Columns 1 to 8 of both channel tables.
+// Columns 1 to 9 of both channel tables (the transmit time-out, column 7, is not kept by this
+// radio's channel record).
 struct ChannelCommon {
     int number;
     const char *name;
     double rx_mhz, tx_mhz;
-    int power, scanlist, receive_only;
+    unsigned power;
+    int scanlist;
+    unsigned receive_only, admit;
 };
 
-int parse_channel_common(const Words &w, ChannelCommon *c) {
-    c->number = static_cast<int>(number_of(w[0]));
-    if (c->number < 1 || c->number > NCHAN) return row_refuse("Bad channel number.\n");
+bool parse_channel_common(const Words &w, bool digital, ChannelCommon *c) {
+    w.expect_columns(digital ? TABLE_DIGITAL : TABLE_ANALOG);
+    if (!row_read_number(w[0], 1, D868UV_CHANNEL_COUNT, &c->number))
+        return row_refuse("Bad channel number.\n", 0, format_text("1-%d", D868UV_CHANNEL_COUNT));
     c->name = w[1];
-    if (!row_read_mhz(w[2], &c->rx_mhz) || !in_supported_band(c->rx_mhz))
+    if (!row_read_mhz(w[2], &c->rx_mhz) || !d868uv_in_supported_band(c->rx_mhz))
         return row_refuse("Bad receive frequency.\n", 2, row_mhz_allowed(w[2], DMR_BANDS));
-    if (!row_read_transmit_mhz(w[3], c->rx_mhz, &c->tx_mhz) || !in_supported_band(c->tx_mhz))
+    if (!row_read_transmit_mhz(w[3], c->rx_mhz, &c->tx_mhz) || !d868uv_in_supported_band(c->tx_mhz))
         return row_refuse("Bad transmit frequency.\n", 3,
                           row_mhz_allowed(w[3], TRANSMIT_FREQUENCIES));
-    if (is_keyword(w[4], "High"))
-        c->power = POWER_HIGH;
-    else if (is_keyword(w[4], "Low"))
-        c->power = POWER_LOW;
-    else if (is_keyword(w[4], "Mid"))
-        c->power = POWER_MID;
-    else if (is_keyword(w[4], "Turbo"))
-        c->power = POWER_TURBO;
-    else
-        return row_refuse("Bad power level.\n");
-    if (!read_reference(w[5], NSCANL, &c->scanlist)) return row_refuse("Bad scanlist.\n");
-    // Column 7, the transmit timeout, is not kept by this radio's channel record.
-    unsigned receive_only;
-    if (!row_read_flag(w[7], &receive_only)) return row_refuse("Bad receive only flag.\n");
-    c->receive_only = static_cast<int>(receive_only);
-    return 1;
+    if (!read_column_code(d868uv_power_codes, w[4], CODE_ANY_ROW, &c->power))
+        return row_refuse("Bad power level.\n", 4, column_choices(d868uv_power_codes));
+    if (!row_read_reference(w[5], D868UV_SCANLIST_COUNT, &c->scanlist))
+        return row_refuse("Bad scanlist.\n", 5,
+                          format_text("- or a scan list 1-%d", D868UV_SCANLIST_COUNT));
+    if (!row_read_flag(w[7], &c->receive_only))
+        return row_refuse("Bad receive only flag.\n", 7, "- or +");
+    if (!read_column_code(d868uv_admit_codes, w[8], row_kind(digital), &c->admit))
+        return row_refuse("Bad admit criteria.\n", 8,
+                          column_choices(d868uv_admit_codes, row_kind(digital)));
+    return true;
 }
 
 void erase_for_channel_table(int first_row, bool digital) {
     if (!first_row) return;
-    erase_channels();
+    d868uv_erase_channels();
     if (digital) {
-        erase_zones();
-        erase_scanlists();
+        d868uv_erase_zones();
+        d868uv_erase_scanlists();
     }
 }
 
 // Stores a channel row that passed every check: the first channel row of the script clears
 // the channels (a digital one also the zones and scan lists), then the channel is built from
 // the common columns and the table's own fields in `s`.
-int store_channel(RadioDriver *radio, int first_row, const ChannelCommon &c, channel_setup s) {
+int store_channel(RadioDriver *radio, int first_row, const ChannelCommon &c,
+                  d868uv_channel_setup s) {
     s.name = c.name;
-    s.power = c.power;
+    s.power = static_cast<int>(c.power);
     s.scanlist = c.scanlist;
     s.rx_mhz = c.rx_mhz;
     s.tx_mhz = c.tx_mhz;
-    s.receive_only = c.receive_only;
-    erase_for_channel_table(first_row, s.mode == MODE_DIGITAL);
-    setup_channel(radio, c.number - 1, s);
+    s.receive_only = static_cast<int>(c.receive_only);
+    s.admit = static_cast<int>(c.admit);
+    erase_for_channel_table(first_row, s.mode == d868uv_channel::MODE_DIGITAL);
+    d868uv_setup_channel(radio, c.number - 1, s);
     return 1;
 }
 
+// After a channel row passed every check: its frequency words, when finer than the radio keeps.
+void warn_frequencies_cut(const Words &w, const ChannelCommon &c) {
+    row_warn_mhz_cut(w[2], c.rx_mhz);
+    row_warn_mhz_cut(w[3], c.tx_mhz);
+}
+
 int parse_digital(RadioDriver *radio, int first_row, const Words &w) {
-    w.expect_columns(TABLE_DIGITAL);
     ChannelCommon c;
-    if (!parse_channel_common(w, &c)) return 0;
-    int admit;
-    if (row_none(w[8]) || is_keyword(w[8], "Always"))
-        admit = ADMIT_ALWAYS;
-    else if (is_keyword(w[8], "Free"))
-        admit = ADMIT_FREE;
-    else if (is_keyword(w[8], "NColor"))
-        admit = ADMIT_NCOLOR;
-    else if (is_keyword(w[8], "Color"))
-        admit = ADMIT_COLOR;
-    else
-        return row_refuse("Bad admit criteria.\n");
-    long color = number_of(w[9]);
-    if (color < 0 || color > 15) return row_refuse("Bad color code.\n");
-    long slot = number_of(w[10]);
-    if (slot < 1 || slot > 2) return row_refuse("Bad timeslot.\n");
-    int grouplist, contact;
-    if (!read_reference(w[11], NGLISTS, &grouplist)) return row_refuse("Bad receive grouplist.\n");
-    if (!read_reference(w[12], NCONTACTS, &contact)) return row_refuse("Bad transmit contact.\n");
+    if (!parse_channel_common(w, true, &c)) return 0;
+    int color, slot, grouplist, contact;
+    if (!row_read_number(w[9], 0, 15, &color)) return row_refuse("Bad color code.\n", 9, "0-15");
+    if (!row_read_number(w[10], 1, 2, &slot)) return row_refuse("Bad timeslot.\n", 10, "1 or 2");
+    if (!row_read_reference(w[11], D868UV_GROUPLIST_COUNT, &grouplist))
+        return row_refuse("Bad receive grouplist.\n", 11,
+                          format_text("- or a group list 1-%d", D868UV_GROUPLIST_COUNT));
+    if (!row_read_reference(w[12], D868UV_CONTACT_COUNT, &contact))
+        return row_refuse("Bad transmit contact.\n", 12,
+                          format_text("- or a contact 1-%d", D868UV_CONTACT_COUNT));
+    warn_frequencies_cut(w, c);
 
     return store_channel(radio, first_row, c,
-                         {.mode = MODE_DIGITAL,
-                          .admit = admit,
-                          .color_code = static_cast<int>(color),
-                          .time_slot = static_cast<int>(slot),
+                         {.mode = d868uv_channel::MODE_DIGITAL,
+                          .color_code = color,
+                          .time_slot = slot,
                           .grouplist = grouplist,
                           .contact = contact});
 }
 
+// A tone column, the whole word in this radio's own forms (d868uv_parse_tone): any tone in
+// tenths of Hz, or a DCS code.
+bool read_tone(const char *word, int *tone) {
+    int decimals;
+    if (!row_tone_word(word, &decimals)) return false;
+    *tone = d868uv_parse_tone(word);
+    if (*tone == -1) return false;
+    if (*tone < 0) row_warn_tone_cut(word, decimals, -*tone);
+    return true;
+}
+
+// What this radio's tone column takes.
+constexpr char TONES[] =
+    "- for none, a tone in Hz (67.0, 123.4: any in tenths of Hz) or a DCS code (D023N, D754I)";
+
+std::string tone_allowed(const char *word) {
+    return row_mhz_allowed(word, TONES);
+}
+
 int parse_analog(RadioDriver *radio, int first_row, const Words &w) {
-    w.expect_columns(TABLE_ANALOG);
     ChannelCommon c;
-    if (!parse_channel_common(w, &c)) return 0;
-    int admit;
-    if (row_none(w[8]) || is_keyword(w[8], "Always"))
-        admit = ADMIT_ALWAYS;
-    else if (is_keyword(w[8], "Free"))
-        admit = ADMIT_FREE;
-    else if (is_keyword(w[8], "Tone"))
-        admit = ADMIT_TONE;
-    else
-        return row_refuse("Bad admit criteria.\n");
+    if (!parse_channel_common(w, false, &c)) return 0;
     // Column 10, the squelch level, is not kept per channel.
-    int rx_tone = parse_tone(w[10]);
-    if (rx_tone == -1) return row_refuse("Bad receive tone.\n");
-    int tx_tone = parse_tone(w[11]);
-    if (tx_tone == -1) return row_refuse("Bad transmit tone.\n");
-    int bandwidth;
-    if (strcmp(w[12], "12.5") == 0)
-        bandwidth = 0;
-    else if (strcmp(w[12], "25") == 0)
-        bandwidth = 1;
-    else
-        return row_refuse("Bad width.\n");
+    int rx_tone, tx_tone;
+    if (!read_tone(w[10], &rx_tone))
+        return row_refuse("Bad receive tone.\n", 10, tone_allowed(w[10]));
+    if (!read_tone(w[11], &tx_tone))
+        return row_refuse("Bad transmit tone.\n", 11, tone_allowed(w[11]));
+    unsigned bandwidth;
+    if (!read_column_code(d868uv_bandwidth_codes, w[12], CODE_ANY_ROW, &bandwidth))
+        return row_refuse("Bad width.\n", 12, column_choices(d868uv_bandwidth_codes));
+    warn_frequencies_cut(w, c);
 
     return store_channel(radio, first_row, c,
-                         {.mode = MODE_ANALOG,
-                          .admit = admit,
+                         {.mode = d868uv_channel::MODE_ANALOG,
                           .time_slot = 1,
                           .rx_tone = rx_tone,
                           .tx_tone = tx_tone,
-                          .bandwidth = bandwidth});
+                          .bandwidth = static_cast<int>(bandwidth)});
 }
 
 int parse_zone(int first_row, const Words &w) {
     w.expect_columns(TABLE_ZONE);
-    long number = number_of(w[0]);
-    if (number < 1 || number > NZONES) return row_refuse("Bad zone number.\n");
-    if (first_row) erase_zones();
-    int z = static_cast<int>(number) - 1;
-    zone_bitmap()->set(z);
-    store_ascii_name(zone_name(z)->name.b, w[1], sizeof zone_name(z)->name, 0);
+    int number;
+    if (!row_read_number(w[0], 1, D868UV_ZONE_COUNT, &number))
+        return row_refuse("Bad zone number.\n", 0, format_text("1-%d", D868UV_ZONE_COUNT));
+    if (first_row) d868uv_erase_zones();
+    int z = number - 1;
+    d868uv_zone_bitmap_at()->set(z);
+    store_8bit_name(d868uv_zone_name_at(z)->name.b, w[1], sizeof d868uv_zone_name_at(z)->name, 0);
     static constexpr ListMessages messages = {
         "Zone %d: wrong channel list '%s'.\n",
         "Zone %d: wrong channel number %d.\n",
         "Zone %d: too many channels.\n",
     };
-    ZoneMembers members(z);
-    read_list_column(w[2], z + 1, NCHAN, messages, {2, "channels", ZONE_SLOTS},
+    d868uv_zone_members members(z);
+    read_list_column(w[2], number, D868UV_CHANNEL_COUNT, messages,
+                     {2, "channels", D868UV_ZONE_SLOTS},
                      [&members](int n) { return members.add(n - 1); });
     return 1;
 }
 
-// Priority channel: "-" none, "Curr" the current channel, or a channel number as typed.
-bool read_priority(const char *word, uint16_t *value) {
-    if (row_none(word)) {
-        *value = NONE_16;
-        return true;
-    }
-    if (is_keyword(word, "Curr")) {
-        *value = PRIORITY_CURRENT;
-        return true;
-    }
-    long n = number_of(word);
-    if (n < 1 || n > NCHAN) return false;
-    *value = static_cast<uint16_t>(n);
-    return true;
-}
-
 int parse_scanlist(int first_row, const Words &w) {
     w.expect_columns(TABLE_SCANLIST);
-    long number = number_of(w[0]);
-    if (number < 1 || number > NSCANL) return row_refuse("Bad scan list number.\n");
-    if (first_row) erase_scanlists();
+    int number;
+    if (!row_read_number(w[0], 1, D868UV_SCANLIST_COUNT, &number))
+        return row_refuse("Bad scan list number.\n", 0, format_text("1-%d", D868UV_SCANLIST_COUNT));
+    if (first_row) d868uv_erase_scanlists();
+    // Priority channels are stored as typed, counted from 1.
+    const ChannelRefCode &code = d868uv_priority_code;
     uint16_t p1, p2;
-    if (!read_priority(w[2], &p1)) return row_refuse("Bad priority channel 1.\n");
-    if (!read_priority(w[3], &p2)) return row_refuse("Bad priority channel 2.\n");
-    uint8_t designation;
-    if (is_keyword(w[4], "Last"))
-        designation = TXDESIG_LAST;
-    else if (is_keyword(w[4], "Sel") || strcmp(w[4], "-") == 0)
-        designation = TXDESIG_SELECTED;
-    else
-        return row_refuse("Bad transmit channel.\n");
-    int s = static_cast<int>(number) - 1;
-    setup_scanlist(s, w[1], p1, p2, designation);
+    std::string priority = format_text("-, Curr or a channel 1-%d", D868UV_CHANNEL_COUNT);
+    if (!row_read_channel_ref(w[2], true, code, D868UV_CHANNEL_COUNT, &p1))
+        return row_refuse("Bad priority channel 1.\n", 2, priority);
+    if (!row_read_channel_ref(w[3], true, code, D868UV_CHANNEL_COUNT, &p2))
+        return row_refuse("Bad priority channel 2.\n", 3, priority);
+    unsigned designation;
+    if (!read_column_code(d868uv_tx_channel_codes, w[4], CODE_ANY_ROW, &designation))
+        return row_refuse("Bad transmit channel.\n", 4, column_choices(d868uv_tx_channel_codes));
+    int s = number - 1;
+    d868uv_setup_scanlist(s, w[1], p1, p2, static_cast<uint8_t>(designation));
     static constexpr ListMessages messages = {
         "Scan list %d: wrong channel list '%s'.\n",
         "Scan list %d: wrong channel number %d.\n",
         "Scan list %d: too many channels.\n",
     };
-    ScanlistMembers members = scanlist_members(s);
-    read_list_column(w[5], s + 1, NCHAN, messages, {5, "channels", SCANLIST_SLOTS},
+    d868uv_scanlist_members members(s);
+    read_list_column(w[5], number, D868UV_CHANNEL_COUNT, messages,
+                     {5, "channels", D868UV_SCANLIST_SLOTS},
                      [&members](int n) { return members.add(n); });
     return 1;
 }
 
 int parse_contact(int first_row, const Words &w) {
     w.expect_columns(TABLE_CONTACT);
-    long number = number_of(w[0]);
-    if (number < 1 || number > NCONTACTS) return row_refuse("Bad contact number.\n");
-    if (first_row) erase_contacts();
-    static constexpr RowKeyword call_types[] = {
-        {"Group", CALL_GROUP},
-        {"Private", CALL_PRIVATE},
-        {"All", CALL_ALL},
-    };
-    unsigned type;
-    if (!row_read_keyword(w[2], call_types, &type)) return row_refuse("Bad call type.\n");
-    long id = number_of(w[3]);
-    if (id < 1 || id > 0xFFFFFF) return row_refuse("Bad call ID.\n");
-    int alert;
-    bool ring;
-    if (row_read_yes_no(w[4], &ring))
-        alert = ring ? ALERT_RING : ALERT_NONE;
-    else if (is_keyword(w[4], "Online"))
-        alert = ALERT_ONLINE;
-    else
-        return row_refuse("Bad receive tone flag.\n");
-    setup_contact(static_cast<int>(number) - 1, w[1], static_cast<int>(type),
-                  static_cast<uint32_t>(id), alert);
+    int number;
+    if (!row_read_number(w[0], 1, D868UV_CONTACT_COUNT, &number))
+        return row_refuse("Bad contact number.\n", 0, format_text("1-%d", D868UV_CONTACT_COUNT));
+    if (first_row) d868uv_erase_contacts();
+    ContactColumns col;
+    row_read_contact_columns(w[2], w[3], w[4], d868uv_call_codes, d868uv_alert_codes, &col);
+    d868uv_setup_contact(number - 1, w[1], static_cast<int>(col.type), col.id,
+                         static_cast<int>(col.tone));
     return 1;
 }
 
 int parse_grouplist(int first_row, const Words &w) {
     w.expect_columns(TABLE_GROUPLIST);
-    long number = number_of(w[0]);
-    if (number < 1 || number > NGLISTS) return row_refuse("Bad group list number.\n");
-    if (first_row) erase_grouplists();
-    int g = static_cast<int>(number) - 1;
-    setup_grouplist(g, w[1]);
+    int number;
+    if (!row_read_number(w[0], 1, D868UV_GROUPLIST_COUNT, &number))
+        return row_refuse("Bad group list number.\n", 0,
+                          format_text("1-%d", D868UV_GROUPLIST_COUNT));
+    if (first_row) d868uv_erase_grouplists();
+    int g = number - 1;
+    d868uv_setup_grouplist(g, w[1]);
     static constexpr ListMessages messages = {
         "Group list %d: wrong contact list '%s'.\n",
         "Group list %d: wrong contact number %d.\n",
         "Group list %d: too many contacts.\n",
     };
-    GrouplistMembers members = grouplist_members(g);
-    read_list_column(w[2], g + 1, NCONTACTS, messages, {2, "contacts", GLIST_SLOTS},
+    d868uv_grouplist_members members(g);
+    read_list_column(w[2], number, D868UV_CONTACT_COUNT, messages,
+                     {2, "contacts", D868UV_GROUPLIST_SLOTS},
                      [&members](int n) { return members.add(n); });
     return 1;
 }
 
+// A message row is its number and then the text to the end of the line, spaces included.
 int parse_message(int first_row, const char *line) {
-    const char *p = line;
-    long number = 0;
-    bool digits = false;
-    for (; *p >= '0' && *p <= '9'; p++) {
-        digits = true;
-        if (number <= NMESSAGES) number = number * 10 + (*p - '0');
-    }
-    if (!digits || number < 1 || number > NMESSAGES) return row_refuse("Bad message number.\n");
-    if (first_row) erase_messages();
-    while (*p == ' ' || *p == '\t') p++;
-    store_ascii_name(message_record(static_cast<int>(number) - 1)->text.b, p, MESSAGE_TEXT_SIZE, 0);
+    int number;
+    const char *text = row_message_text(line, D868UV_MESSAGE_COUNT, &number);
+    if (!text)
+        return row_refuse("Bad message number.\n", 0, format_text("1-%d", D868UV_MESSAGE_COUNT));
+    if (first_row) d868uv_erase_messages();
+    store_8bit_name(d868uv_message_at(number - 1)->text.b, text, D868UV_MESSAGE_TEXT_SIZE, 0);
     return 1;
 }
 
 }  // namespace
 
-bool in_supported_band(double mhz) {
+bool d868uv_in_supported_band(double mhz) {
     return in_dmr_bands(mhz);
 }
 
-int parse_tone(const char *text) {
+int d868uv_parse_tone(const char *text) {
     if (text[0] == '-') return 0;
     if (text[0] == 'D' || text[0] == 'd') {
         const char *p = text + 1;
@@ -312,7 +269,7 @@ int parse_tone(const char *text) {
         }
         if (!digits) return -1;
         if (*p == 'N' || *p == 'n') return static_cast<int>(code) + 1;
-        if (*p == 'I' || *p == 'i') return static_cast<int>(code) + DCS_INVERTED + 1;
+        if (*p == 'I' || *p == 'i') return static_cast<int>(code) + D868UV_DCS_INVERTED + 1;
         return -1;
     }
     if (text[0] >= '0' && text[0] <= '9') {
@@ -330,25 +287,25 @@ int parse_tone(const char *text) {
 }
 
 void d868uv_parse_parameter(RadioDriver *, const char *param, const char *value) {
-    d868uv_radio_id *id = radio_id_entry();
+    d868uv_radio_id *id = d868uv_radio_id_at();
     if (is_keyword(param, "Name")) {
-        store_ascii_name(id->name.b, value, sizeof id->name, 0);
+        store_8bit_name(id->name.b, value, sizeof id->name, 0);
         return;
     }
     if (is_keyword(param, "ID")) {
-        uint32_t current = bcd_be_to_number(id->dmr_id);
+        uint32_t current = d868uv_bcd_be_to_number(id->dmr_id);
         uint32_t dmr_id = script_radio_id(value, current);
-        if (dmr_id != current) number_to_bcd_be(id->dmr_id, dmr_id);
+        if (dmr_id != current) d868uv_number_to_bcd_be(id->dmr_id, dmr_id);
         return;
     }
-    d868uv_settings *s = settings_block();
+    d868uv_settings *s = d868uv_settings_at();
     if (is_keyword(param, "Intro Line 1")) {
-        store_ascii_upper(s->intro_line_1.b, value, INTRO_LINE_SIZE, 0);
+        store_8bit_upper(s->intro_line_1.b, value, D868UV_INTRO_LINE_SIZE, 0);
         s->intro_flag = 1;
         return;
     }
     if (is_keyword(param, "Intro Line 2")) {
-        store_ascii_upper(s->intro_line_2.b, value, INTRO_LINE_SIZE, 0);
+        store_8bit_upper(s->intro_line_2.b, value, D868UV_INTRO_LINE_SIZE, 0);
         s->intro_flag = 1;
         return;
     }
@@ -378,83 +335,4 @@ int d868uv_parse_row(RadioDriver *radio, int table, int first_row, const char *l
             return parse_grouplist(first_row, w);
     }
     return 0;
-}
-
-namespace {
-
-// "Channel %d '<name>': <what> %d not found."
-void channel_problem(VerifyReport &report, int n, const d868uv_channel *ch, const char *what,
-                     int number) {
-    report.broken("Channel %d", n + 1, print_ascii_name, ch->name.b, sizeof ch->name, what, number);
-}
-
-}  // namespace
-
-int d868uv_verify_config(RadioDriver *radio) {
-    VerifyReport report;
-    int nchannels = 0, nzones = 0, nscanlists = 0, ncontacts = 0, nglists = 0;
-
-    for (int n = 0; n < NCHAN; n++) {
-        const d868uv_channel *ch = get_channel(n);
-        if (!ch) continue;
-        nchannels++;
-        uint8_t scan = is_dmr6x2(radio) ? ch->scan_list_6x2 : ch->scan_list;
-        if (scan != NONE_8 && !get_scanlist(scan))
-            channel_problem(report, n, ch, "scanlist", scan + 1);
-        uint16_t contact = ch->tx_contact.get();
-        if (contact != NONE_16 && !get_contact(contact))
-            channel_problem(report, n, ch, "contact", contact + 1);
-        if (ch->rx_group_list != NONE_8 && !grouplist_present(ch->rx_group_list))
-            channel_problem(report, n, ch, "grouplist", ch->rx_group_list + 1);
-    }
-
-    for (int z = 0; z < NZONES; z++) {
-        if (!zone_in_use(z)) continue;
-        nzones++;
-        const d868uv_zone_list *zl = zone_list(z);
-        for (int i = 0; i < ZONE_SLOTS; i++) {
-            uint16_t n = zl->channels.get(i);
-            if (n == NONE_16 || get_channel(n)) continue;
-            report.broken("Zone %da", z + 1, print_ascii_name, zone_name(z)->name.b, 16, "channel",
-                          n + 1);
-        }
-    }
-
-    for (int s = 0; s < NSCANL; s++) {
-        const d868uv_scanlist *sl = get_scanlist(s);
-        if (!sl) continue;
-        nscanlists++;
-        for (int i = 0; i < SCANLIST_SLOTS; i++) {
-            uint16_t n = sl->channels.get(i);
-            if (n == NONE_16 || get_channel(n)) continue;
-            report.broken("Scanlist %d", s + 1, print_ascii_name, sl->name.b, sizeof sl->name,
-                          "channel", n + 1);
-        }
-    }
-
-    for (int g = 0; g < NGLISTS; g++) {
-        if (!grouplist_present(g)) continue;
-        nglists++;
-        const d868uv_grouplist *gl = grouplist_record(g);
-        for (int i = 0; i < GLIST_SLOTS; i++) {
-            uint32_t c = gl->contacts[i].get();
-            if (c == NONE_32 || (c < static_cast<uint32_t>(NCONTACTS) && get_contact(c))) continue;
-            report.broken("Grouplist %d", g + 1, print_ascii_name, gl->name.b, sizeof gl->name,
-                          "contact", static_cast<long long>(c) + 1);
-        }
-    }
-
-    for (int c = 0; c < NCONTACTS; c++)
-        if (get_contact(c)) ncontacts++;
-    // The radio looks contacts up by position: they must fill 1..count without a gap.
-    for (int k = 1; k <= ncontacts; k++) {
-        if (!get_contact(k - 1)) {
-            fprintf(stderr, "Contact %d is missing.\n", k);
-            fprintf(stderr, "Contacts must be continuous for %s.\n", radio->name);
-            report.count_error();
-            break;
-        }
-    }
-
-    return report.finish(nchannels, nzones, nscanlists, ncontacts, nglists);
 }

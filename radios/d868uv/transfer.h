@@ -11,71 +11,73 @@
 #include "radios/d868uv/map.h"
 
 // Transport operations in the form of serial_read_region / serial_write_region.
-using region_reader = void (*)(uint32_t address, uint8_t *data, int length);
-using region_writer = void (*)(uint32_t address, const uint8_t *data, int length);
+using d868uv_region_reader = void (*)(uint32_t address, uint8_t *data, int length);
+using d868uv_region_writer = void (*)(uint32_t address, const uint8_t *data, int length);
 
 // True when the chunk at this radio address and image offset holds only unused channels,
 // contacts, zone lists or scan lists; with a buffer it then fills `length` bytes with 0xFF.
-bool is_unused_chunk(uint32_t address, uint32_t offset, uint8_t *buffer, int length);
+bool d868uv_is_unused_chunk(uint32_t address, uint32_t offset, uint8_t *buffer, int length);
 
 // download and upload over any map and transport; the driver operations pass the real ones.
-void download_regions(const memory_region *map, region_reader read);
+void d868uv_download_regions(const d868uv_memory_region *map, d868uv_region_reader read);
 // Writes the chunks in use. With a baseline (the image as downloaded in this run) only those
 // whose bytes differ from it, and those the download did not read; with no writer nothing is
 // sent. Returns the chunks written (or to write) and the chunks in use.
-ChangeCount upload_regions(const memory_region *map, region_writer write,
-                           const uint8_t *baseline = nullptr);
+ChangeCount d868uv_upload_regions(const d868uv_memory_region *map, d868uv_region_writer write,
+                                  const uint8_t *baseline = nullptr);
 
-// The whole upload: the chunks as upload_regions writes them, then the contact lookup table;
+// The whole upload: the chunks as d868uv_upload_regions writes them, then the contact lookup table;
 // with a baseline the table only when the contacts now give another one than the contacts as
 // downloaded. The counts include the table's 64-byte chunks.
-ChangeCount upload_with_table(const memory_region *map, region_writer write,
-                              const uint8_t *baseline);
+ChangeCount d868uv_upload_with_table(const d868uv_memory_region *map, d868uv_region_writer write,
+                                     const uint8_t *baseline);
 
 // The 8-byte entries of the contact lookup table written after the image.
-constexpr uint32_t ADDR_CONTACT_ID_TABLE = 0x4280000;
+constexpr uint32_t D868UV_ADDR_CONTACT_ID_TABLE = 0x4280000;
 // Sort key of a DMR ID (BCD digits, shifted left, low bit set for a group call).
-uint32_t contact_key(uint32_t bcd_id, bool group);
+uint32_t d868uv_contact_key(uint32_t bcd_id, bool group);
 // The table as written: entries ascending by key, then 0xFF up to a multiple of 64 bytes with
 // at least one empty entry.
-std::vector<uint8_t> build_contact_id_table(const uint8_t *image = radio_image);
+std::vector<uint8_t> d868uv_build_contact_id_table(const uint8_t *image = radio_image);
 
 // The contacts database (DMR users from a CSV file), outside the image.
-constexpr uint32_t ADDR_DB_MAP = 0x4000000;
-constexpr uint32_t ADDR_DB_HEADER = 0x44C0000;
-constexpr uint32_t ADDR_DB_DATA = 0x4500000;
-constexpr uint32_t ADDR_DB_DATA_END = 0x5E00000;
-constexpr uint32_t DB_BANK_STEP = 0x40000;
-constexpr int DB_MAX_ENTRIES = 160000;
-constexpr int DB_MAP_BANK_ENTRIES = 16000;
-constexpr int DB_DATA_BANK_BYTES = 100000;
-constexpr int DB_DATA_BANKS = 100;
-constexpr int DB_DATA_AREA_BYTES = DB_DATA_BANK_BYTES * DB_DATA_BANKS;  // 10 000 000
-constexpr int DB_BUFFER_BYTES = 12 * 1024 * 1024;
-constexpr int DB_MIN_WRITTEN_BYTES = 48;
-static_assert(DB_DATA_AREA_BYTES <= DB_BUFFER_BYTES);
-static_assert(ADDR_DB_DATA + (DB_DATA_BANKS - 1) * DB_BANK_STEP + DB_DATA_BANK_BYTES <=
-              ADDR_DB_DATA_END);
+constexpr uint32_t D868UV_ADDR_DB_MAP = 0x4000000;
+constexpr uint32_t D868UV_ADDR_DB_HEADER = 0x44C0000;
+constexpr uint32_t D868UV_ADDR_DB_DATA = 0x4500000;
+constexpr uint32_t D868UV_ADDR_DB_DATA_END = 0x5E00000;
+constexpr uint32_t D868UV_DB_BANK_STEP = 0x40000;
+constexpr int D868UV_DB_MAX_ENTRIES = 160000;
+constexpr int D868UV_DB_MAP_BANK_ENTRIES = 16000;
+constexpr int D868UV_DB_DATA_BANK_BYTES = 100000;
+constexpr int D868UV_DB_DATA_BANKS = 100;
+constexpr int D868UV_DB_DATA_AREA_BYTES =
+    D868UV_DB_DATA_BANK_BYTES * D868UV_DB_DATA_BANKS;  // 10 000 000
+constexpr int D868UV_DB_BUFFER_BYTES = 12 * 1024 * 1024;
+constexpr int D868UV_DB_MIN_WRITTEN_BYTES = 48;
+static_assert(D868UV_DB_DATA_AREA_BYTES <= D868UV_DB_BUFFER_BYTES);
+static_assert(D868UV_ADDR_DB_DATA + (D868UV_DB_DATA_BANKS - 1) * D868UV_DB_BANK_STEP +
+                  D868UV_DB_DATA_BANK_BYTES <=
+              D868UV_ADDR_DB_DATA_END);
 
-struct db_map_entry {
-    uint8_t key[4];     // contact_key, little-endian
+struct d868uv_db_map_entry {
+    uint8_t key[4];     // d868uv_contact_key, little-endian
     uint8_t offset[4];  // offset of the record in the data, little-endian
 };
-static_assert(sizeof(db_map_entry) == 8);
+static_assert(sizeof(d868uv_db_map_entry) == 8);
 
-struct ContactsDb {
+struct d868uv_contacts_db {
     struct FreeDeleter {
         void operator()(uint8_t *p) const { free(p); }
     };
-    std::unique_ptr<uint8_t[], FreeDeleter> data;  // DB_BUFFER_BYTES, zero-filled
-    std::vector<db_map_entry> map;                 // room for every entry, 0xFF-filled
+    std::unique_ptr<uint8_t[], FreeDeleter> data;  // D868UV_DB_BUFFER_BYTES, zero-filled
+    std::vector<d868uv_db_map_entry> map;          // room for every entry, 0xFF-filled
     int count = 0;
     uint32_t data_length = 0;     // bytes of records
     uint32_t written_length = 0;  // data_length + padding, a multiple of 16
     uint8_t header[64] = {};      // 16 bytes sent; room for a 64-byte read
 };
 
-enum class DbResult {
+enum class d868uv_db_result {
     ok,
     dump  // the diagnostic row: list the radio's database instead
 };
@@ -84,9 +86,9 @@ enum class DbResult {
 // A file the radio cannot take is refused with Fatal: a bad line or ID, an unrecognised header,
 // too many rows ("Too many contacts!"), records that pass the radio's data area ("Too much
 // contact data!") or no memory. Nothing is sent to the radio.
-DbResult assemble_contacts_db(FILE *csv, ContactsDb &db);
+d868uv_db_result d868uv_assemble_contacts_db(FILE *csv, d868uv_contacts_db &db);
 
-struct RegionWrite {
+struct d868uv_region_write {
     uint32_t address;
     const uint8_t *data;
     int length;
@@ -94,7 +96,7 @@ struct RegionWrite {
 };
 // The writes of an assembled database in the order the radio expects: map banks, header, data
 // banks.
-std::vector<RegionWrite> contacts_db_writes(const ContactsDb &db);
+std::vector<d868uv_region_write> d868uv_contacts_db_writes(const d868uv_contacts_db &db);
 
 // The diagnostic listing of the radio's database, on standard output.
-void dump_contacts_db(region_reader read);
+void d868uv_dump_contacts_db(d868uv_region_reader read);

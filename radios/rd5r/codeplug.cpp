@@ -28,24 +28,6 @@ ascii_text<N> &text_at(size_t offset) {
     return *record_at<ascii_text<N>>(radio_image, offset);
 }
 
-// A scan list's channel reference: 0 none (the designated transmit channel: the last active
-// one), 1 the selected channel, N + 1 channel N.
-codeplug_channel_ref ref_of(uint16_t ref, codeplug_channel_ref::kind_t none) {
-    if (ref == RD5R_REF_NONE) return {none, 0};
-    if (ref == RD5R_REF_SELECTED) return {codeplug_channel_ref::selected, 0};
-    return {codeplug_channel_ref::channel, ref - 1};
-}
-uint16_t channel_ref(const codeplug_channel_ref &r) {
-    switch (r.kind) {
-        case codeplug_channel_ref::selected:
-            return RD5R_REF_SELECTED;
-        case codeplug_channel_ref::channel:
-            return static_cast<uint16_t>(r.number + 1);
-        default:
-            return RD5R_REF_NONE;
-    }
-}
-
 // ---------------------------------------------------------------------------------------------
 // Channels
 
@@ -59,54 +41,36 @@ codeplug_channel fill_channel(const rd5r_family &f, int index, const rd5r_channe
     if (c.mode == codeplug_mode::other) return c;
     c.rx_hz = static_cast<uint32_t>(bcd_to_hz(ch.rx_freq.get()));
     c.tx_hz = static_cast<uint32_t>(bcd_to_hz(ch.tx_freq.get()));
-    c.power = ch.power_high() ? codeplug_power::high : codeplug_power::low;
+    c.power = column_value(rd5r_power_codes, ch.power_high(), CODE_ANY_ROW, codeplug_power::low);
     if (ch.scan_list_index.get()) c.scan_list = ch.scan_list_index.get();
-    c.timeout = ch.tot.get() * 15;
+    c.timeout = rd5r_timeout.seconds(ch.tot.get());
     c.rx_only = ch.rx_only();
-    if (c.mode == codeplug_mode::digital) {
-        // The low two bits, as the script shows them; 3 (shown as "???") is taken as Free,
-        // the politest criterion every radio has.
-        static const codeplug_admit admits[4] = {
-            codeplug_admit::always, codeplug_admit::channel_free, codeplug_admit::color_code,
-            codeplug_admit::channel_free};
-        c.admit = admits[get_bits(ch.admit_criteria.get(), 0, 2)];
+    bool digital = c.mode == codeplug_mode::digital;
+    c.admit = column_value(rd5r_admit_codes, rd5r_admit_code(ch, digital), code_row(digital),
+                           codeplug_admit::always);
+    if (digital) {
         c.color_code = ch.color_code.get();
         c.time_slot = ch.time_slot_2() ? 2 : 1;
         if (ch.group_list_index.get()) c.group_list = ch.group_list_index.get();
         if (ch.contact_index.get()) c.contact = ch.contact_index.get();
         return c;
     }
-    c.admit = ch.admit_criteria.get() == 0 ? codeplug_admit::always : codeplug_admit::channel_free;
-    if (f.squelch == rd5r_squelch_field::byte55_level) {
-        // A level of 10 or more is shown (and taken) as the radio's default, 5.
-        int level = ch.squelch.get();
-        c.squelch = codeplug_squelch{codeplug_squelch::level, level <= 9 ? level : 5};
-    } else {
-        c.squelch = codeplug_squelch{
-            ch.squelch_normal() ? codeplug_squelch::normal : codeplug_squelch::tight, 0};
-    }
+    c.squelch = squelch_value(f.squelch == rd5r_squelch_field::byte55_level, rd5r_squelch_levels,
+                              ch.squelch.get(), ch.squelch_normal());
     c.rx_tone = tone_of_word(ch.rx_tone.get());
     c.tx_tone = tone_of_word(ch.tx_tone.get());
-    c.bandwidth_hz = ch.bandwidth_25() ? 25000 : 12500;
+    c.bandwidth_hz = column_value(rd5r_bandwidth_codes, ch.bandwidth_25(), CODE_ANY_ROW, 12500);
     return c;
 }
 
 void store_channel(const rd5r_family &f, const codeplug_channel &c) {
     rd5r_channel_values v{};
     set_channel_values(v, c, f.squelch == rd5r_squelch_field::byte55_level);
-    v.power_high = c.power >= codeplug_power::high;
-    v.tot_steps = c.timeout.value_or(0) / 15;
-    switch (c.admit) {
-        case codeplug_admit::channel_free:
-            v.admit = 1;
-            break;
-        case codeplug_admit::color_code:
-            v.admit = 2;
-            break;
-        default:
-            v.admit = 0;
-    }
-    v.bandwidth_25 = c.bandwidth_hz == 25000;
+    // A power the radio does not have is stored as High.
+    v.power_high = column_code_of(rd5r_power_codes, c.power, CODE_ANY_ROW, 1);
+    v.tot_steps = static_cast<int>(rd5r_timeout.steps(c.timeout.value_or(0)));
+    v.admit = column_code_of(rd5r_admit_codes, c.admit, CODE_ANY_ROW, 0);
+    v.bandwidth_25 = column_code_of(rd5r_bandwidth_codes, c.bandwidth_hz, CODE_ANY_ROW, 0);
 
     rd5r_write_channel(f, c.number - 1, v);
     store_text(rd5r_channel_record(c.number - 1)->name, c.name);
@@ -137,9 +101,11 @@ void rd5r_fill_codeplug(const rd5r_family &f, codeplug &out) {
         codeplug_scanlist s;
         s.number = n;
         s.name = text_of(sl->name);
-        s.priority_1 = ref_of(sl->priority_ch1.get(), codeplug_channel_ref::none);
-        s.priority_2 = ref_of(sl->priority_ch2.get(), codeplug_channel_ref::none);
-        s.tx_channel = ref_of(sl->tx_designated_ch.get(), codeplug_channel_ref::last);
+        const ChannelRefCode &code = rd5r_channel_ref_code;
+        s.priority_1 = channel_ref_value(sl->priority_ch1.get(), code, codeplug_channel_ref::none);
+        s.priority_2 = channel_ref_value(sl->priority_ch2.get(), code, codeplug_channel_ref::none);
+        s.tx_channel =
+            channel_ref_value(sl->tx_designated_ch.get(), code, codeplug_channel_ref::last);
         // Slot 0 holds the selected channel; the listed channels follow it, when there are any.
         if (sl->member.get(1) != RD5R_REF_NONE)
             for (int i = 1; i < RD5R_SCANLIST_SLOTS; i++)
@@ -148,13 +114,14 @@ void rd5r_fill_codeplug(const rd5r_family &f, codeplug &out) {
         out.scanlists.push_back(std::move(s));
     }
 
-    static const codeplug_call calls[4] = {codeplug_call::group, codeplug_call::private_call,
-                                           codeplug_call::all, codeplug_call::unknown};
     for (int n = 1; n <= f.contact_count; n++)
         if (const rd5r_contact *c = rd5r_get_contact(f, n))
             out.contacts.push_back(
-                {n, text_of(c->name), calls[c->type()], c->call_id.get(),
-                 c->receive_tone.get() ? codeplug_alert::ring : codeplug_alert::none});
+                {n, text_of(c->name),
+                 column_value(rd5r_call_codes, c->type(), CODE_ANY_ROW, codeplug_call::unknown),
+                 c->call_id.get(),
+                 column_value(tone_flag_codes, c->receive_tone.get() != 0, CODE_ANY_ROW,
+                              codeplug_alert::none)});
 
     for (int n = 1; n <= f.grouplist_count; n++) {
         if (!rd5r_have_grouplist(f, n)) continue;
@@ -187,8 +154,10 @@ void rd5r_store_codeplug(const rd5r_family &f, const codeplug &in) {
 
     rd5r_erase_scanlists(f);
     for (const codeplug_scanlist &sl : in.scanlists) {
-        rd5r_setup_scanlist(f, sl.number, channel_ref(sl.priority_1), channel_ref(sl.priority_2),
-                            channel_ref(sl.tx_channel));
+        const ChannelRefCode &code = rd5r_channel_ref_code;
+        rd5r_setup_scanlist(f, sl.number, channel_ref_code(sl.priority_1, code),
+                            channel_ref_code(sl.priority_2, code),
+                            channel_ref_code(sl.tx_channel, code));
         store_text(rd5r_scanlist_at(f, sl.number)->name, sl.name);
         // The selected channel first, as a printed list reads back ("Sel" when it is alone).
         rd5r_scanlist_append(f, sl.number, 0);
@@ -197,10 +166,11 @@ void rd5r_store_codeplug(const rd5r_family &f, const codeplug &in) {
 
     rd5r_erase_contacts(f);
     for (const codeplug_contact &c : in.contacts) {
-        unsigned type = c.call_type == codeplug_call::private_call ? rd5r_contact::TYPE_PRIVATE
-                        : c.call_type == codeplug_call::all        ? rd5r_contact::TYPE_ALL
-                                                                   : rd5r_contact::TYPE_GROUP;
-        rd5r_write_contact(f, c.number, type, c.call_id, c.alert != codeplug_alert::none);
+        unsigned type =
+            column_code_of(rd5r_call_codes, c.call_type, CODE_ANY_ROW, rd5r_contact::TYPE_GROUP);
+        // Any alert rings the tone.
+        bool tone = column_code_of(tone_flag_codes, c.alert, CODE_ANY_ROW, 1) != 0;
+        rd5r_write_contact(f, c.number, type, c.call_id, tone);
         store_text(rd5r_contact_at(f, c.number)->name, c.name);
     }
 

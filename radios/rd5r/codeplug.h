@@ -4,6 +4,7 @@
 #pragma once
 
 #include "codeplug/family.h"
+#include "radios/rd5r/family.h"
 #include "radios/rd5r/layout.h"
 #include "util/encode.h"
 
@@ -28,7 +29,9 @@ constexpr codeplug_features rd5r_counted_features(codeplug_features features,
     return features;
 }
 
-inline constexpr int rd5r_bandwidths_hz[] = {12500, 25000};
+// The bandwidths the family's channels have, from its bandwidth column.
+inline constexpr auto rd5r_bandwidths_hz =
+    column_read_values<column_value_count(rd5r_bandwidth_codes)>(rd5r_bandwidth_codes);
 
 // The GD-77 differs in its counts and its squelch (radios/gd77/codeplug.h).
 inline constexpr codeplug_features rd5r_codeplug_features = rd5r_counted_features(
@@ -62,15 +65,15 @@ inline constexpr codeplug_features rd5r_codeplug_features = rd5r_counted_feature
         // Level 5 is what the radio gives a new channel.
         .squelch_normal_level = 5,
         .squelch_tight_level = 8,
-        .timeout_max = 555,
-        .timeout_step = 15,
+        .timeout_max = rd5r_timeout.most,
+        .timeout_step = rd5r_timeout.step,
         .timeout_default = 0,  // an erased channel's: none
         .admit_digital = admit_bit(codeplug_admit::always) |
                          admit_bit(codeplug_admit::channel_free) |
                          admit_bit(codeplug_admit::color_code),
         .admit_analog = admit_bit(codeplug_admit::always) | admit_bit(codeplug_admit::channel_free),
-        .bandwidths_hz = rd5r_bandwidths_hz,
-        .bandwidth_count = 2,
+        .bandwidths_hz = rd5r_bandwidths_hz.data(),
+        .bandwidth_count = static_cast<int>(rd5r_bandwidths_hz.size()),
         .ctcss = ctcss_tones,
         .ctcss_count = 50,
         .ctcss_custom_max = 0,

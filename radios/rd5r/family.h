@@ -20,6 +20,38 @@ void rd5r_print_config(const rd5r_family &f, RadioDriver *radio, FILE *out, int 
 // 1, channel N as N + 1.
 inline constexpr ChannelRefCode rd5r_channel_ref_code = {RD5R_REF_NONE, RD5R_REF_SELECTED, 1};
 
+// The encoded columns of the channel and contact tables: the codes the records store, the words
+// of the script and the values of the model, searched in order (codeplug/column_codes.h).
+inline constexpr column_code<codeplug_power> rd5r_power_codes[] = {
+    {1, "High", codeplug_power::high},
+    {0, "Low", codeplug_power::low},
+};
+// Digital channels keep the criterion in the low two bits, where 3 shows as "???" and converts
+// as Free, the politest criterion every radio has; analog channels show every code but 0 as
+// Free.
+inline constexpr column_code<codeplug_admit> rd5r_admit_codes[] = {
+    {0, "-", codeplug_admit::always},
+    {0, "Always", codeplug_admit::always},
+    {1, "Free", codeplug_admit::channel_free},
+    {2, "Color", codeplug_admit::color_code, CODE_DIGITAL, CODE_DIGITAL},
+    {3, "???", codeplug_admit::channel_free, 0, CODE_DIGITAL},
+    {CODE_OTHERS, "Free", codeplug_admit::channel_free, 0, CODE_ANALOG},
+};
+// The admit code of a channel as the table looks it up.
+inline unsigned rd5r_admit_code(const rd5r_channel &ch, bool digital) {
+    unsigned admit = ch.admit_criteria.get();
+    return digital ? get_bits(admit, 0, 2) : admit;
+}
+inline constexpr column_code<int> rd5r_bandwidth_codes[] = {
+    {0, "12.5", 12500},
+    {1, "25", 25000},
+};
+// An RD-5R squelch level of 10 or more shows (and converts) as the radio's default, 5.
+inline constexpr squelch_levels rd5r_squelch_levels = {9, 5};
+inline constexpr timeout_steps rd5r_timeout = timeout_15s;
+inline constexpr auto rd5r_call_codes = call_type_codes(
+    rd5r_contact::TYPE_GROUP, rd5r_contact::TYPE_PRIVATE, rd5r_contact::TYPE_ALL, 3, "???");
+
 // Parser and verifier.
 void rd5r_parse_parameter(const char *name, const char *value);
 int rd5r_parse_header(RadioDriver *radio, const char *line);

@@ -43,12 +43,8 @@ bool check_channel_common(const rd5r_family &f, const Words &w, bool digital, Ch
                           row_mhz_allowed(w[3], TRANSMIT_FREQUENCIES));
     rd5r_channel_values &v = row->v;
     v.digital = digital;
-    if (is_keyword(w[4], "High"))
-        v.power_high = 1;
-    else if (is_keyword(w[4], "Low"))
-        v.power_high = 0;
-    else
-        return row_refuse("Bad power level.\n", 4, "High or Low");
+    if (!read_column_code(rd5r_power_codes, w[4], CODE_ANY_ROW, &v.power_high))
+        return row_refuse("Bad power level.\n", 4, column_choices(rd5r_power_codes));
     if (!row_read_reference(w[5], f.scanlist_count, &v.scan_list))
         return row_refuse("Bad scanlist.\n", 5,
                           format_text("- or a scan list 1-%d", f.scanlist_count));
@@ -58,18 +54,12 @@ bool check_channel_common(const rd5r_family &f, const Words &w, bool digital, Ch
     int seconds;
     if (!row_read_timeout(w[6], &seconds))
         return row_refuse("Bad timeout timer.\n", 6, TIMEOUT_SECONDS);
-    v.tot_steps = seconds / 15;
+    v.tot_steps = static_cast<int>(rd5r_timeout.steps(seconds));
     if (!row_read_flag(w[7], &v.rx_only))
         return row_refuse("Bad receive only flag.\n", 7, "- or +");
-    if (row_none(w[8]) || is_keyword(w[8], "Always"))
-        v.admit = 0;
-    else if (is_keyword(w[8], "Free"))
-        v.admit = 1;
-    else if (digital && is_keyword(w[8], "Color"))
-        v.admit = 2;
-    else
+    if (!read_column_code(rd5r_admit_codes, w[8], code_row(digital), &v.admit))
         return row_refuse("Bad admit criteria.\n", 8,
-                          digital ? "-, Always, Free or Color" : "-, Always or Free");
+                          column_choices(rd5r_admit_codes, code_row(digital)));
     v.rx_freq = mhz_to_bcd(row->rx_mhz);
     v.tx_freq = mhz_to_bcd(row->tx_mhz);
     return true;
@@ -98,12 +88,8 @@ bool check_analog(const rd5r_family &f, const Words &w, ChannelRow *row) {
         return row_refuse("Bad receive tone.\n", 10, row_tone_allowed(w[10]));
     if (!row_read_tone(w[11], &v.tx_tone))
         return row_refuse("Bad transmit tone.\n", 11, row_tone_allowed(w[11]));
-    if (strcmp(w[12], "12.5") == 0)
-        v.bandwidth_25 = 0;
-    else if (strcmp(w[12], "25") == 0)
-        v.bandwidth_25 = 1;
-    else
-        return row_refuse("Bad width.\n", 12, "12.5 or 25");
+    if (!read_column_code(rd5r_bandwidth_codes, w[12], CODE_ANALOG, &v.bandwidth_25))
+        return row_refuse("Bad width.\n", 12, column_choices(rd5r_bandwidth_codes, CODE_ANALOG));
     return true;
 }
 
@@ -124,7 +110,7 @@ int parse_channel(const rd5r_family &f, int first_row, const char *line, bool di
     }
     rd5r_write_channel(f, row.index, row.v);
     rd5r_channel &ch = *rd5r_channel_record(row.index);
-    store_ascii_name(ch.name.b, row.name, sizeof ch.name, RD5R_TEXT_FILL);
+    store_8bit_name(ch.name.b, row.name, sizeof ch.name, RD5R_TEXT_FILL);
     return 1;
 }
 
@@ -140,7 +126,7 @@ int parse_zone(int first_row, const char *line) {
         return row_refuse("Bad zone number.\n", 0, format_text("1-%d", RD5R_ZONE_COUNT));
     if (first_row) rd5r_erase_zones();
     rd5r_zone &z = *rd5r_zone_at(n);
-    store_ascii_name(z.name.b, w[1], sizeof z.name, RD5R_TEXT_FILL);
+    store_8bit_name(z.name.b, w[1], sizeof z.name, RD5R_TEXT_FILL);
     memset(z.channels.bytes(), 0, sizeof z.channels);
     rd5r_zone_bitmap_at()->set(n - 1, true);
     if (row_none(w[2])) return 1;
@@ -175,7 +161,7 @@ int parse_scanlist(const rd5r_family &f, int first_row, const char *line) {
 
     rd5r_setup_scanlist(f, n, prio1, prio2, tx);
     rd5r_scanlist &s = *rd5r_scanlist_at(f, n);
-    store_ascii_name(s.name.b, w[1], sizeof s.name, RD5R_TEXT_FILL);
+    store_8bit_name(s.name.b, w[1], sizeof s.name, RD5R_TEXT_FILL);
 
     if (row_none(w[5])) return 1;
     if (is_keyword(w[5], "Sel")) return rd5r_scanlist_append(f, n, 0);
@@ -197,14 +183,12 @@ int parse_contact(const rd5r_family &f, int first_row, const char *line) {
     if (!row_read_number(w[0], 1, f.contact_count, &n))
         return row_refuse("Bad contact number.\n", 0, format_text("1-%d", f.contact_count));
     if (first_row) rd5r_erase_contacts(f);
-    static constexpr unsigned call_types[] = {rd5r_contact::TYPE_GROUP, rd5r_contact::TYPE_PRIVATE,
-                                              rd5r_contact::TYPE_ALL};
     ContactColumns col;
-    row_read_contact_columns(w[2], w[3], w[4], call_types, &col);
+    row_read_contact_columns(w[2], w[3], w[4], rd5r_call_codes, tone_flag_codes, &col);
 
     rd5r_write_contact(f, n, col.type, col.id, col.tone);
     rd5r_contact &c = *rd5r_contact_at(f, n);
-    store_ascii_name(c.name.b, w[1], sizeof c.name, RD5R_TEXT_FILL);
+    store_8bit_name(c.name.b, w[1], sizeof c.name, RD5R_TEXT_FILL);
     return 1;
 }
 
@@ -225,7 +209,7 @@ int parse_grouplist(const rd5r_family &f, int first_row, const char *line) {
     if (n > kept) row_refuse(format_text(beyond, n).c_str(), 0, format_text("1-%d", kept));
     if (first_row) rd5r_erase_grouplists(f);
     rd5r_grouplist g = rd5r_grouplist_at(f, n);
-    store_ascii_name(g.name->b, w[1], sizeof *g.name, RD5R_TEXT_FILL);
+    store_8bit_name(g.name->b, w[1], sizeof *g.name, RD5R_TEXT_FILL);
     *g.count = RD5R_GROUPLIST_EMPTY;
     if (row_none(w[2])) return 1;
 
@@ -269,19 +253,18 @@ int parse_message(int first_row, const char *line) {
 
 void rd5r_parse_parameter(const char *name, const char *value) {
     if (is_keyword(name, "Name")) {
-        store_ascii_name(radio_image + RD5R_RADIO_NAME, value, RD5R_RADIO_NAME_SIZE,
-                         RD5R_TEXT_FILL);
+        store_8bit_name(radio_image + RD5R_RADIO_NAME, value, RD5R_RADIO_NAME_SIZE, RD5R_TEXT_FILL);
     } else if (is_keyword(name, "ID")) {
         bcd8 *id = record_at<bcd8>(radio_image, RD5R_RADIO_ID);
         uint32_t current = id->get();
         uint32_t dmr_id = script_radio_id(value, current);
         if (dmr_id != current) id->set(dmr_id);
     } else if (is_keyword(name, "Intro Line 1")) {
-        store_ascii_name(radio_image + RD5R_INTRO_LINE1, value, RD5R_INTRO_LINE_SIZE,
-                         RD5R_TEXT_FILL);
+        store_8bit_name(radio_image + RD5R_INTRO_LINE1, value, RD5R_INTRO_LINE_SIZE,
+                        RD5R_TEXT_FILL);
     } else if (is_keyword(name, "Intro Line 2")) {
-        store_ascii_name(radio_image + RD5R_INTRO_LINE2, value, RD5R_INTRO_LINE_SIZE,
-                         RD5R_TEXT_FILL);
+        store_8bit_name(radio_image + RD5R_INTRO_LINE2, value, RD5R_INTRO_LINE_SIZE,
+                        RD5R_TEXT_FILL);
     } else {
         throw ScriptRefused(format_text("Unknown parameter: %s = %s\n", name, value), -1,
                             SCRIPT_PARAMETERS);

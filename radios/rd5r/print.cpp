@@ -1,4 +1,6 @@
 // The configuration script printer of the families on the RD-5R code.
+#include <string>
+
 #include "frontend/script.h"
 #include "frontend/script_columns.h"
 #include "radios/rd5r/family.h"
@@ -7,16 +9,21 @@
 
 namespace {
 
+// The transmit power words of the channel tables' comment: "High, Low".
+std::string power_words() {
+    return column_words(rd5r_power_codes);
+}
+
 // Returns what the script cannot carry of the name (TextLoss bits), for warn_text_loss().
 template <int N>
 unsigned print_name(FILE *out, const ascii_text<N> &name, int padded) {
-    return print_ascii_name(out, name.b, N, padded);
+    return print_8bit_name(out, name.b, N, padded);
 }
 
 // "Name: value" with the text, or "-" when it is empty, and the warning about the text.
 template <int N>
 void print_parameter_text(FILE *out, const char *name, const ascii_text<N> &text) {
-    print_text_parameter(out, name, print_ascii_name, text.b, N, rd5r_text_in_use(text));
+    print_text_parameter(out, name, print_8bit_name, text.b, N, rd5r_text_in_use(text));
 }
 
 // The columns that digital and analog rows share: number, name, frequencies, power, scan list,
@@ -28,7 +35,7 @@ unsigned print_channel_base(FILE *out, const rd5r_channel &ch, int number) {
     print_freq_bcd(out, ch.rx_freq.get());
     fputc(' ', out);
     print_transmit_column(out, ch.rx_freq.get(), ch.tx_freq.get());
-    fprintf(out, "%-4s  ", ch.power_high() ? "High" : "Low");
+    fprintf(out, "%-4s  ", column_word(rd5r_power_codes, ch.power_high()));
     if (ch.scan_list_index.get() == 0)
         fprintf(out, "-    ");
     else
@@ -36,22 +43,18 @@ unsigned print_channel_base(FILE *out, const rd5r_channel &ch, int number) {
     if (ch.tot.get() == 0)
         fprintf(out, "-   ");
     else
-        fprintf(out, "%-3d ", ch.tot.get() * 15);
+        fprintf(out, "%-3d ", rd5r_timeout.seconds(ch.tot.get()));
     fprintf(out, "%c  ", ch.rx_only() ? '+' : '-');
-    static const char *const digital_admit[4] = {"-", "Free", "Color", "???"};
-    const char *admit;
-    if (ch.channel_mode.get() == rd5r_channel::MODE_DIGITAL)
-        admit = digital_admit[get_bits(ch.admit_criteria.get(), 0, 2)];
-    else
-        admit = ch.admit_criteria.get() == 0 ? "-" : "Free";
-    fprintf(out, "%-6s ", admit);
+    bool digital = ch.channel_mode.get() == rd5r_channel::MODE_DIGITAL;
+    fprintf(out, "%-6s ",
+            column_word(rd5r_admit_codes, rd5r_admit_code(ch, digital), code_row(digital)));
     return loss;
 }
 
 void print_digital_channels(const rd5r_family &f, FILE *out, int verbose) {
     if (!rd5r_have_channels(rd5r_channel::MODE_DIGITAL)) return;
     fprintf(out, "\n");
-    if (verbose) print_digital_channels_comment(out, RD5R_CHANNEL_COUNT, "High, Low");
+    if (verbose) print_digital_channels_comment(out, RD5R_CHANNEL_COUNT, power_words().c_str());
     fprintf(out,
             "Digital Name             Receive   Transmit Power Scan TOT RO Admit  Color Slot RxGL "
             "TxContact\n");
@@ -83,7 +86,8 @@ void print_analog_channels(const rd5r_family &f, FILE *out, int verbose) {
     if (!rd5r_have_channels(rd5r_channel::MODE_ANALOG)) return;
     bool level = f.squelch == rd5r_squelch_field::byte55_level;
     fprintf(out, "\n");
-    if (verbose) print_analog_channels_comment(out, RD5R_CHANNEL_COUNT, "High, Low", level);
+    if (verbose)
+        print_analog_channels_comment(out, RD5R_CHANNEL_COUNT, power_words().c_str(), level);
     fprintf(out,
             "Analog  Name             Receive   Transmit Power Scan TOT RO Admit  Squelch RxTone "
             "TxTone Width\n");
@@ -92,13 +96,13 @@ void print_analog_channels(const rd5r_family &f, FILE *out, int verbose) {
         if (!ch || ch->channel_mode.get() != rd5r_channel::MODE_ANALOG) continue;
         unsigned loss = print_channel_base(out, *ch, i + 1);
         if (level)
-            fprintf(out, "%-7d ", ch->squelch.get() >= 10 ? 5 : ch->squelch.get());
+            fprintf(out, "%-7d ", rd5r_squelch_levels.level(ch->squelch.get()));
         else
-            fprintf(out, "%-7s ", ch->squelch_normal() ? "Normal" : "Tight");
+            fprintf(out, "%-7s ", column_word(squelch_bit_codes, ch->squelch_normal()));
         print_tone(out, ch->rx_tone.get());
         fprintf(out, "  ");
         print_tone(out, ch->tx_tone.get());
-        fprintf(out, "  %s\n", ch->bandwidth_25() ? "25" : "12.5");
+        fprintf(out, "  %s\n", column_word(rd5r_bandwidth_codes, ch->bandwidth_25()));
         warn_text_loss(loss, "Analog", i + 1);
     }
 }
@@ -159,14 +163,13 @@ void print_contacts(const rd5r_family &f, FILE *out, int verbose) {
     fprintf(out, "\n");
     if (verbose) print_comment_lines(out, contact_table_comment, f.contact_count);
     fprintf(out, "Contact Name             Type    ID       RxTone\n");
-    static const char *const type_words[4] = {"Group", "Private", "All", "???"};
     for (int n = 1; n <= f.contact_count; n++) {
         const rd5r_contact *c = rd5r_get_contact(f, n);
         if (!c) continue;
         fprintf(out, "%5d   ", n);
         unsigned loss = print_name(out, c->name, 1);
-        fprintf(out, " %-7s %-8u %s\n", type_words[c->type()], c->call_id.get(),
-                c->receive_tone.get() ? "+" : "-");
+        fprintf(out, " %-7s %-8u %s\n", column_word(rd5r_call_codes, c->type()), c->call_id.get(),
+                column_word(tone_flag_codes, c->receive_tone.get() != 0));
         warn_text_loss(loss, "Contact", n);
     }
 }

@@ -27,7 +27,7 @@ class Verifier {
     // "<owner> '<name>': <item> <n> not found.", where the owner names the record.
     template <int N>
     void broken(const char *owner, int number, const ascii_text<N> &name, const char *item, int n) {
-        report_.broken(owner, number, print_ascii_name, name.b, N, item, n);
+        report_.broken(owner, number, print_8bit_name, name.b, N, item, n);
     }
 
     static bool channel_ok(int n) { return rd5r_get_channel(n - 1) != nullptr; }

@@ -23,31 +23,10 @@ void store_text(utf16_text<N> &field, const std::string &text) {
     store_utf16_text(field.bytes(), N, text);
 }
 
-uint16_t channel_ref(const codeplug_channel_ref &r, uint16_t none) {
-    switch (r.kind) {
-        case codeplug_channel_ref::selected:
-            return UV380_CH_SELECTED;
-        case codeplug_channel_ref::channel:
-            return static_cast<uint16_t>(r.number);
-        default:
-            return none;
-    }
-}
-codeplug_channel_ref ref_of(uint16_t ch, codeplug_channel_ref::kind_t none) {
-    if (ch == UV380_CH_NONE) return {none, 0};
-    if (ch == UV380_CH_SELECTED) return {codeplug_channel_ref::selected, 0};
-    return {codeplug_channel_ref::channel, ch};
-}
-
 // ---------------------------------------------------------------------------------------------
 // Channels
 
 codeplug_channel fill_channel(const uv380_family &f, int n, const uv380_channel &ch) {
-    static const codeplug_power byte30_power[4] = {codeplug_power::low, codeplug_power::low,
-                                                   codeplug_power::mid, codeplug_power::high};
-    static const codeplug_admit admits[4] = {codeplug_admit::always, codeplug_admit::channel_free,
-                                             codeplug_admit::tone, codeplug_admit::color_code};
-    static const int widths[4] = {12500, 20000, 25000, 25000};
     codeplug_channel c;
     c.number = n;
     c.name = text_of(ch.name);
@@ -57,14 +36,13 @@ codeplug_channel fill_channel(const uv380_family &f, int n, const uv380_channel 
     if (c.mode == codeplug_mode::other) return c;
     c.rx_hz = static_cast<uint32_t>(bcd_to_hz(ch.rx_freq.get()));
     c.tx_hz = static_cast<uint32_t>(bcd_to_hz(ch.tx_freq.get()));
-    if (f.power == uv380_power_field::byte30_low_mid_high)
-        c.power = byte30_power[ch.power()];
-    else
-        c.power = ch.power_high() ? codeplug_power::high : codeplug_power::low;
+    c.power = column_value(uv380_power_table(f), uv380_power_code(f, ch), CODE_ANY_ROW,
+                           codeplug_power::low);
     if (ch.scan_list_index.get()) c.scan_list = ch.scan_list_index.get();
-    c.timeout = static_cast<int>(ch.tot() * 15);
+    c.timeout = uv380_timeout.seconds(ch.tot());
     c.rx_only = ch.rx_only();
-    c.admit = admits[ch.admit_criteria()];
+    c.admit =
+        column_value(uv380_admit_codes, ch.admit_criteria(), CODE_ANY_ROW, codeplug_admit::always);
     if (c.mode == codeplug_mode::digital) {
         c.color_code = static_cast<int>(ch.color_code());
         c.time_slot = static_cast<int>(ch.time_slot());
@@ -72,48 +50,24 @@ codeplug_channel fill_channel(const uv380_family &f, int n, const uv380_channel 
         if (ch.contact_index.get()) c.contact = ch.contact_index.get();
         return c;
     }
-    if (f.squelch == uv380_squelch_field::byte15_level) {
-        int level = ch.squelch.get();
-        c.squelch = codeplug_squelch{codeplug_squelch::level, level <= 9 ? level : 1};
-    } else {
-        c.squelch = codeplug_squelch{
-            ch.squelch_normal() ? codeplug_squelch::normal : codeplug_squelch::tight, 0};
-    }
+    c.squelch = squelch_value(f.squelch == uv380_squelch_field::byte15_level, uv380_squelch_levels,
+                              ch.squelch.get(), ch.squelch_normal());
     c.rx_tone = tone_of_word(ch.rx_tone.get());
     c.tx_tone = tone_of_word(ch.tx_tone.get());
-    c.bandwidth_hz = widths[ch.bandwidth()];
+    c.bandwidth_hz = column_value(uv380_bandwidth_codes, ch.bandwidth(), CODE_ANY_ROW, 12500);
     return c;
 }
 
 void store_channel(const uv380_family &f, const codeplug_channel &c) {
-    bool three_levels = f.power == uv380_power_field::byte30_low_mid_high;
     uv380_channel_values v{};
     set_channel_values(v, c, f.squelch == uv380_squelch_field::byte15_level);
-    switch (c.power) {
-        case codeplug_power::low:
-            v.power = 0;
-            break;
-        case codeplug_power::mid:
-            v.power = 2;
-            break;
-        default:
-            v.power = three_levels ? 3 : 1;
-    }
+    // A power the radio does not have is stored as High.
+    auto powers = uv380_power_table(f);
+    v.power = column_code_of(powers, c.power, CODE_ANY_ROW,
+                             column_code_of(powers, codeplug_power::high, CODE_ANY_ROW, 0));
     v.timeout = c.timeout.value_or(0);
-    switch (c.admit) {
-        case codeplug_admit::channel_free:
-            v.admit = 1;
-            break;
-        case codeplug_admit::tone:
-            v.admit = 2;
-            break;
-        case codeplug_admit::color_code:
-            v.admit = 3;
-            break;
-        default:
-            v.admit = 0;
-    }
-    v.width = c.bandwidth_hz == 25000 ? 2 : c.bandwidth_hz == 20000 ? 1 : 0;
+    v.admit = column_code_of(uv380_admit_codes, c.admit, CODE_ANY_ROW, 0);
+    v.width = column_code_of(uv380_bandwidth_codes, c.bandwidth_hz, CODE_ANY_ROW, 0);
 
     uv380_channel &ch = *uv380_channel_at(f, c.number);
     uv380_write_channel(f, ch, v);
@@ -158,20 +112,23 @@ void uv380_fill_codeplug(const uv380_family &f, codeplug &out) {
         codeplug_scanlist s;
         s.number = n;
         s.name = text_of(sl.name);
-        s.priority_1 = ref_of(sl.priority_ch1.get(), codeplug_channel_ref::none);
-        s.priority_2 = ref_of(sl.priority_ch2.get(), codeplug_channel_ref::none);
-        s.tx_channel = ref_of(sl.tx_designated_ch.get(), codeplug_channel_ref::last);
+        const ChannelRefCode &code = uv380_channel_ref_code;
+        s.priority_1 = channel_ref_value(sl.priority_ch1.get(), code, codeplug_channel_ref::none);
+        s.priority_2 = channel_ref_value(sl.priority_ch2.get(), code, codeplug_channel_ref::none);
+        s.tx_channel =
+            channel_ref_value(sl.tx_designated_ch.get(), code, codeplug_channel_ref::last);
         s.members = slot_list(sl.member.slot, UV380_SCANLIST_SLOTS);
         out.scanlists.push_back(std::move(s));
     }
 
-    static const codeplug_call calls[4] = {codeplug_call::unknown, codeplug_call::group,
-                                           codeplug_call::private_call, codeplug_call::all};
     for (int n = 1; n <= f.contact_count; n++) {
         const uv380_contact &ct = *uv380_contact_at(f, n);
         if (!ct.in_use()) continue;
-        out.contacts.push_back({n, text_of(ct.name), calls[ct.call_type()], ct.call_id.get(),
-                                ct.receive_tone() ? codeplug_alert::ring : codeplug_alert::none});
+        out.contacts.push_back(
+            {n, text_of(ct.name),
+             column_value(uv380_call_codes, ct.call_type(), CODE_ANY_ROW, codeplug_call::unknown),
+             ct.call_id.get(),
+             column_value(tone_flag_codes, ct.receive_tone(), CODE_ANY_ROW, codeplug_alert::none)});
     }
 
     for (int n = 1; n <= UV380_GROUPLIST_COUNT; n++) {
@@ -214,20 +171,22 @@ void uv380_store_codeplug(const uv380_family &f, const codeplug &in) {
     for (const codeplug_scanlist &s : in.scanlists) {
         uv380_scanlist &sl = *uv380_scanlist_at(s.number);
         store_text(sl.name, s.name);
-        sl.priority_ch1.set(channel_ref(s.priority_1, UV380_CH_NONE));
-        sl.priority_ch2.set(channel_ref(s.priority_2, UV380_CH_NONE));
-        sl.tx_designated_ch.set(channel_ref(s.tx_channel, UV380_CH_NONE));
+        const ChannelRefCode &code = uv380_channel_ref_code;
+        sl.priority_ch1.set(channel_ref_code(s.priority_1, code));
+        sl.priority_ch2.set(channel_ref_code(s.priority_2, code));
+        sl.tx_designated_ch.set(channel_ref_code(s.tx_channel, code));
         store_slots(sl.member.slot, UV380_SCANLIST_SLOTS, s.members);
     }
 
     uv380_erase_contacts(f);
     for (const codeplug_contact &c : in.contacts) {
         uv380_contact &ct = *uv380_contact_at(f, c.number);
-        unsigned type = c.call_type == codeplug_call::private_call ? uv380_contact::TYPE_PRIVATE
-                        : c.call_type == codeplug_call::all        ? uv380_contact::TYPE_ALL
-                                                                   : uv380_contact::TYPE_GROUP;
+        unsigned type =
+            column_code_of(uv380_call_codes, c.call_type, CODE_ANY_ROW, uv380_contact::TYPE_GROUP);
+        // Any alert rings the tone.
+        unsigned tone = column_code_of(tone_flag_codes, c.alert, CODE_ANY_ROW, 1);
         ct.call_id.set(c.call_id);
-        ct.set_type_and_tone(type, c.alert != codeplug_alert::none);
+        ct.set_type_and_tone(type, tone);
         store_text(ct.name, c.name);
     }
 

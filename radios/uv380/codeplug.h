@@ -3,6 +3,7 @@
 #pragma once
 
 #include "codeplug/family.h"
+#include "radios/uv380/family.h"
 #include "radios/uv380/layout.h"
 #include "util/encode.h"
 
@@ -11,7 +12,9 @@ void uv380_store_codeplug(const uv380_family &f, const codeplug &in);
 // Every table empty as a script's first rows leave it, no programming stamp.
 void uv380_blank_image(const uv380_family &f);
 
-inline constexpr int uv380_bandwidths_hz[] = {12500, 20000, 25000};
+// The bandwidths the family's channels have, from its bandwidth column.
+inline constexpr auto uv380_bandwidths_hz =
+    column_read_values<column_value_count(uv380_bandwidth_codes)>(uv380_bandwidth_codes);
 
 // The radios of both families hold the same tones, names, admit criteria and time-outs; the
 // MD-380 family differs in counts, power, squelch and zones (radios/md380/codeplug.h).
@@ -44,15 +47,15 @@ inline constexpr codeplug_features uv380_codeplug_features = {
     // Level 1 is what the radio gives a new channel.
     .squelch_normal_level = 1,
     .squelch_tight_level = 5,
-    .timeout_max = 555,
-    .timeout_step = 15,
+    .timeout_max = uv380_timeout.most,
+    .timeout_step = uv380_timeout.step,
     .timeout_default = 60,  // the reset channel's
     .admit_digital = admit_bit(codeplug_admit::always) | admit_bit(codeplug_admit::channel_free) |
                      admit_bit(codeplug_admit::color_code),
     .admit_analog = admit_bit(codeplug_admit::always) | admit_bit(codeplug_admit::channel_free) |
                     admit_bit(codeplug_admit::tone),
-    .bandwidths_hz = uv380_bandwidths_hz,
-    .bandwidth_count = 3,
+    .bandwidths_hz = uv380_bandwidths_hz.data(),
+    .bandwidth_count = static_cast<int>(uv380_bandwidths_hz.size()),
     .ctcss = ctcss_tones,
     .ctcss_count = 50,
     .ctcss_custom_max = 0,

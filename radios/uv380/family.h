@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <span>
 
 #include "codeplug/family.h"
 #include "frontend/driver.h"
@@ -20,6 +21,49 @@ void uv380_print_config(const uv380_family &f, RadioDriver *radio, FILE *out, in
 // How a scan list's priority and designated channels are stored: none 0xFFFF, the selected
 // channel 0, channel N as N.
 inline constexpr ChannelRefCode uv380_channel_ref_code = {UV380_CH_NONE, UV380_CH_SELECTED, 0};
+
+// The encoded columns of the channel and contact tables: the codes the records store, the words
+// of the script and the values of the model, searched in order (codeplug/column_codes.h).
+// Power in byte 30 (the MD-UV380 family), where 1 shows as Low too, or in bit 5 of byte 4 (the
+// MD-380 family).
+inline constexpr column_code<codeplug_power> uv380_power_codes[] = {
+    {3, "High", codeplug_power::high},
+    {2, "Mid", codeplug_power::mid},
+    {0, "Low", codeplug_power::low},
+    {1, "Low", codeplug_power::low, 0},
+};
+inline constexpr column_code<codeplug_power> uv380_power_bit_codes[] = {
+    {1, "High", codeplug_power::high},
+    {0, "Low", codeplug_power::low},
+};
+inline std::span<const column_code<codeplug_power>> uv380_power_table(const uv380_family &f) {
+    if (f.power == uv380_power_field::byte30_low_mid_high) return uv380_power_codes;
+    return uv380_power_bit_codes;
+}
+// The power code a channel holds, in the family's field.
+inline unsigned uv380_power_code(const uv380_family &f, const uv380_channel &ch) {
+    return f.power == uv380_power_field::byte30_low_mid_high ? ch.power() : ch.power_high();
+}
+// Every code prints alike in both channel tables; Tone reads only in analog rows, Color only in
+// digital ones.
+inline constexpr column_code<codeplug_admit> uv380_admit_codes[] = {
+    {0, "-", codeplug_admit::always},
+    {0, "Always", codeplug_admit::always},
+    {1, "Free", codeplug_admit::channel_free},
+    {2, "Tone", codeplug_admit::tone, CODE_ANALOG},
+    {3, "Color", codeplug_admit::color_code, CODE_DIGITAL},
+};
+inline constexpr column_code<int> uv380_bandwidth_codes[] = {
+    {0, "12.5", 12500},
+    {1, "20", 20000},
+    {2, "25", 25000},
+    {3, "25", 25000, 0},
+};
+// A squelch level above 9 shows as 1, what the radio gives a new channel.
+inline constexpr squelch_levels uv380_squelch_levels = {9, 1};
+inline constexpr timeout_steps uv380_timeout = timeout_15s;
+inline constexpr auto uv380_call_codes = call_type_codes(
+    uv380_contact::TYPE_GROUP, uv380_contact::TYPE_PRIVATE, uv380_contact::TYPE_ALL, 0, "-");
 
 // Parser and verifier.
 void uv380_parse_parameter(const uv380_family &f, RadioDriver *radio, const char *name,

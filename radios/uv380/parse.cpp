@@ -30,45 +30,6 @@ struct ChannelRow {
     uv380_channel_values v;
 };
 
-bool read_power(const uv380_family &f, const char *word, unsigned *power) {
-    bool three_levels = f.power == uv380_power_field::byte30_low_mid_high;
-    if (is_keyword(word, "High"))
-        *power = three_levels ? 3 : 1;
-    else if (three_levels && is_keyword(word, "Mid"))
-        *power = 2;
-    else if (is_keyword(word, "Low"))
-        *power = 0;
-    else
-        return false;
-    return true;
-}
-
-bool read_admit(const char *word, bool digital, unsigned *admit) {
-    if (row_none(word) || is_keyword(word, "Always"))
-        *admit = 0;
-    else if (is_keyword(word, "Free"))
-        *admit = 1;
-    else if (digital && is_keyword(word, "Color"))
-        *admit = 3;
-    else if (!digital && is_keyword(word, "Tone"))
-        *admit = 2;
-    else
-        return false;
-    return true;
-}
-
-bool read_width(const char *word, unsigned *width) {
-    if (strcmp(word, "12.5") == 0)
-        *width = 0;
-    else if (strcmp(word, "20") == 0)
-        *width = 1;
-    else if (strcmp(word, "25") == 0)
-        *width = 2;
-    else
-        return false;
-    return true;
-}
-
 bool check_channel_row(const uv380_family &f, const Words &w, bool digital, ChannelRow *row) {
     if (!row_read_number(w[0], 1, f.channel_count, &row->number))
         return row_refuse("Bad channel number.\n", 0, format_text("1-%d", f.channel_count));
@@ -79,10 +40,8 @@ bool check_channel_row(const uv380_family &f, const Words &w, bool digital, Chan
     if (!row_read_transmit_mhz(w[3], row->rx_mhz, &row->tx_mhz) || !in_dmr_bands(row->tx_mhz))
         return row_refuse("Bad transmit frequency.\n", 3,
                           row_mhz_allowed(w[3], TRANSMIT_FREQUENCIES));
-    bool three_levels = f.power == uv380_power_field::byte30_low_mid_high;
-    if (!read_power(f, w[4], &v.power))
-        return row_refuse("Bad power level.\n", 4,
-                          three_levels ? "High, Mid or Low" : "High or Low");
+    if (!read_column_code(uv380_power_table(f), w[4], CODE_ANY_ROW, &v.power))
+        return row_refuse("Bad power level.\n", 4, column_choices(uv380_power_table(f)));
     if (!row_read_reference(w[5], UV380_SCANLIST_COUNT, &v.scan_list))
         return row_refuse("Bad scanlist.\n", 5,
                           format_text("- or a scan list 1-%d", UV380_SCANLIST_COUNT));
@@ -93,9 +52,9 @@ bool check_channel_row(const uv380_family &f, const Words &w, bool digital, Chan
         return row_refuse("Bad timeout timer.\n", 6, TIMEOUT_SECONDS);
     if (!row_read_flag(w[7], &v.rx_only))
         return row_refuse("Bad receive only flag.\n", 7, "- or +");
-    if (!read_admit(w[8], digital, &v.admit))
+    if (!read_column_code(uv380_admit_codes, w[8], code_row(digital), &v.admit))
         return row_refuse("Bad admit criteria.\n", 8,
-                          digital ? "-, Always, Free or Color" : "-, Always, Free or Tone");
+                          column_choices(uv380_admit_codes, code_row(digital)));
 
     if (digital) {
         if (!row_read_number(w[9], 0, 15, &v.color_code))
@@ -113,7 +72,9 @@ bool check_channel_row(const uv380_family &f, const Words &w, bool digital, Chan
             return row_refuse("Bad receive tone.\n", 10, row_tone_allowed(w[10]));
         if (!row_read_tone(w[11], &v.tx_tone))
             return row_refuse("Bad transmit tone.\n", 11, row_tone_allowed(w[11]));
-        if (!read_width(w[12], &v.width)) return row_refuse("Bad width.\n", 12, "12.5, 20 or 25");
+        if (!read_column_code(uv380_bandwidth_codes, w[12], CODE_ANALOG, &v.width))
+            return row_refuse("Bad width.\n", 12,
+                              column_choices(uv380_bandwidth_codes, CODE_ANALOG));
     }
     row_warn_mhz_cut(w[2], row->rx_mhz);
     row_warn_mhz_cut(w[3], row->tx_mhz);
@@ -239,10 +200,8 @@ int parse_contact(const uv380_family &f, int first_row, const char *line) {
         return row_refuse("Bad contact number.\n", 0, format_text("1-%d", f.contact_count));
     if (first_row) uv380_erase_contacts(f);
 
-    static constexpr unsigned call_types[] = {uv380_contact::TYPE_GROUP,
-                                              uv380_contact::TYPE_PRIVATE, uv380_contact::TYPE_ALL};
     ContactColumns col;
-    row_read_contact_columns(w[2], w[3], w[4], call_types, &col);
+    row_read_contact_columns(w[2], w[3], w[4], uv380_call_codes, tone_flag_codes, &col);
 
     uv380_contact &c = *uv380_contact_at(f, n);
     c.call_id.set(col.id);
@@ -318,7 +277,7 @@ void uv380_write_channel(const uv380_family &f, uv380_channel &ch, const uv380_c
         ch.set_power_high(v.power);
     ch.set_rx_only(v.rx_only);
     ch.set_admit_criteria(v.admit);
-    ch.set_tot(static_cast<unsigned>(v.timeout / 15));
+    ch.set_tot(uv380_timeout.steps(v.timeout));
     ch.scan_list_index.set(static_cast<uint8_t>(v.scan_list));
     ch.rx_freq.set(v.rx_freq);
     ch.tx_freq.set(v.tx_freq);

@@ -1,4 +1,6 @@
 // The configuration script printer of the families on the MD-UV380 code.
+#include <string>
+
 #include "frontend/script.h"
 #include "frontend/script_columns.h"
 #include "radios/uv380/family.h"
@@ -12,22 +14,14 @@ unsigned print_name(FILE *out, const utf16_text<16> &name, int padded) {
     return print_utf16_name(out, name.bytes(), 16, padded);
 }
 
-const char *power_word(const uv380_family &f, const uv380_channel &ch) {
-    static const char *const low_mid_high[4] = {"Low", "Low", "Mid", "High"};
-    static const char *const low_high[2] = {"Low", "High"};
-    if (f.power == uv380_power_field::byte30_low_mid_high) return low_mid_high[ch.power()];
-    return low_high[ch.power_high()];
-}
-
-// The transmit power words of the channel tables' comment.
-const char *power_words(const uv380_family &f) {
-    return f.power == uv380_power_field::byte30_low_mid_high ? "High, Mid, Low" : "High, Low";
+// The transmit power words of the channel tables' comment: "High, Mid, Low".
+std::string power_words(const uv380_family &f) {
+    return column_words(uv380_power_table(f));
 }
 
 // Number, name, frequencies, power, scan list, timeout, receive only and admit criteria;
 // returns what the script cannot carry of the name.
 unsigned print_channel_common(const uv380_family &f, FILE *out, int n, const uv380_channel &ch) {
-    static const char *const admit_words[4] = {"-", "Free", "Tone", "Color"};
     print_row_number(out, n, 5, 3);
     unsigned loss = print_name(out, ch.name, 1);
     fputc(' ', out);
@@ -36,11 +30,11 @@ unsigned print_channel_common(const uv380_family &f, FILE *out, int n, const uv3
     // channel, and the stream's cost is per call. A scan list or time-out of 0 prints "-".
     char transmit[32];
     transmit_column_text(transmit, ch.rx_freq.get(), ch.tx_freq.get());
-    const char *power = power_word(f, ch);
+    const char *power = column_word(uv380_power_table(f), uv380_power_code(f, ch));
     int scan = ch.scan_list_index.get();
-    int timeout = static_cast<int>(ch.tot() * 15);
+    int timeout = uv380_timeout.seconds(ch.tot());
     char rx_only = ch.rx_only() ? '+' : '-';
-    const char *admit = admit_words[ch.admit_criteria()];
+    const char *admit = column_word(uv380_admit_codes, ch.admit_criteria());
     if (scan == 0 && timeout == 0)
         fprintf(out, " %s%-4s  -    -   %c  %-6s ", transmit, power, rx_only, admit);
     else if (scan == 0)
@@ -66,7 +60,7 @@ void print_digital_channels(const uv380_family &f, FILE *out, int verbose) {
     if (!any) return;
 
     fprintf(out, "\n");
-    if (verbose) print_digital_channels_comment(out, f.channel_count, power_words(f));
+    if (verbose) print_digital_channels_comment(out, f.channel_count, power_words(f).c_str());
     fprintf(out,
             "Digital Name             Receive   Transmit Power Scan TOT RO Admit  Color Slot RxGL "
             "TxContact\n");
@@ -104,26 +98,23 @@ void print_analog_channels(const uv380_family &f, FILE *out, int verbose) {
 
     bool level = f.squelch == uv380_squelch_field::byte15_level;
     fprintf(out, "\n");
-    if (verbose) print_analog_channels_comment(out, f.channel_count, power_words(f), level);
+    if (verbose) print_analog_channels_comment(out, f.channel_count, power_words(f).c_str(), level);
     fprintf(out,
             "Analog  Name             Receive   Transmit Power Scan TOT RO Admit  %s RxTone "
             "TxTone Width\n",
             level ? "Sq" : "Squelch");
-    static const char *const width_words[4] = {"12.5", "20", "25", "25"};
     for (int n = 1; n <= f.channel_count; n++) {
         const uv380_channel &ch = *uv380_channel_at(f, n);
         if (!ch.in_use() || ch.channel_mode() != uv380_channel::MODE_ANALOG) continue;
         unsigned loss = print_channel_common(f, out, n, ch);
-        if (!level)
-            fprintf(out, "%-7s ", ch.squelch_normal() ? "Normal" : "Tight");
-        else if (ch.squelch.get() <= 9)
-            fprintf(out, "%1d  ", ch.squelch.get());
+        if (level)
+            fprintf(out, "%1d  ", uv380_squelch_levels.level(ch.squelch.get()));
         else
-            fprintf(out, "1  ");
+            fprintf(out, "%-7s ", column_word(squelch_bit_codes, ch.squelch_normal()));
         print_tone(out, ch.rx_tone.get());
         fprintf(out, "  ");
         print_tone(out, ch.tx_tone.get());
-        fprintf(out, "  %s\n", width_words[ch.bandwidth()]);
+        fprintf(out, "  %s\n", column_word(uv380_bandwidth_codes, ch.bandwidth()));
         warn_text_loss(loss, "Analog", n);
     }
 }
@@ -200,14 +191,13 @@ void print_contacts(const uv380_family &f, FILE *out, int verbose) {
     fprintf(out, "\n");
     if (verbose) print_comment_lines(out, contact_table_comment, f.contact_count);
     fprintf(out, "Contact Name             Type    ID       RxTone\n");
-    static const char *const type_words[4] = {"-", "Group", "Private", "All"};
     for (int n = 1; n <= f.contact_count; n++) {
         const uv380_contact &c = *uv380_contact_at(f, n);
         if (!c.in_use()) continue;
         print_row_number(out, n, 5, 3);
         unsigned loss = print_name(out, c.name, 1);
-        fprintf(out, " %-7s %-8d %s\n", type_words[c.call_type()], c.call_id.get(),
-                c.receive_tone() ? "+" : "-");
+        fprintf(out, " %-7s %-8d %s\n", column_word(uv380_call_codes, c.call_type()),
+                c.call_id.get(), column_word(tone_flag_codes, c.receive_tone()));
         warn_text_loss(loss, "Contact", n);
     }
 }

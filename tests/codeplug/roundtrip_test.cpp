@@ -53,12 +53,12 @@ const Family families[] = {
      [](unsigned seed) { uv380_test::full_image(uv380_params, seed); }},
     {"md380", &radio_md380, 0x40000,
      [](unsigned seed) { uv380_test::full_image(md380_params, seed); }},
-    {"d868uv", &radio_d868uv, MEMSZ,
+    {"d868uv", &radio_d868uv, D868UV_IMAGE_SIZE,
      [](unsigned seed) {
          d868uv_test::full_image(&radio_d868uv, "D868UVE", seed);
-         raw_name(channel_record(0)->name.b, 16, 0);
+         raw_name(d868uv_channel_at(0)->name.b, 16, 0);
      }},
-    {"dmr6x2", &radio_dmr6x2, MEMSZ,
+    {"dmr6x2", &radio_dmr6x2, D868UV_IMAGE_SIZE,
      [](unsigned seed) { d868uv_test::full_image(&radio_dmr6x2, "D6X2UV", seed); }},
     {"rd5r", &radio_rd5r, RD5R_IMAGE_SIZE,
      [](unsigned seed) {

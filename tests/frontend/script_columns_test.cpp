@@ -155,12 +155,6 @@ TEST(ScriptColumns, FlagsTimeoutsSquelchAndKeywords) {
     EXPECT_TRUE(row_read_flag("-", &on));
     EXPECT_EQ(on, 0u);
     EXPECT_FALSE(row_read_flag("y", &on));
-    bool yes = false;
-    EXPECT_TRUE(row_read_yes_no("yes", &yes));
-    EXPECT_TRUE(yes);
-    EXPECT_TRUE(row_read_yes_no("NO", &yes));
-    EXPECT_FALSE(yes);
-    EXPECT_FALSE(row_read_yes_no("maybe", &yes));
 
     unsigned squelch = 99;
     EXPECT_TRUE(row_read_squelch("9", true, &squelch));
@@ -171,12 +165,6 @@ TEST(ScriptColumns, FlagsTimeoutsSquelchAndKeywords) {
     EXPECT_TRUE(row_read_squelch("tight", false, &squelch));
     EXPECT_EQ(squelch, 0u);
     EXPECT_FALSE(row_read_squelch("5", false, &squelch));
-
-    static constexpr RowKeyword types[] = {{"Group", 7}, {"Private", 8}};
-    unsigned type = 0;
-    EXPECT_TRUE(row_read_keyword("PRIVATE", types, &type));
-    EXPECT_EQ(type, 8u);
-    EXPECT_FALSE(row_read_keyword("Priv", types, &type));
 }
 
 TEST(ScriptColumns, MessageRowNumberAndText) {

@@ -213,58 +213,58 @@ INSTANTIATE_TEST_SUITE_P(
                     Utf16NameCase{u" Hi", 144, 0, " Hi", TEXT_EDGE_BLANK},
                     Utf16NameCase{u"Hi\t", 144, 0, "Hi ", TEXT_EDGE_BLANK | TEXT_TAB}));
 
-struct AsciiNameCase {
+struct EightBitNameCase {
     Bytes field;
     int padded;
     const char *text;
     unsigned loss = 0;
 };
 
-void PrintTo(const AsciiNameCase &c, std::ostream *out) {
+void PrintTo(const EightBitNameCase &c, std::ostream *out) {
     *out << hex_bytes(c.field) << (c.padded ? " padded" : "") << " -> " << c_literal(c.text);
 }
 
-class PrintAsciiName : public testing::TestWithParam<AsciiNameCase> {};
+class Print8bitName : public testing::TestWithParam<EightBitNameCase> {};
 
-TEST_P(PrintAsciiName, Text) {
+TEST_P(Print8bitName, Text) {
     const Bytes &field = GetParam().field;
     unsigned loss = 0;
     EXPECT_EQ(printed([&](FILE *out) {
-                  loss = print_ascii_name(out, field.data(), static_cast<int>(field.size()),
-                                          GetParam().padded);
+                  loss = print_8bit_name(out, field.data(), static_cast<int>(field.size()),
+                                         GetParam().padded);
               }),
               GetParam().text);
     EXPECT_EQ(loss, GetParam().loss);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Examples, PrintAsciiName,
-    testing::Values(AsciiNameCase{Bytes(16, 0xff), 1, "_               "},
-                    AsciiNameCase{Bytes(16, 0xff), 0, ""}, AsciiNameCase{Bytes(4, 0), 1, "_   "},
-                    AsciiNameCase{{'A', ' ', 'B', 0xff, 'C', 0xff}, 1, "A_B   "},
-                    AsciiNameCase{{'A', ' ', 'B', 0xff, 'C', 0xff}, 0, "A B"},
-                    AsciiNameCase{{'A', '\t', 'B', 0x00}, 1, "A_B ", TEXT_TAB},
-                    AsciiNameCase{{'A', '\t', 'B', 0x00}, 0, "A B", TEXT_TAB},
-                    AsciiNameCase{{0xe9, 'x', 0xfe, 0x00}, 0, "\xe9x\xfe"},
-                    AsciiNameCase{{'A', 'B', 'C', 'D'}, 1, "ABCD"},
-                    // UTF-8 and other 8-bit text is printed as it is held.
-                    AsciiNameCase{{'C', 0xc3, 0xa9, 0xe2, 0x82, 0xac}, 0, "C\xc3\xa9\xe2\x82\xac"},
-                    // Control characters, also the C1 ones of UTF-8 and of the 8-bit sets.
-                    AsciiNameCase{{0x1b, '[', 'm', 0xff}, 1, "?[m ", TEXT_CONTROL},
-                    AsciiNameCase{{'a', '\n', 0x7f, 0xc2, 0x9b, 0x9b}, 0, "a????", TEXT_CONTROL},
-                    AsciiNameCase{{'a', 0xe2, 0x82, 0x00}, 0, "a\xe2?", TEXT_CONTROL},
-                    // Printable, but the script reads them back as something else.
-                    AsciiNameCase{{'#', '1', 0xff, 0xff}, 1, "#1  ", TEXT_HASH},
-                    AsciiNameCase{{'A', '_', 'B', 0x00}, 1, "A_B ", TEXT_UNDERSCORE},
-                    AsciiNameCase{{'-', 0x00, 0x00}, 1, "-  ", TEXT_DASH},
-                    AsciiNameCase{{' ', 'H', 'i', 0x00}, 0, " Hi", TEXT_EDGE_BLANK},
-                    AsciiNameCase{{' ', 'H', 'i', 0x00}, 1, "_Hi "},
-                    AsciiNameCase{{'H', 'i', ' ', 0x00}, 0, "Hi ", TEXT_EDGE_BLANK},
-                    // A character outside the Basic Multilingual Plane reads back as "?" from
-                    // UTF-8 text, and as it is from other 8-bit text.
-                    AsciiNameCase{
-                        {0xf0, 0x9f, 0x98, 0x80, 'x'}, 0, "\xf0\x9f\x98\x80x", TEXT_OUTSIDE_BMP},
-                    AsciiNameCase{{0xf0, 0x9f, 0x98, 0x80, 0xe9}, 0, "\xf0\x9f\x98\x80\xe9"}));
+    Examples, Print8bitName,
+    testing::Values(
+        EightBitNameCase{Bytes(16, 0xff), 1, "_               "},
+        EightBitNameCase{Bytes(16, 0xff), 0, ""}, EightBitNameCase{Bytes(4, 0), 1, "_   "},
+        EightBitNameCase{{'A', ' ', 'B', 0xff, 'C', 0xff}, 1, "A_B   "},
+        EightBitNameCase{{'A', ' ', 'B', 0xff, 'C', 0xff}, 0, "A B"},
+        EightBitNameCase{{'A', '\t', 'B', 0x00}, 1, "A_B ", TEXT_TAB},
+        EightBitNameCase{{'A', '\t', 'B', 0x00}, 0, "A B", TEXT_TAB},
+        EightBitNameCase{{0xe9, 'x', 0xfe, 0x00}, 0, "\xe9x\xfe"},
+        EightBitNameCase{{'A', 'B', 'C', 'D'}, 1, "ABCD"},
+        // UTF-8 and other 8-bit text is printed as it is held.
+        EightBitNameCase{{'C', 0xc3, 0xa9, 0xe2, 0x82, 0xac}, 0, "C\xc3\xa9\xe2\x82\xac"},
+        // Control characters, also the C1 ones of UTF-8 and of the 8-bit sets.
+        EightBitNameCase{{0x1b, '[', 'm', 0xff}, 1, "?[m ", TEXT_CONTROL},
+        EightBitNameCase{{'a', '\n', 0x7f, 0xc2, 0x9b, 0x9b}, 0, "a????", TEXT_CONTROL},
+        EightBitNameCase{{'a', 0xe2, 0x82, 0x00}, 0, "a\xe2?", TEXT_CONTROL},
+        // Printable, but the script reads them back as something else.
+        EightBitNameCase{{'#', '1', 0xff, 0xff}, 1, "#1  ", TEXT_HASH},
+        EightBitNameCase{{'A', '_', 'B', 0x00}, 1, "A_B ", TEXT_UNDERSCORE},
+        EightBitNameCase{{'-', 0x00, 0x00}, 1, "-  ", TEXT_DASH},
+        EightBitNameCase{{' ', 'H', 'i', 0x00}, 0, " Hi", TEXT_EDGE_BLANK},
+        EightBitNameCase{{' ', 'H', 'i', 0x00}, 1, "_Hi "},
+        EightBitNameCase{{'H', 'i', ' ', 0x00}, 0, "Hi ", TEXT_EDGE_BLANK},
+        // A character outside the Basic Multilingual Plane reads back as "?" from
+        // UTF-8 text, and as it is from other 8-bit text.
+        EightBitNameCase{{0xf0, 0x9f, 0x98, 0x80, 'x'}, 0, "\xf0\x9f\x98\x80x", TEXT_OUTSIDE_BMP},
+        EightBitNameCase{{0xf0, 0x9f, 0x98, 0x80, 0xe9}, 0, "\xf0\x9f\x98\x80\xe9"}));
 
 std::string stderr_of(const std::function<void()> &run) {
     testing::internal::CaptureStderr();
@@ -318,41 +318,41 @@ TEST(StoreUtf16Name, BytesThatAreNotUtf8AreStoredAsQuestionMarks) {
     EXPECT_EQ(field, (Bytes{0x1b, 0, '?', 0, '?', 0, 0, 0, 0, 0, 0, 0}));
 }
 
-TEST(StoreAsciiName, Examples) {
+TEST(Store8bitName, Examples) {
     Bytes field(4, 0x55);
-    store_ascii_name(field.data(), "A_B", 4, 0xff);
+    store_8bit_name(field.data(), "A_B", 4, 0xff);
     EXPECT_EQ(field, (Bytes{'A', ' ', 'B', 0xff}));
 
-    store_ascii_name(field.data(), "-", 4, 0x00);
+    store_8bit_name(field.data(), "-", 4, 0x00);
     EXPECT_EQ(field, Bytes(4, 0x00));
 
-    store_ascii_name(field.data(), "-ab", 4, 0xff);
+    store_8bit_name(field.data(), "-ab", 4, 0xff);
     EXPECT_EQ(field, (Bytes{'-', 'a', 'b', 0xff}));
 
-    store_ascii_name(field.data(), "abcdef", 4, 0xff);
+    store_8bit_name(field.data(), "abcdef", 4, 0xff);
     EXPECT_EQ(field, (Bytes{'a', 'b', 'c', 'd'}));
 
-    store_ascii_upper(field.data(), "ab_z9", 4, 0xff);
+    store_8bit_upper(field.data(), "ab_z9", 4, 0xff);
     EXPECT_EQ(field, (Bytes{'A', 'B', ' ', 'Z'}));
 
-    store_ascii_upper(field.data(), "x{", 4, 0x00);
+    store_8bit_upper(field.data(), "x{", 4, 0x00);
     EXPECT_EQ(field, (Bytes{'X', '{', 0, 0}));
 }
 
-TEST(StoreAsciiName, Utf8AndOther8BitText) {
+TEST(Store8bitName, Utf8AndOther8BitText) {
     Bytes field(4, 0x55);
     // UTF-8 byte for byte, but a character is not cut in two at the end.
-    EXPECT_EQ(stderr_of([&] { store_ascii_name(field.data(), "\xc3\xa9t\xc3\xa9", 4, 0xff); }), "");
+    EXPECT_EQ(stderr_of([&] { store_8bit_name(field.data(), "\xc3\xa9t\xc3\xa9", 4, 0xff); }), "");
     EXPECT_EQ(field, (Bytes{0xc3, 0xa9, 't', 0xff}));
-    store_ascii_upper(field.data(), "\xc3\xa9t\xc3\xa9", 4, 0);
+    store_8bit_upper(field.data(), "\xc3\xa9t\xc3\xa9", 4, 0);
     EXPECT_EQ(field, (Bytes{0xc3, 0xa9, 'T', 0}));
     // An emoji is "?", with a warning.
-    EXPECT_EQ(stderr_of([&] { store_ascii_name(field.data(), "a\xf0\x9f\x98\x80_b", 4, 0xff); }),
+    EXPECT_EQ(stderr_of([&] { store_8bit_name(field.data(), "a\xf0\x9f\x98\x80_b", 4, 0xff); }),
               "Warning: the text \"a\xf0\x9f\x98\x80_b\" holds a character outside the Basic "
               "Multilingual Plane, stored as \"?\".\n");
     EXPECT_EQ(field, (Bytes{'a', '?', ' ', 'b'}));
     // Text in another 8-bit character set (Latin-1 here) is stored as it is.
-    EXPECT_EQ(stderr_of([&] { store_ascii_name(field.data(), "\xe9\xf0\x9f\x98", 4, 0xff); }), "");
+    EXPECT_EQ(stderr_of([&] { store_8bit_name(field.data(), "\xe9\xf0\x9f\x98", 4, 0xff); }), "");
     EXPECT_EQ(field, (Bytes{0xe9, 0xf0, 0x9f, 0x98}));
 }
 
@@ -425,7 +425,7 @@ TEST(PrintedNames, ReadBackExactlyUnlessReported) {
         unsigned loss = 0;
         std::string text = printed([&](FILE *out) {
             loss = utf16 ? print_utf16_name(out, field.data(), n, padded)
-                         : print_ascii_name(out, field.data(), n, padded);
+                         : print_8bit_name(out, field.data(), n, padded);
         });
         for (unsigned char c : text) ASSERT_FALSE(c < 0x20 || c == 0x7f) << c_literal(text);
         Bytes back(field.size(), 0xaa);
@@ -434,7 +434,7 @@ TEST(PrintedNames, ReadBackExactlyUnlessReported) {
             if (utf16)
                 store_utf16_name(back.data(), word.c_str(), n);
             else
-                store_ascii_name(back.data(), word.c_str(), n, 0xff);
+                store_8bit_name(back.data(), word.c_str(), n, 0xff);
         });
         bool same = text_of(back, utf16) == text_of(field, utf16);
         EXPECT_EQ(same, loss == 0) << hex_bytes(field) << (padded ? " padded" : "") << " n " << n

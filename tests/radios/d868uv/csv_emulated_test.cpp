@@ -20,7 +20,7 @@ using ww_test::TempDir;
 const std::string header = "Radio ID,Callsign,Name,City,State,Country,Remarks\n";
 
 // Radio memory saved after a run: the map banks, the header and the first data banks.
-constexpr uint32_t SPAN_START = ADDR_DB_MAP;
+constexpr uint32_t SPAN_START = D868UV_ADDR_DB_MAP;
 constexpr uint32_t SPAN_LENGTH = 0x600000;
 
 EmulatedRadio d868uv_radio(const std::string &model, const TempDir &dir) {
@@ -47,25 +47,25 @@ std::vector<uint32_t> write_addresses(const EmulatedRun &e) {
 
 // The database as the family assembles it from `csv`, without a radio.
 struct Assembled {
-    ContactsDb db;
-    DbResult result;
+    d868uv_contacts_db db;
+    d868uv_db_result result;
 };
 void assemble(const std::string &csv, Assembled &a) {
     FILE *f = fmemopen(const_cast<char *>(csv.data()), csv.size(), "r");
     ASSERT_NE(f, nullptr);
-    a.result = assemble_contacts_db(f, a.db);
+    a.result = d868uv_assemble_contacts_db(f, a.db);
     fclose(f);
 }
 
 // Checks that the radio memory of the span holds exactly what the writes of `db` carry, in whole
 // 16-byte blocks as the line moves them, that the log shows those blocks in the order of the
 // writes, and that nothing else in the span was touched.
-void expect_database_in_memory(const ContactsDb &db, const EmulatedRun &e,
+void expect_database_in_memory(const d868uv_contacts_db &db, const EmulatedRun &e,
                                const std::string &span) {
     ASSERT_EQ(span.size(), SPAN_LENGTH);
     std::vector<bool> written(SPAN_LENGTH, false);
     std::vector<uint32_t> expected_log;
-    for (const RegionWrite &w : contacts_db_writes(db)) {
+    for (const d868uv_region_write &w : d868uv_contacts_db_writes(db)) {
         uint32_t blocks = (static_cast<uint32_t>(w.length) + 15) / 16 * 16;
         ASSERT_GE(w.address, SPAN_START);
         ASSERT_LE(w.address - SPAN_START + blocks, SPAN_LENGTH);
@@ -111,11 +111,11 @@ TEST_P(D868uvContactsUpdate, RowsLandInTheMapHeaderAndDataBanks) {
     EXPECT_EQ(span.substr(0, 24), std::string(map, 24));
     EXPECT_EQ(span.substr(24, 8), std::string(8, '\xff'));
     // Header: 3 entries, data end 0x4500000 + 96, then zeros.
-    EXPECT_EQ(span.substr(ADDR_DB_HEADER - SPAN_START, 16),
+    EXPECT_EQ(span.substr(D868UV_ADDR_DB_HEADER - SPAN_START, 16),
               std::string("\x03\x00\x00\x00\x60\x00\x50\x04", 8) + std::string(8, '\0'));
     // Data: 0, BCD ID, 0, then name, city (15 characters at most), callsign, state, country,
     // remarks; accented letters folded to their base letters.
-    std::string data = span.substr(ADDR_DB_DATA - SPAN_START, 176);
+    std::string data = span.substr(D868UV_ADDR_DB_DATA - SPAN_START, 176);
     std::string first = std::string("\x00\x03\x10\x00\x02\x00", 6) + "Zoe" + '\0' + "Krakow" +
                         '\0' + "EF2GH" + '\0' + "MA" + '\0' + "Poland" + '\0' + '\0';
     std::string second =
@@ -131,7 +131,7 @@ TEST_P(D868uvContactsUpdate, RowsLandInTheMapHeaderAndDataBanks) {
 
     Assembled a;
     assemble(small_csv, a);
-    ASSERT_EQ(a.result, DbResult::ok);
+    ASSERT_EQ(a.result, d868uv_db_result::ok);
     expect_database_in_memory(a.db, e, span);
 }
 
@@ -150,7 +150,7 @@ TEST(D868uvContactsUpdatePublished, UserFileLandsFieldByField) {
         return v;
     };
     const std::vector<ww_test::ContactRow> &rows = ww_test::published_users;
-    ASSERT_EQ(le32(ADDR_DB_HEADER - SPAN_START), rows.size());
+    ASSERT_EQ(le32(D868UV_ADDR_DB_HEADER - SPAN_START), rows.size());
 
     // A text as the record keeps it: at most `max` characters, no blanks at its end.
     auto kept = [](std::string text, size_t max) {
@@ -164,7 +164,7 @@ TEST(D868uvContactsUpdatePublished, UserFileLandsFieldByField) {
             b[i] = static_cast<char>(id % 10 | (id / 10 % 10) << 4);
         return b;
     };
-    const size_t data = ADDR_DB_DATA - SPAN_START;
+    const size_t data = D868UV_ADDR_DB_DATA - SPAN_START;
     std::vector<std::pair<uint32_t, uint32_t>> expected_map;  // key, offset
     uint32_t offset = 0;
     for (const ww_test::ContactRow &row : rows) {
@@ -180,7 +180,7 @@ TEST(D868uvContactsUpdatePublished, UserFileLandsFieldByField) {
         expected_map.push_back({key << 1, offset});
         offset += static_cast<uint32_t>(record.size());
     }
-    EXPECT_EQ(le32(ADDR_DB_HEADER - SPAN_START + 4), ADDR_DB_DATA + offset);
+    EXPECT_EQ(le32(D868UV_ADDR_DB_HEADER - SPAN_START + 4), D868UV_ADDR_DB_DATA + offset);
     std::sort(expected_map.begin(), expected_map.end());
     for (size_t i = 0; i < expected_map.size(); i++) {
         EXPECT_EQ(le32(8 * i), expected_map[i].first) << i;
@@ -201,9 +201,9 @@ TEST_P(D868uvContactsUpdate, HeaderOnlyWritesAnEmptyDatabase) {
     std::string span = ww_test::read_file(dir.file("span.bin"));
     ASSERT_EQ(span.size(), SPAN_LENGTH);
     EXPECT_EQ(span.substr(0, 16), std::string(16, '\xff'));
-    EXPECT_EQ(span.substr(ADDR_DB_HEADER - SPAN_START, 16),
+    EXPECT_EQ(span.substr(D868UV_ADDR_DB_HEADER - SPAN_START, 16),
               std::string("\x00\x00\x00\x00\x00\x00\x50\x04", 8) + std::string(8, '\0'));
-    EXPECT_EQ(span.substr(ADDR_DB_DATA - SPAN_START, 64),
+    EXPECT_EQ(span.substr(D868UV_ADDR_DB_DATA - SPAN_START, 64),
               std::string(48, '\0') + std::string(16, '\xff'));
 }
 
@@ -226,19 +226,20 @@ TEST(D868uvContactsUpdateBanks, SecondMapBankAndRecordsAcrossDataBanks) {
     ASSERT_EQ(span.size(), SPAN_LENGTH);
 
     // Bank 1 holds the greatest key alone: 9000000 at offset 0.
-    EXPECT_EQ(span.substr(DB_BANK_STEP, 16),
+    EXPECT_EQ(span.substr(D868UV_DB_BANK_STEP, 16),
               std::string("\x00\x00\x00\x12\x00\x00\x00\x00", 8) + std::string(8, '\xff'));
     // Record 7692 (ID 8992308) starts at 99996 and ends in bank 1.
     std::string record =
         std::string("\x00\x08\x99\x23\x08\x00", 6) + '\0' + '\0' + "C" + std::string(4, '\0');
     ASSERT_EQ(record.size(), 13u);
-    std::string bank0_end = span.substr(ADDR_DB_DATA - SPAN_START + 99996, 4);
-    std::string bank1_start = span.substr(ADDR_DB_DATA + DB_BANK_STEP - SPAN_START, 9);
+    std::string bank0_end = span.substr(D868UV_ADDR_DB_DATA - SPAN_START + 99996, 4);
+    std::string bank1_start =
+        span.substr(D868UV_ADDR_DB_DATA + D868UV_DB_BANK_STEP - SPAN_START, 9);
     EXPECT_EQ(bank0_end + bank1_start, record);
 
     Assembled a;
     assemble(csv, a);
-    ASSERT_EQ(a.result, DbResult::ok);
+    ASSERT_EQ(a.result, d868uv_db_result::ok);
     expect_database_in_memory(a.db, e, span);
 }
 
@@ -332,10 +333,11 @@ TEST(D868uvContactsDump, ListsWhatTheRadioHoldsAndWritesNothing) {
                                         "SER READ addr=0x04500000", "SER READ addr=0x04500040"}));
 
     // The header, the three map entries, and the data up to its end rounded to 16 bytes.
-    std::string expected = "Sizes:\n" +
-                           hex_dump(ADDR_DB_HEADER, span.substr(ADDR_DB_HEADER - SPAN_START, 16)) +
-                           "\nMap:\n" + hex_dump(ADDR_DB_MAP, span.substr(0, 24)) + "\nData:\n" +
-                           hex_dump(ADDR_DB_DATA, span.substr(ADDR_DB_DATA - SPAN_START, 96));
+    std::string expected =
+        "Sizes:\n" +
+        hex_dump(D868UV_ADDR_DB_HEADER, span.substr(D868UV_ADDR_DB_HEADER - SPAN_START, 16)) +
+        "\nMap:\n" + hex_dump(D868UV_ADDR_DB_MAP, span.substr(0, 24)) + "\nData:\n" +
+        hex_dump(D868UV_ADDR_DB_DATA, span.substr(D868UV_ADDR_DB_DATA - SPAN_START, 96));
     // After the transport's "Serial port: ..." line.
     size_t listing = e.run.out.find("Sizes:\n");
     ASSERT_NE(listing, std::string::npos) << e.run.out;

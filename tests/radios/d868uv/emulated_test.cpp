@@ -31,7 +31,8 @@ long first_difference(const std::string &a, const std::string &b) {
 
 std::string image_file(const TempDir &dir, const char *name) {
     std::string path = dir.file(name);
-    ww_test::write_file(path, std::string(reinterpret_cast<const char *>(radio_image), MEMSZ));
+    ww_test::write_file(
+        path, std::string(reinterpret_cast<const char *>(radio_image), D868UV_IMAGE_SIZE));
     return path;
 }
 
@@ -62,9 +63,10 @@ std::vector<uint32_t> logged(const EmulatedRun &e, const std::string &kind) {
 
 void make_sparse_image() {
     d868uv_test::make_empty_image("D868UVE");
-    setup_channel(&radio_d868uv, 0, d868uv_test::digital_channel("One", 439.0, 431.4));
-    setup_contact(0, "One", CALL_GROUP, 91, ALERT_NONE);
-    setup_contact(2, "Three", CALL_PRIVATE, 3100001, ALERT_NONE);
+    d868uv_setup_channel(&radio_d868uv, 0, d868uv_test::digital_channel("One", 439.0, 431.4));
+    d868uv_setup_contact(0, "One", d868uv_contact::CALL_GROUP, 91, d868uv_contact::ALERT_NONE);
+    d868uv_setup_contact(2, "Three", d868uv_contact::CALL_PRIVATE, 3100001,
+                         d868uv_contact::ALERT_NONE);
     d868uv_test::clear_unused_chunks();
 }
 
@@ -72,7 +74,7 @@ TEST(D868uvEmulated, ReadSkipsUnusedRecords) {
     REQUIRE_EMULATOR();
     TempDir dir;
     make_sparse_image();
-    std::string original(reinterpret_cast<const char *>(radio_image), MEMSZ);
+    std::string original(reinterpret_cast<const char *>(radio_image), D868UV_IMAGE_SIZE);
     std::string path = image_file(dir, "radio.img");
     EmulatedRun e = run_radio(dir, d868uv_radio(d868uv_test::region_loads(path)), {"-r"});
     ASSERT_EQ(e.run.status, 0) << e.run.err;
@@ -94,7 +96,7 @@ TEST(D868uvEmulated, WriteThenReadGivesTheSameImage) {
     REQUIRE_EMULATOR();
     TempDir dir;
     make_sparse_image();
-    std::string original(reinterpret_cast<const char *>(radio_image), MEMSZ);
+    std::string original(reinterpret_cast<const char *>(radio_image), D868UV_IMAGE_SIZE);
     image_file(dir, "radio.img");
     // A radio that holds nothing yet (every byte 0xFF).
     EmulatedRun w =
@@ -123,10 +125,10 @@ TEST(D868uvEmulated, WriteThenReadGivesTheSameImage) {
     // Every chunk that holds anything in use went over, and nothing else.
     std::set<uint32_t> expected;
     uint32_t offset = 0;
-    for (const memory_region &r : d868uv_region_map) {
+    for (const d868uv_memory_region &r : d868uv_region_map) {
         if (r.length == 0) break;
         for (uint32_t d = 0; d < r.length; d += 64)
-            if (!is_unused_chunk(r.address + d, offset + d, nullptr, 64))
+            if (!d868uv_is_unused_chunk(r.address + d, offset + d, nullptr, 64))
                 for (uint32_t step = 0; step < 64; step += 16)
                     expected.insert(r.address + d + step);
         offset += r.length;
@@ -154,19 +156,19 @@ class D868uvChangesEmulated : public testing::Test {
         d868uv_test::make_empty_image("D878UV");
         const char *names[] = {"One", "Two", "Three"};
         for (int n = 0; n < 3; n++)
-            setup_channel(&radio_d878uv, n,
-                          d868uv_test::digital_channel(names[n], 439.0 + n, 431.4 + n));
-        zone_bitmap()->set(0);
-        store_ascii_name(zone_name(0)->name.b, "Home", 16, 0);
-        for (int n = 0; n < 3; n++) zone_add_channel(0, n);
-        setup_contact(0, "TG91", CALL_GROUP, 91, ALERT_NONE);
-        number_to_bcd_be(radio_id_entry()->dmr_id, 2345001);
+            d868uv_setup_channel(&radio_d878uv, n,
+                                 d868uv_test::digital_channel(names[n], 439.0 + n, 431.4 + n));
+        d868uv_zone_bitmap_at()->set(0);
+        store_8bit_name(d868uv_zone_name_at(0)->name.b, "Home", 16, 0);
+        for (int n = 0; n < 3; n++) d868uv_zone_add_channel(0, n);
+        d868uv_setup_contact(0, "TG91", d868uv_contact::CALL_GROUP, 91, d868uv_contact::ALERT_NONE);
+        d868uv_number_to_bcd_be(d868uv_radio_id_at()->dmr_id, 2345001);
         // As the radio holds it after its own script was applied (that sets the intro flag),
         // with the lookup table of its contacts.
         d868uv_test::apply_script(&radio_d878uv, d868uv_test::print_script(&radio_d878uv, 0));
         d868uv_test::clear_unused_chunks();
         script = d868uv_test::print_script(&radio_d878uv, 0);
-        std::vector<uint8_t> table = build_contact_id_table();
+        std::vector<uint8_t> table = d868uv_build_contact_id_table();
         ww_test::write_file(dir.file("table.bin"), std::string(table.begin(), table.end()));
         renamed = script;
         size_t at = renamed.find(" Two ");
@@ -272,8 +274,8 @@ TEST_P(D868uvRelease, SessionEndsWithEnd) {
     REQUIRE_EMULATOR();
     TempDir dir;
     d868uv_test::make_empty_image("D868UVE");
-    setup_channel(&radio_d868uv, 0, d868uv_test::digital_channel("One", 439.0, 431.4));
-    setup_contact(0, "One", CALL_GROUP, 91, ALERT_NONE);
+    d868uv_setup_channel(&radio_d868uv, 0, d868uv_test::digital_channel("One", 439.0, 431.4));
+    d868uv_setup_contact(0, "One", d868uv_contact::CALL_GROUP, 91, d868uv_contact::ALERT_NONE);
     d868uv_test::clear_unused_chunks();
     std::string path = image_file(dir, "radio.img");
     ww_test::write_file(dir.file("bad.conf"), "Bogus\n");

@@ -19,14 +19,15 @@
 namespace d868uv_test {
 
 void make_empty_image(const char *header) {
-    for (uint32_t i = 0; i < MEMSZ; i++) radio_image[i] = static_cast<uint8_t>(0xA5 ^ (i * 29));
+    for (uint32_t i = 0; i < D868UV_IMAGE_SIZE; i++)
+        radio_image[i] = static_cast<uint8_t>(0xA5 ^ (i * 29));
     memset(radio_image, 0, 64);
     memcpy(radio_image, header, strlen(header));
-    erase_all_tables();
-    memset(radio_id_entry(), 0, sizeof(d868uv_radio_id));
-    d868uv_settings *s = settings_block();
-    memset(s->intro_line_1.b, 0, INTRO_LINE_SIZE);
-    memset(s->intro_line_2.b, 0, INTRO_LINE_SIZE);
+    d868uv_erase_all_tables();
+    memset(d868uv_radio_id_at(), 0, sizeof(d868uv_radio_id));
+    d868uv_settings *s = d868uv_settings_at();
+    memset(s->intro_line_1.b, 0, D868UV_INTRO_LINE_SIZE);
+    memset(s->intro_line_2.b, 0, D868UV_INTRO_LINE_SIZE);
 }
 
 namespace {
@@ -78,16 +79,16 @@ struct Generator {
             case 0:
                 return 0;
             case 1:
-                return -ctcss_table[uniform(0, CTCSS_TABLE_SIZE - 1)];
+                return -d868uv_ctcss_table[uniform(0, D868UV_CTCSS_TABLE_SIZE - 1)];
             case 2: {
                 int t;
                 do t = uniform(600, 2999);
-                while (std::find(ctcss_table, ctcss_table + CTCSS_TABLE_SIZE, t) !=
-                       ctcss_table + CTCSS_TABLE_SIZE);
+                while (std::find(d868uv_ctcss_table, d868uv_ctcss_table + D868UV_CTCSS_TABLE_SIZE,
+                                 t) != d868uv_ctcss_table + D868UV_CTCSS_TABLE_SIZE);
                 return -t;
             }
             default:
-                return uniform(0, 0777) + (coin() ? DCS_INVERTED : 0) + 1;
+                return uniform(0, 0777) + (coin() ? D868UV_DCS_INVERTED : 0) + 1;
         }
     }
 
@@ -111,11 +112,13 @@ struct Generator {
 void full_image(RadioDriver *radio, const char *header, unsigned seed, int percent) {
     Generator g(seed);
     auto part = [percent](int count) { return count * percent / 100; };
-    const int nchan = part(NCHAN), nzones = part(NZONES), nscanl = part(NSCANL);
-    const int ncontacts = part(NCONTACTS), nglists = part(NGLISTS), nmessages = part(NMESSAGES);
-    for (uint32_t i = 0; i < MEMSZ; i++) radio_image[i] = static_cast<uint8_t>(g.rng());
+    const int nchan = part(D868UV_CHANNEL_COUNT), nzones = part(D868UV_ZONE_COUNT),
+              nscanl = part(D868UV_SCANLIST_COUNT);
+    const int ncontacts = part(D868UV_CONTACT_COUNT), nglists = part(D868UV_GROUPLIST_COUNT),
+              nmessages = part(D868UV_MESSAGE_COUNT);
+    for (uint32_t i = 0; i < D868UV_IMAGE_SIZE; i++) radio_image[i] = static_cast<uint8_t>(g.rng());
     memcpy(radio_image, header, strlen(header));
-    erase_all_tables();
+    d868uv_erase_all_tables();
 
     for (int n = 0; n < nchan; n++) {
         bool digital = g.coin();
@@ -133,22 +136,22 @@ void full_image(RadioDriver *radio, const char *header, unsigned seed, int perce
                 break;
         }
         std::string name = g.name(16);
-        channel_setup c{
-            .mode = digital ? static_cast<int>(MODE_DIGITAL) : static_cast<int>(MODE_ANALOG),
-            .name = name.c_str(),
-            .power = g.uniform(0, 3),
-            .scanlist = g.uniform(0, nscanl),
-            .rx_mhz = rx,
-            .tx_mhz = tx,
-            .receive_only = g.coin(),
-            .admit = 0,
-            .color_code = 0,
-            .time_slot = 1,
-            .grouplist = 0,
-            .contact = 0,
-            .rx_tone = 0,
-            .tx_tone = 0,
-            .bandwidth = 0};
+        d868uv_channel_setup c{.mode = digital ? static_cast<int>(d868uv_channel::MODE_DIGITAL)
+                                               : static_cast<int>(d868uv_channel::MODE_ANALOG),
+                               .name = name.c_str(),
+                               .power = g.uniform(0, 3),
+                               .scanlist = g.uniform(0, nscanl),
+                               .rx_mhz = rx,
+                               .tx_mhz = tx,
+                               .receive_only = g.coin(),
+                               .admit = 0,
+                               .color_code = 0,
+                               .time_slot = 1,
+                               .grouplist = 0,
+                               .contact = 0,
+                               .rx_tone = 0,
+                               .tx_tone = 0,
+                               .bandwidth = 0};
         if (digital) {
             c.admit = g.uniform(0, 3);
             c.color_code = g.uniform(0, 15);
@@ -156,68 +159,72 @@ void full_image(RadioDriver *radio, const char *header, unsigned seed, int perce
             c.grouplist = g.uniform(0, nglists);
             c.contact = g.uniform(0, ncontacts);
         } else {
-            const int admits[] = {ADMIT_ALWAYS, ADMIT_FREE, ADMIT_TONE};
+            const int admits[] = {d868uv_channel::ADMIT_ALWAYS, d868uv_channel::ADMIT_FREE,
+                                  d868uv_channel::ADMIT_TONE};
             c.admit = admits[g.uniform(0, 2)];
             c.rx_tone = g.tone();
             c.tx_tone = g.tone();
             c.bandwidth = g.coin();
         }
-        setup_channel(radio, n, c);
+        d868uv_setup_channel(radio, n, c);
     }
 
     for (int z = 0; z < nzones; z++) {
-        zone_bitmap()->set(z);
-        store_ascii_name(zone_name(z)->name.b, g.name(16).c_str(), 16, 0);
-        int count = z % 50 == 7 ? 0 : g.uniform(1, ZONE_SLOTS);
-        for (int n : g.members(part(count), 0, nchan - 1)) zone_add_channel(z, n);
+        d868uv_zone_bitmap_at()->set(z);
+        store_8bit_name(d868uv_zone_name_at(z)->name.b, g.name(16).c_str(), 16, 0);
+        int count = z % 50 == 7 ? 0 : g.uniform(1, D868UV_ZONE_SLOTS);
+        for (int n : g.members(part(count), 0, nchan - 1)) d868uv_zone_add_channel(z, n);
     }
 
     for (int s = 0; s < nscanl; s++) {
         auto priority = [&]() -> uint16_t {
             switch (g.uniform(0, 2)) {
                 case 0:
-                    return NONE_16;
+                    return D868UV_NONE_16;
                 case 1:
-                    return PRIORITY_CURRENT;
+                    return d868uv_scanlist::PRIORITY_CURRENT;
                 default:
                     return static_cast<uint16_t>(g.uniform(1, nchan));
             }
         };
         uint16_t p1 = priority(), p2 = priority();
-        setup_scanlist(s, g.name(16).c_str(), p1, p2, g.coin() ? TXDESIG_LAST : TXDESIG_SELECTED);
-        for (int n : g.members(part(g.uniform(0, SCANLIST_SLOTS)), 1, nchan))
-            scanlist_add_channel(s, n);
+        d868uv_setup_scanlist(
+            s, g.name(16).c_str(), p1, p2,
+            g.coin() ? d868uv_scanlist::TXDESIG_LAST : d868uv_scanlist::TXDESIG_SELECTED);
+        for (int n : g.members(part(g.uniform(0, D868UV_SCANLIST_SLOTS)), 1, nchan))
+            d868uv_scanlist_add_channel(s, n);
     }
 
     // All contacts at once: the index in one pass, as inserting each in turn would leave it.
     for (int c = 0; c < ncontacts; c++)
-        build_contact(c, g.name(16).c_str(), g.uniform(0, 2),
-                      static_cast<uint32_t>(g.uniform(1, 16777215)), g.uniform(0, 2));
-    rebuild_contacts_index();
+        d868uv_build_contact(c, g.name(16).c_str(), g.uniform(0, 2),
+                             static_cast<uint32_t>(g.uniform(1, 16777215)), g.uniform(0, 2));
+    d868uv_rebuild_contacts_index();
 
     // A group list without members counts as absent: every one keeps at least one.
     for (int l = 0; l < nglists; l++) {
-        setup_grouplist(l, g.name(35).c_str());
-        for (int c : g.members(std::max(1, part(GLIST_SLOTS)), 1, ncontacts))
-            grouplist_add_contact(l, c);
+        d868uv_setup_grouplist(l, g.name(35).c_str());
+        for (int c : g.members(std::max(1, part(D868UV_GROUPLIST_SLOTS)), 1, ncontacts))
+            d868uv_grouplist_add_contact(l, c);
     }
 
     for (int m = 0; m < nmessages; m++)
-        store_ascii_name(message_record(m)->text.b, g.text(MESSAGE_TEXT_SIZE).c_str(),
-                         MESSAGE_TEXT_SIZE, 0);
+        store_8bit_name(d868uv_message_at(m)->text.b, g.text(D868UV_MESSAGE_TEXT_SIZE).c_str(),
+                        D868UV_MESSAGE_TEXT_SIZE, 0);
 
-    number_to_bcd_be(radio_id_entry()->dmr_id, static_cast<uint32_t>(g.uniform(1, 16777215)));
-    store_ascii_name(radio_id_entry()->name.b, g.name(16).c_str(), 16, 0);
-    d868uv_settings *s = settings_block();
-    store_ascii_upper(s->intro_line_1.b, g.name(14, true).c_str(), INTRO_LINE_SIZE, 0);
-    store_ascii_upper(s->intro_line_2.b, g.name(14, true).c_str(), INTRO_LINE_SIZE, 0);
+    d868uv_number_to_bcd_be(d868uv_radio_id_at()->dmr_id,
+                            static_cast<uint32_t>(g.uniform(1, 16777215)));
+    store_8bit_name(d868uv_radio_id_at()->name.b, g.name(16).c_str(), 16, 0);
+    d868uv_settings *s = d868uv_settings_at();
+    store_8bit_upper(s->intro_line_1.b, g.name(14, true).c_str(), D868UV_INTRO_LINE_SIZE, 0);
+    store_8bit_upper(s->intro_line_2.b, g.name(14, true).c_str(), D868UV_INTRO_LINE_SIZE, 0);
     s->intro_flag = 1;
 }
 
-channel_setup digital_channel(const char *name, double rx_mhz, double tx_mhz) {
-    return {.mode = MODE_DIGITAL,
+d868uv_channel_setup digital_channel(const char *name, double rx_mhz, double tx_mhz) {
+    return {.mode = d868uv_channel::MODE_DIGITAL,
             .name = name,
-            .power = POWER_LOW,
+            .power = d868uv_channel::POWER_LOW,
             .rx_mhz = rx_mhz,
             .tx_mhz = tx_mhz,
             .color_code = 1,
@@ -227,10 +234,10 @@ channel_setup digital_channel(const char *name, double rx_mhz, double tx_mhz) {
 
 void clear_unused_chunks() {
     uint32_t offset = 0;
-    for (const memory_region &r : d868uv_region_map) {
+    for (const d868uv_memory_region &r : d868uv_region_map) {
         if (r.length == 0) break;
         for (uint32_t d = 0; d < r.length; d += 64)
-            is_unused_chunk(r.address + d, offset + d, radio_image + offset + d, 64);
+            d868uv_is_unused_chunk(r.address + d, offset + d, radio_image + offset + d, 64);
         offset += r.length;
     }
 }
@@ -238,7 +245,7 @@ void clear_unused_chunks() {
 std::vector<std::string> region_loads(const std::string &path) {
     std::vector<std::string> loads;
     uint32_t offset = 0;
-    for (const memory_region &r : d868uv_region_map) {
+    for (const d868uv_memory_region &r : d868uv_region_map) {
         if (r.length == 0) break;
         bool erased = true;
         for (uint32_t i = 0; i < r.length && erased; i++) erased = radio_image[offset + i] == 0xFF;

@@ -9,7 +9,7 @@
 #include "tests/util/memstream.h"
 
 struct RadioDriver;
-struct channel_setup;
+struct d868uv_channel_setup;
 
 namespace d868uv_test {
 
@@ -25,7 +25,7 @@ void make_empty_image(const char *header);
 void full_image(RadioDriver *radio, const char *header, unsigned seed, int percent = 100);
 
 // A plain digital channel (low power, colour code 1, slot 1, contact 1) for test radios.
-channel_setup digital_channel(const char *name, double rx_mhz, double tx_mhz);
+d868uv_channel_setup digital_channel(const char *name, double rx_mhz, double tx_mhz);
 
 // Sets the chunks of unused records to 0xFF throughout, as a download leaves them.
 void clear_unused_chunks();

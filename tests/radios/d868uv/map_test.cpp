@@ -7,6 +7,7 @@
 
 #include "frontend/driver.h"
 #include "radios/d868uv/d868uv.h"
+#include "radios/d868uv/family.h"
 #include "radios/d868uv/layout.h"
 #include "radios/d868uv/map.h"
 #include "util/error.h"
@@ -81,7 +82,7 @@ TEST(D868uvMap, RunsGiveTheEntriesOfTheTable) {
         EXPECT_EQ(offset_of_entry(r.entry), r.offset);
     }
     EXPECT_EQ(d868uv_region_map[575].length, 0u);
-    EXPECT_EQ(offset_of_entry(575), MEMSZ);
+    EXPECT_EQ(offset_of_entry(575), D868UV_IMAGE_SIZE);
 }
 
 TEST(D868uvMap, EveryLengthIsAMultipleOf64AndOnlyBitmapsArePrefetched) {
@@ -97,7 +98,7 @@ TEST(D868uvMap, EveryLengthIsAMultipleOf64AndOnlyBitmapsArePrefetched) {
 }
 
 TEST(D868uvMap, ScanListsAreBankedSixteenToABank) {
-    for (int s = 0; s < NSCANL; s++) {
+    for (int s = 0; s < D868UV_SCANLIST_COUNT; s++) {
         uint32_t expected = 0x01080000 + (s / 16) * 0x40000 + (s % 16) * 0x200;
         EXPECT_EQ(d868uv_region_map[34 + s].address, expected) << s;
     }
@@ -114,50 +115,50 @@ TEST(D868uvMap, RecordOffsetsAgreeWithTheMap) {
         size_t size;
     };
     const Area areas[] = {
-        {"channel", NCHAN + 2, [](int n) { return channel_address(n); },
+        {"channel", D868UV_CHANNEL_COUNT + 2, [](int n) { return d868uv_channel_address(n); },
          [](int n) { return 64L + 64L * n; }, 64},
-        {"zone list", NZONES, [](int z) { return zone_list_address(z); },
+        {"zone list", D868UV_ZONE_COUNT, [](int z) { return d868uv_zone_list_address(z); },
          [](int z) { return 256192L + 512L * z; }, 512},
-        {"scan list", NSCANL, [](int s) { return scanlist_address(s); },
+        {"scan list", D868UV_SCANLIST_COUNT, [](int s) { return d868uv_scanlist_address(s); },
          [](int s) { return 384192L + 192L * s; }, 192},
-        {"message", NMESSAGES, [](int m) { return message_address(m); },
+        {"message", D868UV_MESSAGE_COUNT, [](int m) { return d868uv_message_address(m); },
          [](int m) { return 433984L + 256L * m; }, 256},
-        {"zone name", NZONES, [](int z) { return zone_name_address(z); },
+        {"zone name", D868UV_ZONE_COUNT, [](int z) { return d868uv_zone_name_address(z); },
          [](int z) { return 466368L + 32L * z; }, 32},
-        {"radio id", 250, [](int r) { return radio_id_address(r); },
+        {"radio id", 250, [](int r) { return d868uv_radio_id_address(r); },
          [](int r) { return 474368L + 32L * r; }, 32},
-        {"contact", NCONTACTS, [](int c) { return contact_address(c); },
+        {"contact", D868UV_CONTACT_COUNT, [](int c) { return d868uv_contact_address(c); },
          [](int c) { return 525888L + 100L * c; }, 100},
-        {"group list", NGLISTS, [](int g) { return grouplist_address(g); },
+        {"group list", D868UV_GROUPLIST_COUNT, [](int g) { return d868uv_grouplist_address(g); },
          [](int g) { return 1526528L + 320L * g; }, 320},
     };
     for (const Area &a : areas) {
         for (int i = 0; i < a.count; i++) {
             uint32_t address = a.address(i);
             long offset = a.offset(i);
-            ASSERT_EQ(image_offset_of(address), offset) << a.what << " " << i;
+            ASSERT_EQ(d868uv_image_offset_of(address), offset) << a.what << " " << i;
             // The whole record is in the same region, so it is contiguous in the image.
-            ASSERT_EQ(image_offset_of(address + a.size - 1), offset + long(a.size) - 1)
+            ASSERT_EQ(d868uv_image_offset_of(address + a.size - 1), offset + long(a.size) - 1)
                 << a.what << " " << i;
         }
     }
-    EXPECT_EQ(channel_address(4001), 0x00FC0000u + 33 * 64);
-    EXPECT_EQ(reinterpret_cast<uint8_t *>(channel_record(0)) - radio_image, 64);
-    EXPECT_EQ(reinterpret_cast<uint8_t *>(grouplist_record(249)) - radio_image,
+    EXPECT_EQ(d868uv_channel_address(4001), 0x00FC0000u + 33 * 64);
+    EXPECT_EQ(reinterpret_cast<uint8_t *>(d868uv_channel_at(0)) - radio_image, 64);
+    EXPECT_EQ(reinterpret_cast<uint8_t *>(d868uv_grouplist_at(249)) - radio_image,
               1526528 + 320 * 249);
 }
 
 TEST(D868uvMap, AddressesOutsideTheRegionsHaveNoOffset) {
-    EXPECT_EQ(image_offset_of(0x02FA0000), -1);
-    EXPECT_EQ(image_offset_of(0x00FC0000 + 2176), -1);
-    EXPECT_EQ(image_offset_of(0x01081000 + 192), -1);  // gap after a scan list
-    EXPECT_EQ(image_offset_of(0x024C1300 + 128), -1);
+    EXPECT_EQ(d868uv_image_offset_of(0x02FA0000), -1);
+    EXPECT_EQ(d868uv_image_offset_of(0x00FC0000 + 2176), -1);
+    EXPECT_EQ(d868uv_image_offset_of(0x01081000 + 192), -1);  // gap after a scan list
+    EXPECT_EQ(d868uv_image_offset_of(0x024C1300 + 128), -1);
 }
 
 TEST(D868uvMap, WalkTotalOtherThanMemszEndsTheRun) {
-    EXPECT_NO_THROW(check_region_total(MEMSZ));
+    EXPECT_NO_THROW(d868uv_check_region_total(D868UV_IMAGE_SIZE));
     try {
-        check_region_total(0);
+        d868uv_check_region_total(0);
         FAIL();
     } catch (const Fatal &e) {
         EXPECT_STREQ(e.what(),
@@ -183,7 +184,7 @@ std::string fatal_text(void (*op)(RadioDriver *, FILE *), FILE *f) {
 }
 
 TEST(D868uvImage, ReadRefusesOtherSizes) {
-    for (size_t size : {size_t{0}, size_t{MEMSZ - 1}, size_t{MEMSZ + 1}}) {
+    for (size_t size : {size_t{0}, size_t{D868UV_IMAGE_SIZE - 1}, size_t{D868UV_IMAGE_SIZE + 1}}) {
         FILE *f = file_of(std::vector<uint8_t>(size, 0));
         EXPECT_EQ(fatal_text(d868uv_read_image, f),
                   "Unrecognized file size " + std::to_string(size) + " bytes.\n");
@@ -199,17 +200,18 @@ TEST(D868uvImage, ReadNeedsAFileWithASize) {
 }
 
 TEST(D868uvImage, SaveAndReadBackKeepEveryByte) {
-    for (uint32_t i = 0; i < MEMSZ; i++) radio_image[i] = static_cast<uint8_t>(i * 7 + (i >> 9));
-    std::vector<uint8_t> original(radio_image, radio_image + MEMSZ);
-    radio_image[MEMSZ] = 0x5A;  // beyond the image: never saved
+    for (uint32_t i = 0; i < D868UV_IMAGE_SIZE; i++)
+        radio_image[i] = static_cast<uint8_t>(i * 7 + (i >> 9));
+    std::vector<uint8_t> original(radio_image, radio_image + D868UV_IMAGE_SIZE);
+    radio_image[D868UV_IMAGE_SIZE] = 0x5A;  // beyond the image: never saved
     FILE *f = tmpfile();
     d868uv_save_image(&radio_d868uv, f);
-    EXPECT_EQ(ftell(f), long(MEMSZ));
-    memset(radio_image, 0, MEMSZ);
+    EXPECT_EQ(ftell(f), long(D868UV_IMAGE_SIZE));
+    memset(radio_image, 0, D868UV_IMAGE_SIZE);
     rewind(f);
     d868uv_read_image(&radio_d868uv, f);
     fclose(f);
-    EXPECT_EQ(memcmp(radio_image, original.data(), MEMSZ), 0);
+    EXPECT_EQ(memcmp(radio_image, original.data(), D868UV_IMAGE_SIZE), 0);
 }
 
 TEST(D868uvImage, ShortWriteIsReported) {

@@ -6,6 +6,7 @@
 #include "frontend/driver.h"
 #include "frontend/script_columns.h"
 #include "radios/d868uv/d868uv.h"
+#include "radios/d868uv/family.h"
 #include "radios/d868uv/layout.h"
 #include "tests/radios/d868uv/fixture.h"
 #include "tests/support/radio_id.h"
@@ -59,6 +60,7 @@ TEST_F(D868uvParse, RowsRefusedWithTheirMessage) {
         {'D', "1 a 439.0 +0 High - - x - 1 1 - -", "Bad receive only flag.\n"},
         {'D', "1 a 439.0 +0 High - - - Tone 1 1 - -", "Bad admit criteria.\n"},
         {'D', "1 a 439.0 +0 High - - - - 16 1 - -", "Bad color code.\n"},
+        {'D', "1 a 439.0 +0 High - - - - -1 1 - -", "Bad color code.\n"},
         {'D', "1 a 439.0 +0 High - - - - 1 3 - -", "Bad timeslot.\n"},
         {'D', "1 a 439.0 +0 High - - - - 1 1 251 -", "Bad receive grouplist.\n"},
         {'D', "1 a 439.0 +0 High - - - - 1 1 - 10001", "Bad transmit contact.\n"},
@@ -110,14 +112,14 @@ TEST_F(D868uvParse, FrequenciesAtTheBandEdges) {
 
 TEST_F(D868uvParse, TransmitOffsetsAndAbsoluteFrequency) {
     ASSERT_EQ(row('D', "1 a 146.52 +5 High - - - - 1 1 - -").accepted, 1);
-    EXPECT_EQ(channel_record(0)->offset_direction(), OFFSET_PLUS);
-    EXPECT_EQ(channel_record(0)->tx_offset.get(), 0x00500000u);
+    EXPECT_EQ(d868uv_channel_at(0)->offset_direction(), d868uv_channel::OFFSET_PLUS);
+    EXPECT_EQ(d868uv_channel_at(0)->tx_offset.get(), 0x00500000u);
     ASSERT_EQ(row('D', "2 a 146.52 +0 High - - - - 1 1 - -").accepted, 1);
-    EXPECT_EQ(channel_record(1)->offset_direction(), OFFSET_NONE);
-    EXPECT_EQ(channel_record(1)->tx_offset.get(), 0x00010000u);
+    EXPECT_EQ(d868uv_channel_at(1)->offset_direction(), d868uv_channel::OFFSET_NONE);
+    EXPECT_EQ(d868uv_channel_at(1)->tx_offset.get(), 0x00010000u);
     ASSERT_EQ(row('D', "3 a 439.5 431.9 High - - - - 1 1 - -").accepted, 1);
-    EXPECT_EQ(channel_record(2)->offset_direction(), OFFSET_MINUS);
-    EXPECT_EQ(channel_record(2)->tx_offset.get(), 0x00760000u);
+    EXPECT_EQ(d868uv_channel_at(2)->offset_direction(), d868uv_channel::OFFSET_MINUS);
+    EXPECT_EQ(d868uv_channel_at(2)->tx_offset.get(), 0x00760000u);
 }
 
 TEST_F(D868uvParse, ToneWords) {
@@ -142,30 +144,30 @@ TEST_F(D868uvParse, ToneWords) {
         {".5", -1},
         {"1000", -1},
     };
-    for (const Case &c : cases) EXPECT_EQ(parse_tone(c.text), c.value) << c.text;
+    for (const Case &c : cases) EXPECT_EQ(d868uv_parse_tone(c.text), c.value) << c.text;
 
     ASSERT_EQ(row('A', "1 a 146.52 +0 High - - - Tone Normal 71.9 d023i 12.5").accepted, 1);
-    const d868uv_channel *ch = channel_record(0);
+    const d868uv_channel *ch = d868uv_channel_at(0);
     EXPECT_EQ(ch->rx_ctcss_index, 3);
     EXPECT_EQ(ch->tx_dcs_code.get(), 023 | 0x200);
-    EXPECT_EQ(ch->admit_criteria(), ADMIT_TONE);
-    EXPECT_EQ(ch->tx_contact.get(), NONE_16);
-    EXPECT_EQ(ch->rx_group_list, NONE_8);
+    EXPECT_EQ(ch->admit_criteria(), d868uv_channel::ADMIT_TONE);
+    EXPECT_EQ(ch->tx_contact.get(), D868UV_NONE_16);
+    EXPECT_EQ(ch->rx_group_list, D868UV_NONE_8);
 }
 
 TEST_F(D868uvParse, ListsAndRanges) {
     // A range that runs backwards is refused, not taken as its start.
     EXPECT_EQ(row('Z', "1 z 5-3").message, "Zone 1: wrong channel list '5-3'.\n");
     ASSERT_EQ(row('Z', "1 z 5", 1).accepted, 1);
-    EXPECT_EQ(zone_list(0)->channels.get(0), 4);
-    EXPECT_EQ(zone_list(0)->channels.get(1), NONE_16);
+    EXPECT_EQ(d868uv_zone_list_at(0)->channels.get(0), 4);
+    EXPECT_EQ(d868uv_zone_list_at(0)->channels.get(1), D868UV_NONE_16);
     ASSERT_EQ(row('Z', "2 z 1-3,2").accepted, 1);
-    EXPECT_EQ(zone_list(1)->channels.get(2), 2);
-    EXPECT_EQ(zone_list(1)->channels.get(3), NONE_16);
-    EXPECT_TRUE(zone_in_use(1));
+    EXPECT_EQ(d868uv_zone_list_at(1)->channels.get(2), 2);
+    EXPECT_EQ(d868uv_zone_list_at(1)->channels.get(3), D868UV_NONE_16);
+    EXPECT_TRUE(d868uv_zone_in_use(1));
     ASSERT_EQ(row('S', "1 s Curr - - 1-2").accepted, 1);
-    EXPECT_EQ(scanlist_record(0)->priority_select, 1);
-    EXPECT_EQ(scanlist_record(0)->priority_channel_1.get(), 0);
+    EXPECT_EQ(d868uv_scanlist_at(0)->priority_select, 1);
+    EXPECT_EQ(d868uv_scanlist_at(0)->priority_channel_1.get(), 0);
     EXPECT_NE(print_script(&radio_d868uv, 0).find("    1   s                Curr -    Sel  1-2\n"),
               std::string::npos);
 }
@@ -175,16 +177,16 @@ TEST_F(D868uvParse, ListsAndRanges) {
 TEST_F(D868uvParse, SecondRowOfAListAddsToIt) {
     ASSERT_EQ(row('Z', "1 z 1-3", 1).accepted, 1);
     ASSERT_EQ(row('Z', "1 z 3,2,7,1").accepted, 1);
-    const uint16_t zone[] = {0, 1, 2, 6, NONE_16};
-    for (int i = 0; i < 5; i++) EXPECT_EQ(zone_list(0)->channels.get(i), zone[i]) << i;
-    EXPECT_EQ(settings_block()->zone_channel_a.get(0), 0);
-    EXPECT_EQ(settings_block()->zone_channel_b.get(0), 1);
+    const uint16_t zone[] = {0, 1, 2, 6, D868UV_NONE_16};
+    for (int i = 0; i < 5; i++) EXPECT_EQ(d868uv_zone_list_at(0)->channels.get(i), zone[i]) << i;
+    EXPECT_EQ(d868uv_settings_at()->zone_channel_a.get(0), 0);
+    EXPECT_EQ(d868uv_settings_at()->zone_channel_b.get(0), 1);
 
     ASSERT_EQ(row('Z', "2 z 1-249").accepted, 1);
     RowResult full = row('Z', "2 z 5,300,301");
     EXPECT_EQ(full.accepted, 0);
     EXPECT_EQ(full.message, "Zone 2: too many channels.\n");
-    EXPECT_EQ(zone_list(1)->channels.get(249), 299);
+    EXPECT_EQ(d868uv_zone_list_at(1)->channels.get(249), 299);
 
     ASSERT_EQ(row('G', "1 g 1-60", 1).accepted, 1);
     EXPECT_EQ(row('G', "1 g 30-64").accepted, 1);
@@ -201,32 +203,32 @@ TEST_F(D868uvParse, ContactAlertWordsAndIndex) {
                           {"4 c All 3 online", 2},
                           {"6 d group 4 +", 1}};
     for (const Case &c : cases) ASSERT_EQ(row('C', c.row).accepted, 1) << c.row;
-    EXPECT_EQ(contact_record(4)->call_alert, 0);
-    EXPECT_EQ(contact_record(2)->call_alert, 1);
-    EXPECT_EQ(contact_record(3)->call_type, CALL_ALL);
-    EXPECT_EQ(contact_record(5)->call_type, CALL_GROUP);
-    const d868uv_contacts_index *index = contacts_index();
+    EXPECT_EQ(d868uv_contact_at(4)->call_alert, 0);
+    EXPECT_EQ(d868uv_contact_at(2)->call_alert, 1);
+    EXPECT_EQ(d868uv_contact_at(3)->call_type, d868uv_contact::CALL_ALL);
+    EXPECT_EQ(d868uv_contact_at(5)->call_type, d868uv_contact::CALL_GROUP);
+    const d868uv_contacts_index *index = d868uv_contacts_index_at();
     EXPECT_EQ(index->slot[0].get(), 2u);
     EXPECT_EQ(index->slot[1].get(), 3u);
     EXPECT_EQ(index->slot[2].get(), 4u);
     EXPECT_EQ(index->slot[3].get(), 5u);
-    EXPECT_EQ(index->slot[4].get(), NONE_32);
+    EXPECT_EQ(index->slot[4].get(), D868UV_NONE_32);
 }
 
 TEST_F(D868uvParse, FirstRowErasesItsTable) {
     ASSERT_EQ(row('C', "1 a Group 1 -", 1).accepted, 1);
     ASSERT_EQ(row('C', "2 b Group 2 -", 0).accepted, 1);
     ASSERT_EQ(row('C', "3 c Group 3 -", 1).accepted, 1);  // a second contact table
-    EXPECT_FALSE(get_contact(0));
-    EXPECT_FALSE(get_contact(1));
-    EXPECT_TRUE(get_contact(2));
-    EXPECT_EQ(contacts_index()->slot[0].get(), 2u);
-    EXPECT_EQ(contacts_index()->slot[1].get(), NONE_32);
+    EXPECT_FALSE(d868uv_get_contact(0));
+    EXPECT_FALSE(d868uv_get_contact(1));
+    EXPECT_TRUE(d868uv_get_contact(2));
+    EXPECT_EQ(d868uv_contacts_index_at()->slot[0].get(), 2u);
+    EXPECT_EQ(d868uv_contacts_index_at()->slot[1].get(), D868UV_NONE_32);
 
     ASSERT_EQ(row('M', "7    Two  spaces stay", 1).accepted, 1);
-    EXPECT_STREQ(reinterpret_cast<const char *>(message_record(6)->text.b), "Two  spaces stay");
+    EXPECT_STREQ(reinterpret_cast<const char *>(d868uv_message_at(6)->text.b), "Two  spaces stay");
     ASSERT_EQ(row('M', "8 x", 1).accepted, 1);
-    EXPECT_FALSE(message_present(6));
+    EXPECT_FALSE(d868uv_message_present(6));
 }
 
 TEST_F(D868uvParse, FirstDigitalTableReplacesZonesAndScanLists) {
@@ -237,22 +239,22 @@ TEST_F(D868uvParse, FirstDigitalTableReplacesZonesAndScanLists) {
 
     apply_script(&radio_d868uv, lists);
     apply_script(&radio_d868uv, digital);
-    EXPECT_FALSE(zone_in_use(0));
-    EXPECT_FALSE(get_scanlist(0));
+    EXPECT_FALSE(d868uv_zone_in_use(0));
+    EXPECT_FALSE(d868uv_get_scanlist(0));
 
     apply_script(&radio_d868uv, lists);
     apply_script(&radio_d868uv, analog);
-    EXPECT_TRUE(zone_in_use(0));
-    EXPECT_TRUE(get_scanlist(0));
+    EXPECT_TRUE(d868uv_zone_in_use(0));
+    EXPECT_TRUE(d868uv_get_scanlist(0));
 
     // Both channel tables of one script together replace the channels.
     apply_script(&radio_d868uv, std::string(digital) +
                                     "Analog\n 3 c 146.52 +0 High - - - - Normal - - 25\n" +
                                     "Digital\n 2 b 439.0 +0 High - - - - 1 1 - -\n");
-    EXPECT_TRUE(get_channel(0));
-    EXPECT_TRUE(get_channel(0)->is_digital());
-    EXPECT_TRUE(get_channel(1));
-    EXPECT_FALSE(get_channel(2)->is_digital());
+    EXPECT_TRUE(d868uv_get_channel(0));
+    EXPECT_TRUE(d868uv_get_channel(0)->is_digital());
+    EXPECT_TRUE(d868uv_get_channel(1));
+    EXPECT_FALSE(d868uv_get_channel(2)->is_digital());
 }
 
 TEST_F(D868uvParse, HeaderKeywordsByPrefix) {
@@ -276,25 +278,25 @@ TEST_F(D868uvParse, TextOutsideTheBasicPlaneIsAQuestionMark) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "Warning: the text \"Caf\xc3\xa9 \xf0\x9f\x93\xbb!\" holds a character outside the "
               "Basic Multilingual Plane, stored as \"?\".\n");
-    EXPECT_STREQ(reinterpret_cast<const char *>(radio_id_entry()->name.b), "Caf\xc3\xa9 ?!");
+    EXPECT_STREQ(reinterpret_cast<const char *>(d868uv_radio_id_at()->name.b), "Caf\xc3\xa9 ?!");
 }
 
 TEST_F(D868uvParse, RadioIdIsADmrId) {
-    radio_id_test::expect_cases(&radio_d868uv,
-                                [] { return bcd_be_to_number(radio_id_entry()->dmr_id); });
+    radio_id_test::expect_cases(
+        &radio_d868uv, [] { return d868uv_bcd_be_to_number(d868uv_radio_id_at()->dmr_id); });
 }
 
 TEST_F(D868uvParse, Parameters) {
     d868uv_parse_parameter(&radio_d868uv, "ID", "0x10");
-    EXPECT_EQ(memcmp(radio_id_entry()->dmr_id.b, "\x00\x00\x00\x16", 4), 0);
+    EXPECT_EQ(memcmp(d868uv_radio_id_at()->dmr_id.b, "\x00\x00\x00\x16", 4), 0);
     d868uv_parse_parameter(&radio_d868uv, "id", "1234567");
-    EXPECT_EQ(memcmp(radio_id_entry()->dmr_id.b, "\x01\x23\x45\x67", 4), 0);
+    EXPECT_EQ(memcmp(d868uv_radio_id_at()->dmr_id.b, "\x01\x23\x45\x67", 4), 0);
     d868uv_parse_parameter(&radio_d868uv, "Name", "My radio");
-    EXPECT_STREQ(reinterpret_cast<const char *>(radio_id_entry()->name.b), "My radio");
-    settings_block()->intro_flag = 0;
+    EXPECT_STREQ(reinterpret_cast<const char *>(d868uv_radio_id_at()->name.b), "My radio");
+    d868uv_settings_at()->intro_flag = 0;
     d868uv_parse_parameter(&radio_d868uv, "intro line 2", "hello 73");
-    EXPECT_EQ(memcmp(settings_block()->intro_line_2.b, "HELLO 73\0\0\0\0\0\0", 14), 0);
-    EXPECT_EQ(settings_block()->intro_flag, 1);
+    EXPECT_EQ(memcmp(d868uv_settings_at()->intro_line_2.b, "HELLO 73\0\0\0\0\0\0", 14), 0);
+    EXPECT_EQ(d868uv_settings_at()->intro_flag, 1);
 
     struct Case {
         const char *name, *value, *message;
@@ -324,7 +326,7 @@ TEST_F(D868uvParse, VerifyReportsEveryBrokenReference) {
                  "Scanlist\n 1 Sc - - Sel 1,9\n"
                  "Grouplist\n 1 Gl 1,5\n"
                  "Contact\n 1 a Group 1 -\n 2 b Group 2 -\n 4 d Group 4 -\n");
-    setup_grouplist(2, "Empty");  // named but no member: absent
+    d868uv_setup_grouplist(2, "Empty");  // named but no member: absent
     int result;
     std::string text = verify(&radio_d868uv, &result);
     EXPECT_EQ(result, 0);
@@ -338,7 +340,7 @@ TEST_F(D868uvParse, VerifyReportsEveryBrokenReference) {
               "Contacts must be continuous for Anytone AT-D868UV.\n"
               "Total 6 errors.\n");
 
-    channel_record(0)->tx_contact.set(10000);  // beyond the contacts: not found
+    d868uv_channel_at(0)->tx_contact.set(10000);  // beyond the contacts: not found
     text = verify(&radio_dmr6x2, &result);
     EXPECT_NE(text.find("Channel 1 'Ch 1': contact 10001 not found.\n"), std::string::npos);
     EXPECT_EQ(text.find("scanlist"), std::string::npos);  // the DMR-6x2 reads byte 54

@@ -7,6 +7,7 @@
 
 #include "frontend/driver.h"
 #include "radios/d868uv/d868uv.h"
+#include "radios/d868uv/family.h"
 #include "radios/d868uv/layout.h"
 #include "tests/radios/d868uv/fixture.h"
 #include "tests/support/script_text.h"
@@ -19,69 +20,71 @@ namespace {
 // A small image with one record of every kind.
 void make_small_image() {
     make_empty_image("D878UV");
-    setup_channel(&radio_d878uv, 0,
-                  {.mode = MODE_DIGITAL,
-                   .name = "Local DMR",
-                   .power = POWER_HIGH,
-                   .scanlist = 1,
-                   .rx_mhz = 439.5625,
-                   .tx_mhz = 431.9625,
-                   .receive_only = 0,
-                   .admit = ADMIT_COLOR,
-                   .color_code = 7,
-                   .time_slot = 2,
-                   .grouplist = 1,
-                   .contact = 1,
-                   .rx_tone = 0,
-                   .tx_tone = 0,
-                   .bandwidth = 0});
-    setup_channel(&radio_d878uv, 1,
-                  {.mode = MODE_ANALOG,
-                   .name = "Simplex",
-                   .power = POWER_LOW,
-                   .scanlist = 0,
-                   .rx_mhz = 146.52,
-                   .tx_mhz = 146.52,
-                   .receive_only = 1,
-                   .admit = ADMIT_TONE,
-                   .color_code = 0,
-                   .time_slot = 1,
-                   .grouplist = 0,
-                   .contact = 0,
-                   .rx_tone = -670,
-                   .tx_tone = 023 + 1,
-                   .bandwidth = 1});
-    setup_channel(&radio_d878uv, 9,
-                  {.mode = MODE_ANALOG,
-                   .name = "",
-                   .power = POWER_TURBO,
-                   .scanlist = 0,
-                   .rx_mhz = 145.6,
-                   .tx_mhz = 145.0,
-                   .receive_only = 0,
-                   .admit = ADMIT_ALWAYS,
-                   .color_code = 0,
-                   .time_slot = 1,
-                   .grouplist = 0,
-                   .contact = 0,
-                   .rx_tone = -1234,
-                   .tx_tone = 0754 + DCS_INVERTED + 1,
-                   .bandwidth = 0});
-    zone_bitmap()->set(0);
-    store_ascii_name(zone_name(0)->name.b, "Zone_A", 16, 0);
-    for (int n : {9, 0, 1}) zone_add_channel(0, n);
-    setup_scanlist(0, "Scan", PRIORITY_CURRENT, NONE_16, TXDESIG_LAST);
-    scanlist_add_channel(0, 1);
-    scanlist_add_channel(0, 2);
-    setup_contact(0, "Ham", CALL_GROUP, 91, ALERT_NONE);
-    setup_contact(9999, "Last", CALL_PRIVATE, 16777215, ALERT_ONLINE);
-    setup_grouplist(0, "TG");
-    grouplist_add_contact(0, 10000);
-    grouplist_add_contact(0, 1);
-    store_ascii_name(message_record(0)->text.b, "Hello world, 73", MESSAGE_TEXT_SIZE, 0);
-    number_to_bcd_be(radio_id_entry()->dmr_id, 1234567);
-    store_ascii_name(radio_id_entry()->name.b, "My radio", 16, 0);
-    store_ascii_upper(settings_block()->intro_line_1.b, "Hello", INTRO_LINE_SIZE, 0);
+    d868uv_setup_channel(&radio_d878uv, 0,
+                         {.mode = d868uv_channel::MODE_DIGITAL,
+                          .name = "Local DMR",
+                          .power = d868uv_channel::POWER_HIGH,
+                          .scanlist = 1,
+                          .rx_mhz = 439.5625,
+                          .tx_mhz = 431.9625,
+                          .receive_only = 0,
+                          .admit = d868uv_channel::ADMIT_COLOR,
+                          .color_code = 7,
+                          .time_slot = 2,
+                          .grouplist = 1,
+                          .contact = 1,
+                          .rx_tone = 0,
+                          .tx_tone = 0,
+                          .bandwidth = 0});
+    d868uv_setup_channel(&radio_d878uv, 1,
+                         {.mode = d868uv_channel::MODE_ANALOG,
+                          .name = "Simplex",
+                          .power = d868uv_channel::POWER_LOW,
+                          .scanlist = 0,
+                          .rx_mhz = 146.52,
+                          .tx_mhz = 146.52,
+                          .receive_only = 1,
+                          .admit = d868uv_channel::ADMIT_TONE,
+                          .color_code = 0,
+                          .time_slot = 1,
+                          .grouplist = 0,
+                          .contact = 0,
+                          .rx_tone = -670,
+                          .tx_tone = 023 + 1,
+                          .bandwidth = 1});
+    d868uv_setup_channel(&radio_d878uv, 9,
+                         {.mode = d868uv_channel::MODE_ANALOG,
+                          .name = "",
+                          .power = d868uv_channel::POWER_TURBO,
+                          .scanlist = 0,
+                          .rx_mhz = 145.6,
+                          .tx_mhz = 145.0,
+                          .receive_only = 0,
+                          .admit = d868uv_channel::ADMIT_ALWAYS,
+                          .color_code = 0,
+                          .time_slot = 1,
+                          .grouplist = 0,
+                          .contact = 0,
+                          .rx_tone = -1234,
+                          .tx_tone = 0754 + D868UV_DCS_INVERTED + 1,
+                          .bandwidth = 0});
+    d868uv_zone_bitmap_at()->set(0);
+    store_8bit_name(d868uv_zone_name_at(0)->name.b, "Zone_A", 16, 0);
+    for (int n : {9, 0, 1}) d868uv_zone_add_channel(0, n);
+    d868uv_setup_scanlist(0, "Scan", d868uv_scanlist::PRIORITY_CURRENT, D868UV_NONE_16,
+                          d868uv_scanlist::TXDESIG_LAST);
+    d868uv_scanlist_add_channel(0, 1);
+    d868uv_scanlist_add_channel(0, 2);
+    d868uv_setup_contact(0, "Ham", d868uv_contact::CALL_GROUP, 91, d868uv_contact::ALERT_NONE);
+    d868uv_setup_contact(9999, "Last", d868uv_contact::CALL_PRIVATE, 16777215,
+                         d868uv_contact::ALERT_ONLINE);
+    d868uv_setup_grouplist(0, "TG");
+    d868uv_grouplist_add_contact(0, 10000);
+    d868uv_grouplist_add_contact(0, 1);
+    store_8bit_name(d868uv_message_at(0)->text.b, "Hello world, 73", D868UV_MESSAGE_TEXT_SIZE, 0);
+    d868uv_number_to_bcd_be(d868uv_radio_id_at()->dmr_id, 1234567);
+    store_8bit_name(d868uv_radio_id_at()->name.b, "My radio", 16, 0);
+    store_8bit_upper(d868uv_settings_at()->intro_line_1.b, "Hello", D868UV_INTRO_LINE_SIZE, 0);
 }
 
 TEST(D868uvPrint, SmallImageByteForByte) {
@@ -135,12 +138,12 @@ std::string stderr_of(const std::function<void()> &run) {
 // 8-bit text is printed as it is held.
 TEST(D868uvPrint, TextsTheScriptCannotCarryAreNamedOnce) {
     make_small_image();
-    memcpy(get_channel(0)->name.b, "A\x1b]0;x\x07\0", 8);
-    memcpy(get_channel(9)->name.b, "Caf\xc3\xa9\0", 6);
-    memcpy(zone_name(0)->name.b, "Z#1\0", 4);
-    memcpy(get_contact(9999)->name.b, "-\0", 2);
-    memcpy(message_record(0)->text.b, "one\ntwo\0", 8);
-    memcpy(settings_block()->intro_line_1.b, "  HELLO\0", 8);
+    memcpy(d868uv_get_channel(0)->name.b, "A\x1b]0;x\x07\0", 8);
+    memcpy(d868uv_get_channel(9)->name.b, "Caf\xc3\xa9\0", 6);
+    memcpy(d868uv_zone_name_at(0)->name.b, "Z#1\0", 4);
+    memcpy(d868uv_get_contact(9999)->name.b, "-\0", 2);
+    memcpy(d868uv_message_at(0)->text.b, "one\ntwo\0", 8);
+    memcpy(d868uv_settings_at()->intro_line_1.b, "  HELLO\0", 8);
 
     std::string out;
     std::string err = stderr_of([&] { out = print_script(&radio_d878uv, 1); });
@@ -195,8 +198,8 @@ TEST(D868uvPrint, VerboseAddsOnlyComments) {
 
 TEST(D868uvPrint, ChannelModeBitZeroChoosesTheTable) {
     make_small_image();
-    channel_record(0)->set_channel_mode(3);  // digital table
-    channel_record(1)->set_channel_mode(2);  // analog table
+    d868uv_channel_at(0)->set_channel_mode(3);  // digital table
+    d868uv_channel_at(1)->set_channel_mode(2);  // analog table
     std::string text = print_script(&radio_d878uv, 0);
     size_t analog = text.find("\nAnalog ");
     ASSERT_NE(analog, std::string::npos);
@@ -206,14 +209,14 @@ TEST(D868uvPrint, ChannelModeBitZeroChoosesTheTable) {
 
 TEST(D868uvPrint, ContactNotInUseIsNotNamed) {
     make_small_image();
-    channel_record(0)->tx_contact.set(4);
+    d868uv_channel_at(0)->tx_contact.set(4);
     std::string text = print_script(&radio_d878uv, 0);
     EXPECT_NE(text.find("Color  7     2    1    5   \n"), std::string::npos);
 }
 
 TEST(D868uvPrint, PrioritySelectDecidesThePriorityColumns) {
     make_small_image();
-    d868uv_scanlist *sl = scanlist_record(0);
+    d868uv_scanlist *sl = d868uv_scanlist_at(0);
     sl->priority_select = 0;
     sl->priority_channel_2.set(12);
     EXPECT_NE(print_script(&radio_d878uv, 0).find("Scan             -    -    Last 1-2\n"),
@@ -245,8 +248,8 @@ TEST(D868uvPrint, PrioritySelectDecidesThePriorityColumns) {
 
 TEST(D868uvPrint, Dmr6x2ScanListColumnComesFromByte54) {
     make_small_image();
-    channel_record(0)->scan_list = 0xFF;
-    channel_record(0)->scan_list_6x2 = 0;
+    d868uv_channel_at(0)->scan_list = 0xFF;
+    d868uv_channel_at(0)->scan_list_6x2 = 0;
     EXPECT_NE(print_script(&radio_d878uv, 0).find("High  -    -"), std::string::npos);
     EXPECT_NE(print_script(&radio_dmr6x2, 0).find("High  1    -"), std::string::npos);
 }
@@ -261,7 +264,7 @@ TEST(D868uvPrint, ReceiveFrequencyKeepsNineCharacters) {
                           {{0x44, 0x60, 0x00, 0x00}, "446.000  "}};
     for (const Case &c : cases) {
         make_small_image();
-        memcpy(channel_record(1)->rx_frequency.b, c.bytes, 4);
+        memcpy(d868uv_channel_at(1)->rx_frequency.b, c.bytes, 4);
         EXPECT_NE(
             print_script(&radio_d878uv, 0).find(std::string("Simplex          ") + c.text + " +0"),
             std::string::npos)
@@ -287,9 +290,9 @@ TEST(D868uvPrint, Tones) {
     for (const Case &c : cases) {
         std::string text = printed([&](FILE *out) {
             if (c.ctcss)
-                print_ctcss(out, c.index, c.custom);
+                d868uv_print_ctcss(out, c.index, c.custom);
             else
-                print_dcs(out, c.code);
+                d868uv_print_dcs(out, c.code);
         });
         EXPECT_EQ(text, c.text);
     }
@@ -301,14 +304,14 @@ TEST(D868uvPrint, ChannelListRuns) {
         const char *text;
     };
     const Case cases[] = {
-        {{4, 0, 1, 2, 9, NONE_16}, "1-3,5,10"},
-        {{NONE_16, 1, 0, NONE_16}, "1-2"},  // empty slots sort last
+        {{4, 0, 1, 2, 9, D868UV_NONE_16}, "1-3,5,10"},
+        {{D868UV_NONE_16, 1, 0, D868UV_NONE_16}, "1-2"},  // empty slots sort last
         {{5, 5, 6}, "6,6-7"},
         {{3999}, "4000"},
     };
     for (const Case &c : cases) {
         std::string text = printed([&](FILE *out) {
-            print_channel_list(out, c.list.data(), static_cast<int>(c.list.size()));
+            d868uv_print_channel_list(out, c.list.data(), static_cast<int>(c.list.size()));
         });
         EXPECT_EQ(text, c.text);
     }
@@ -321,8 +324,8 @@ namespace {
 // An offset that fills the whole transmit column still ends in a blank.
 TEST(D868uvPrint, LongOffsetKeepsABlankBeforeThePower) {
     make_small_image();
-    d868uv_channel *ch = channel_record(0);
-    ch->set_offset_direction(OFFSET_PLUS);
+    d868uv_channel *ch = d868uv_channel_at(0);
+    ch->set_offset_direction(d868uv_channel::OFFSET_PLUS);
     ch->tx_offset.set(0x31701510);  // 317.0151 MHz
     EXPECT_NE(print_script(&radio_d878uv, 0).find(" +317.0151 High  "), std::string::npos);
     ch->tx_offset.set(0x03170151);  // 31.70151 MHz

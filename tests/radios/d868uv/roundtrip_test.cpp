@@ -8,6 +8,7 @@
 
 #include "frontend/driver.h"
 #include "radios/d868uv/d868uv.h"
+#include "radios/d868uv/family.h"
 #include "radios/d868uv/layout.h"
 #include "tests/radios/d868uv/fixture.h"
 #include "util/text.h"
@@ -23,31 +24,31 @@ void scramble_interpreted(unsigned seed) {
         uint8_t *b = static_cast<uint8_t *>(p);
         for (size_t i = 0; i < n; i++) b[i] = static_cast<uint8_t>(rng());
     };
-    garble(channel_record(0), NCHAN * CHANNEL_SIZE);
-    garble(channel_bitmap()->bytes, CHANNEL_BITMAP_BYTES);
-    garble(zone_bitmap()->bytes, ZONE_BITMAP_BYTES);
-    garble(scanlist_bitmap()->bytes, ZONE_BITMAP_BYTES);
-    for (int z = 0; z < NZONES; z++) {
-        bool has_members = zone_list(z)->channels.get(0) != NONE_16;
-        garble(zone_list(z)->channels.bytes(), 2 * ZONE_SLOTS);
-        garble(zone_name(z)->name.b, 16);
+    garble(d868uv_channel_at(0), D868UV_CHANNEL_COUNT * D868UV_CHANNEL_SIZE);
+    garble(d868uv_channel_bitmap_at()->bytes, D868UV_CHANNEL_BITMAP_BYTES);
+    garble(d868uv_zone_bitmap_at()->bytes, D868UV_ZONE_BITMAP_BYTES);
+    garble(d868uv_scanlist_bitmap_at()->bytes, D868UV_ZONE_BITMAP_BYTES);
+    for (int z = 0; z < D868UV_ZONE_COUNT; z++) {
+        bool has_members = d868uv_zone_list_at(z)->channels.get(0) != D868UV_NONE_16;
+        garble(d868uv_zone_list_at(z)->channels.bytes(), 2 * D868UV_ZONE_SLOTS);
+        garble(d868uv_zone_name_at(z)->name.b, 16);
         // The per-zone channels are written only when a zone gets a member.
         if (has_members) {
-            garble(settings_block()->zone_channel_a.slot[z].b, 2);
-            garble(settings_block()->zone_channel_b.slot[z].b, 2);
+            garble(d868uv_settings_at()->zone_channel_a.slot[z].b, 2);
+            garble(d868uv_settings_at()->zone_channel_b.slot[z].b, 2);
         }
     }
-    garble(scanlist_record(0), NSCANL * SCANLIST_SIZE);
-    garble(contact_record(0), NCONTACTS * CONTACT_SIZE);
-    garble(contacts_index(), sizeof(d868uv_contacts_index));
-    garble(contact_bitmap()->bytes, CONTACT_BITMAP_BYTES);
-    garble(grouplist_record(0), NGLISTS * GLIST_SIZE);
-    garble(message_record(0), NMESSAGES * MESSAGE_SIZE);
-    garble(radio_id_entry()->dmr_id.b, 4);
-    garble(radio_id_entry()->name.b, 16);
-    garble(settings_block()->intro_line_1.b, INTRO_LINE_SIZE);
-    garble(settings_block()->intro_line_2.b, INTRO_LINE_SIZE);
-    settings_block()->intro_flag = 0;
+    garble(d868uv_scanlist_at(0), D868UV_SCANLIST_COUNT * D868UV_SCANLIST_SIZE);
+    garble(d868uv_contact_at(0), D868UV_CONTACT_COUNT * D868UV_CONTACT_SIZE);
+    garble(d868uv_contacts_index_at(), sizeof(d868uv_contacts_index));
+    garble(d868uv_contact_bitmap_at()->bytes, D868UV_CONTACT_BITMAP_BYTES);
+    garble(d868uv_grouplist_at(0), D868UV_GROUPLIST_COUNT * D868UV_GROUPLIST_SIZE);
+    garble(d868uv_message_at(0), D868UV_MESSAGE_COUNT * D868UV_MESSAGE_SIZE);
+    garble(d868uv_radio_id_at()->dmr_id.b, 4);
+    garble(d868uv_radio_id_at()->name.b, 16);
+    garble(d868uv_settings_at()->intro_line_1.b, D868UV_INTRO_LINE_SIZE);
+    garble(d868uv_settings_at()->intro_line_2.b, D868UV_INTRO_LINE_SIZE);
+    d868uv_settings_at()->intro_flag = 0;
 }
 
 struct Model {
@@ -65,13 +66,13 @@ TEST_P(D868uvRoundTrip, FullImageComesBackByteForByte) {
     const Model &m = GetParam();
     active_driver = m.radio;
     full_image(m.radio, m.header, 868);
-    std::vector<uint8_t> original(radio_image, radio_image + MEMSZ);
+    std::vector<uint8_t> original(radio_image, radio_image + D868UV_IMAGE_SIZE);
     std::string script = print_script(m.radio, 1);
 
     // Contact 10000 is a row of its own, not taken for a header.
     EXPECT_NE(script.find("\n 10000  "), std::string::npos);
     scramble_interpreted(878);
-    ASSERT_NE(memcmp(radio_image, original.data(), MEMSZ), 0);
+    ASSERT_NE(memcmp(radio_image, original.data(), D868UV_IMAGE_SIZE), 0);
 
     testing::internal::CaptureStderr();
     apply_script(m.radio, script);
@@ -83,7 +84,7 @@ TEST_P(D868uvRoundTrip, FullImageComesBackByteForByte) {
               std::string::npos)
         << messages;
 
-    for (uint32_t i = 0; i < MEMSZ; i++) {
+    for (uint32_t i = 0; i < D868UV_IMAGE_SIZE; i++) {
         if (radio_image[i] != original[i]) {
             long region_offset = 0;
             int entry = 0;

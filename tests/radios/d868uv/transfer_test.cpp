@@ -19,7 +19,7 @@ using namespace d868uv_test;
 namespace {
 
 // The fake radio: its memory in image order, and every request made of it.
-std::vector<uint8_t> radio_memory(MEMSZ);
+std::vector<uint8_t> radio_memory(D868UV_IMAGE_SIZE);
 struct Request {
     uint32_t address;
     int length;
@@ -29,14 +29,14 @@ std::vector<Request> requests;
 
 void fake_read(uint32_t address, uint8_t *data, int length) {
     requests.push_back({address, length});
-    long offset = image_offset_of(address);
+    long offset = d868uv_image_offset_of(address);
     ASSERT_GE(offset, 0) << std::hex << address;
     memcpy(data, &radio_memory[offset], length);
 }
 
 void fake_write(uint32_t address, const uint8_t *data, int length) {
     requests.push_back({address, length});
-    long offset = image_offset_of(address);
+    long offset = d868uv_image_offset_of(address);
     ASSERT_GE(offset, 0) << std::hex << address;
     memcpy(&radio_memory[offset], data, length);
 }
@@ -48,8 +48,8 @@ void record_write(uint32_t address, const uint8_t *, int length) {
 
 // Makes the image in radio_image the fake radio's memory, and scrambles radio_image.
 void become_radio() {
-    memcpy(radio_memory.data(), radio_image, MEMSZ);
-    for (uint32_t i = 0; i < MEMSZ; i++) radio_image[i] = static_cast<uint8_t>(i * 3);
+    memcpy(radio_memory.data(), radio_image, D868UV_IMAGE_SIZE);
+    for (uint32_t i = 0; i < D868UV_IMAGE_SIZE; i++) radio_image[i] = static_cast<uint8_t>(i * 3);
     requests.clear();
 }
 
@@ -63,10 +63,10 @@ bool in_records(const Request &r) {
     return in_channels(r) || in_contacts(r) || (r.address >= 0x1000000 && r.address < 0x1640000);
 }
 
-channel_setup simple_channel() {
-    return {.mode = MODE_DIGITAL,
+d868uv_channel_setup simple_channel() {
+    return {.mode = d868uv_channel::MODE_DIGITAL,
             .name = "One",
-            .power = POWER_LOW,
+            .power = d868uv_channel::POWER_LOW,
             .scanlist = 0,
             .rx_mhz = 439.0,
             .tx_mhz = 439.0,
@@ -83,10 +83,10 @@ channel_setup simple_channel() {
 
 TEST(D868uvTransfer, OnlyChannelOneInUse) {
     make_empty_image("D868UVE");
-    setup_channel(&radio_d868uv, 0, simple_channel());
+    d868uv_setup_channel(&radio_d868uv, 0, simple_channel());
     become_radio();
     testing::internal::CaptureStderr();
-    download_regions(d868uv_region_map.data(), fake_read);
+    d868uv_download_regions(d868uv_region_map.data(), fake_read);
     testing::internal::GetCapturedStderr();
 
     // The two bitmap regions first, then channel 1 and the two extra slots, and no other
@@ -105,17 +105,18 @@ TEST(D868uvTransfer, OnlyChannelOneInUse) {
     EXPECT_EQ(memcmp(radio_image, radio_memory.data(), 64 * 2), 0);
     for (size_t i = 128; i < 64 + 64 * 4000; i++) ASSERT_EQ(radio_image[i], 0xFF) << i;
     EXPECT_EQ(memcmp(radio_image + 256064, radio_memory.data() + 256064, 128), 0);
-    EXPECT_EQ(memcmp(radio_image + 256192, radio_memory.data() + 256192, MEMSZ - 256192) == 0,
-              false);  // unused zone lists came back as 0xFF, not as the radio holds them
+    EXPECT_EQ(
+        memcmp(radio_image + 256192, radio_memory.data() + 256192, D868UV_IMAGE_SIZE - 256192) == 0,
+        false);  // unused zone lists came back as 0xFF, not as the radio holds them
 }
 
 TEST(D868uvTransfer, ChunkStraddlingTwoContacts) {
     make_empty_image("D868UVE");
-    setup_contact(0, "One", CALL_GROUP, 1, ALERT_NONE);
-    setup_contact(2, "Three", CALL_GROUP, 3, ALERT_NONE);
+    d868uv_setup_contact(0, "One", d868uv_contact::CALL_GROUP, 1, d868uv_contact::ALERT_NONE);
+    d868uv_setup_contact(2, "Three", d868uv_contact::CALL_GROUP, 3, d868uv_contact::ALERT_NONE);
     become_radio();
     testing::internal::CaptureStderr();
-    download_regions(d868uv_region_map.data(), fake_read);
+    d868uv_download_regions(d868uv_region_map.data(), fake_read);
     testing::internal::GetCapturedStderr();
     std::vector<uint32_t> chunks;
     for (const Request &r : requests)
@@ -123,13 +124,13 @@ TEST(D868uvTransfer, ChunkStraddlingTwoContacts) {
     // Bytes 0-127 hold contact 1, 192-319 contacts 2 and 3: the chunk at 128 is contact 2's
     // alone and stays out.
     EXPECT_EQ(chunks, (std::vector<uint32_t>{0, 1, 3, 4}));
-    EXPECT_EQ(memcmp(contact_record(2), &radio_memory[OFFSET_CONTACTS + 200], 100), 0);
-    EXPECT_STREQ(reinterpret_cast<const char *>(contact_record(2)->name.b), "Three");
+    EXPECT_EQ(memcmp(d868uv_contact_at(2), &radio_memory[D868UV_OFFSET_CONTACTS + 200], 100), 0);
+    EXPECT_STREQ(reinterpret_cast<const char *>(d868uv_contact_at(2)->name.b), "Three");
 
     // Upload sends the same chunks back, and the bitmaps with everything else.
     requests.clear();
     testing::internal::CaptureStderr();
-    upload_regions(d868uv_region_map.data(), fake_write);
+    d868uv_upload_regions(d868uv_region_map.data(), fake_write);
     testing::internal::GetCapturedStderr();
     chunks.clear();
     bool bitmap_written = false;
@@ -147,33 +148,33 @@ TEST(D868uvTransfer, ChunkStraddlingTwoContacts) {
 
 TEST(D868uvTransfer, FullRadioMovesEveryChunkWithAMarkPer32KiB) {
     make_empty_image("D878UV");
-    memset(channel_bitmap()->bytes, 0xFF, CHANNEL_BITMAP_BYTES);
-    memset(zone_bitmap()->bytes, 0xFF, 32);
-    memset(scanlist_bitmap()->bytes, 0xFF, 32);
-    memset(contact_bitmap()->bytes, 0, CONTACT_BITMAP_BYTES);
-    for (uint32_t i = 64; i < MEMSZ; i++)
-        if (i < OFFSET_CHANNEL_BITMAP || i >= OFFSET_CHANNEL_BITMAP + 576)
-            if (i < OFFSET_ZONE_BITMAP || i >= OFFSET_ZONE_BITMAP + 128)
-                if (i < OFFSET_CONTACT_BITMAP || i >= OFFSET_CONTACT_BITMAP + 1280)
+    memset(d868uv_channel_bitmap_at()->bytes, 0xFF, D868UV_CHANNEL_BITMAP_BYTES);
+    memset(d868uv_zone_bitmap_at()->bytes, 0xFF, 32);
+    memset(d868uv_scanlist_bitmap_at()->bytes, 0xFF, 32);
+    memset(d868uv_contact_bitmap_at()->bytes, 0, D868UV_CONTACT_BITMAP_BYTES);
+    for (uint32_t i = 64; i < D868UV_IMAGE_SIZE; i++)
+        if (i < D868UV_OFFSET_CHANNEL_BITMAP || i >= D868UV_OFFSET_CHANNEL_BITMAP + 576)
+            if (i < D868UV_OFFSET_ZONE_BITMAP || i >= D868UV_OFFSET_ZONE_BITMAP + 128)
+                if (i < D868UV_OFFSET_CONTACT_BITMAP || i >= D868UV_OFFSET_CONTACT_BITMAP + 1280)
                     radio_image[i] = static_cast<uint8_t>(i * 11);
     become_radio();
     testing::internal::CaptureStderr();
-    download_regions(d868uv_region_map.data(), fake_read);
+    d868uv_download_regions(d868uv_region_map.data(), fake_read);
     std::string marks = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(marks, std::string(MEMSZ / 32768, '#'));
-    EXPECT_EQ(requests.size(), 2 + (MEMSZ - 128 - 576) / 64);
-    EXPECT_EQ(memcmp(radio_image, radio_memory.data(), MEMSZ), 0);
+    EXPECT_EQ(marks, std::string(D868UV_IMAGE_SIZE / 32768, '#'));
+    EXPECT_EQ(requests.size(), 2 + (D868UV_IMAGE_SIZE - 128 - 576) / 64);
+    EXPECT_EQ(memcmp(radio_image, radio_memory.data(), D868UV_IMAGE_SIZE), 0);
 }
 
 TEST(D868uvTransfer, EmptyMapFailsBeforeAnyTransfer) {
-    const memory_region empty[] = {{0, 0, 0}};
+    const d868uv_memory_region empty[] = {{0, 0, 0}};
     requests.clear();
     for (int upload = 0; upload < 2; upload++) {
         try {
             if (upload)
-                upload_regions(empty, fake_write);
+                d868uv_upload_regions(empty, fake_write);
             else
-                download_regions(empty, fake_read);
+                d868uv_download_regions(empty, fake_read);
             ADD_FAILURE();
         } catch (const Fatal &e) {
             EXPECT_STREQ(e.what(),
@@ -187,27 +188,28 @@ TEST(D868uvTransfer, UnusedChunkIsFilledOnlyWhenAsked) {
     make_empty_image("D868UVE");
     uint8_t buffer[64];
     memset(buffer, 0, sizeof buffer);
-    EXPECT_TRUE(is_unused_chunk(0x800040, 128, nullptr, 64));
+    EXPECT_TRUE(d868uv_is_unused_chunk(0x800040, 128, nullptr, 64));
     EXPECT_EQ(buffer[0], 0);
-    EXPECT_TRUE(is_unused_chunk(0x800040, 128, buffer, 64));
+    EXPECT_TRUE(d868uv_is_unused_chunk(0x800040, 128, buffer, 64));
     EXPECT_EQ(buffer[63], 0xFF);
-    EXPECT_FALSE(is_unused_chunk(0xFC0800, 256064, buffer, 64));  // slot 4000
-    EXPECT_FALSE(is_unused_chunk(0x2FA0010, 0, buffer, 64));      // model header
-    EXPECT_FALSE(is_unused_chunk(0x2980000, OFFSET_GROUPLISTS, buffer, 64));
-    EXPECT_TRUE(is_unused_chunk(0x1000000, OFFSET_ZONE_LISTS, buffer, 64));
-    EXPECT_TRUE(is_unused_chunk(0x1441200 + 128, OFFSET_SCANLISTS + 249 * 192 + 128, buffer, 64));
-    EXPECT_FALSE(is_unused_chunk(0x1640000, 432192, buffer, 64));
+    EXPECT_FALSE(d868uv_is_unused_chunk(0xFC0800, 256064, buffer, 64));  // slot 4000
+    EXPECT_FALSE(d868uv_is_unused_chunk(0x2FA0010, 0, buffer, 64));      // model header
+    EXPECT_FALSE(d868uv_is_unused_chunk(0x2980000, D868UV_OFFSET_GROUPLISTS, buffer, 64));
+    EXPECT_TRUE(d868uv_is_unused_chunk(0x1000000, D868UV_OFFSET_ZONE_LISTS, buffer, 64));
+    EXPECT_TRUE(d868uv_is_unused_chunk(0x1441200 + 128, D868UV_OFFSET_SCANLISTS + 249 * 192 + 128,
+                                       buffer, 64));
+    EXPECT_FALSE(d868uv_is_unused_chunk(0x1640000, 432192, buffer, 64));
 }
 
 TEST(D868uvTransfer, ContactIdTableSortedByKey) {
     make_empty_image("D868UVE");
-    EXPECT_EQ(build_contact_id_table(), std::vector<uint8_t>(64, 0xFF));
+    EXPECT_EQ(d868uv_build_contact_id_table(), std::vector<uint8_t>(64, 0xFF));
 
-    setup_contact(0, "a", CALL_GROUP, 1234567, ALERT_NONE);
-    setup_contact(1, "b", CALL_PRIVATE, 1234567, ALERT_NONE);
-    setup_contact(2, "c", CALL_PRIVATE, 91, ALERT_NONE);
-    setup_contact(3, "d", CALL_PRIVATE, 91, ALERT_NONE);
-    std::vector<uint8_t> table = build_contact_id_table();
+    d868uv_setup_contact(0, "a", d868uv_contact::CALL_GROUP, 1234567, d868uv_contact::ALERT_NONE);
+    d868uv_setup_contact(1, "b", d868uv_contact::CALL_PRIVATE, 1234567, d868uv_contact::ALERT_NONE);
+    d868uv_setup_contact(2, "c", d868uv_contact::CALL_PRIVATE, 91, d868uv_contact::ALERT_NONE);
+    d868uv_setup_contact(3, "d", d868uv_contact::CALL_PRIVATE, 91, d868uv_contact::ALERT_NONE);
+    std::vector<uint8_t> table = d868uv_build_contact_id_table();
     ASSERT_EQ(table.size(), 64u);  // 4 entries and one empty one
     auto word = [&](int i) {
         return table[i] | table[i + 1] << 8 | table[i + 2] << 16 | uint32_t(table[i + 3]) << 24;
@@ -222,12 +224,13 @@ TEST(D868uvTransfer, ContactIdTableSortedByKey) {
     EXPECT_EQ(word(28), 0u);
     for (size_t i = 32; i < 64; i++) EXPECT_EQ(table[i], 0xFF);
 
-    for (int c = 4; c < 7; c++) setup_contact(c, "x", CALL_ALL, 5, ALERT_NONE);
-    EXPECT_EQ(build_contact_id_table().size(), 64u);  // 7 entries + 1 empty
-    setup_contact(7, "x", CALL_ALL, 5, ALERT_NONE);
-    EXPECT_EQ(build_contact_id_table().size(), 128u);
-    for (int c = 0; c < NCONTACTS; c++) contact_bitmap()->clear(c);
-    EXPECT_EQ(build_contact_id_table().size(), 80064u);
+    for (int c = 4; c < 7; c++)
+        d868uv_setup_contact(c, "x", d868uv_contact::CALL_ALL, 5, d868uv_contact::ALERT_NONE);
+    EXPECT_EQ(d868uv_build_contact_id_table().size(), 64u);  // 7 entries + 1 empty
+    d868uv_setup_contact(7, "x", d868uv_contact::CALL_ALL, 5, d868uv_contact::ALERT_NONE);
+    EXPECT_EQ(d868uv_build_contact_id_table().size(), 128u);
+    for (int c = 0; c < D868UV_CONTACT_COUNT; c++) d868uv_contact_bitmap_at()->clear(c);
+    EXPECT_EQ(d868uv_build_contact_id_table().size(), 80064u);
 }
 
 // Writing only the changes: a radio with channels 1-3, zone 1 and contacts 1 and 2, downloaded,
@@ -247,12 +250,13 @@ constexpr uint32_t ZONE_BITMAP_CHUNK = 0x24C1300;
 
 void make_downloaded_radio() {
     make_empty_image("D878UV");
-    for (int n = 0; n < 3; n++) setup_channel(&radio_d878uv, n, simple_channel());
-    zone_bitmap()->set(0);
-    store_ascii_name(zone_name(0)->name.b, "Home", 16, 0);
-    zone_add_channel(0, 0);
-    setup_contact(0, "One", CALL_GROUP, 91, ALERT_NONE);
-    setup_contact(1, "Two", CALL_PRIVATE, 3100001, ALERT_NONE);
+    for (int n = 0; n < 3; n++) d868uv_setup_channel(&radio_d878uv, n, simple_channel());
+    d868uv_zone_bitmap_at()->set(0);
+    store_8bit_name(d868uv_zone_name_at(0)->name.b, "Home", 16, 0);
+    d868uv_zone_add_channel(0, 0);
+    d868uv_setup_contact(0, "One", d868uv_contact::CALL_GROUP, 91, d868uv_contact::ALERT_NONE);
+    d868uv_setup_contact(1, "Two", d868uv_contact::CALL_PRIVATE, 3100001,
+                         d868uv_contact::ALERT_NONE);
     clear_unused_chunks();
 }
 
@@ -260,14 +264,16 @@ class D868uvChanges : public testing::TestWithParam<ChangeCase> {};
 
 TEST_P(D868uvChanges, OnlyTheChangedChunksInUse) {
     make_downloaded_radio();
-    std::vector<uint8_t> baseline(radio_image, radio_image + MEMSZ);
+    std::vector<uint8_t> baseline(radio_image, radio_image + D868UV_IMAGE_SIZE);
     GetParam().edit();
 
     requests.clear();
-    ChangeCount counted = upload_with_table(d868uv_region_map.data(), nullptr, baseline.data());
+    ChangeCount counted =
+        d868uv_upload_with_table(d868uv_region_map.data(), nullptr, baseline.data());
     EXPECT_TRUE(requests.empty()) << "counting sends nothing";
     testing::internal::CaptureStderr();
-    ChangeCount sent = upload_with_table(d868uv_region_map.data(), record_write, baseline.data());
+    ChangeCount sent =
+        d868uv_upload_with_table(d868uv_region_map.data(), record_write, baseline.data());
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(requests, GetParam().writes);
     EXPECT_EQ(sent.changed, static_cast<int>(requests.size()));
@@ -276,7 +282,7 @@ TEST_P(D868uvChanges, OnlyTheChangedChunksInUse) {
     // Out of as many chunks as the whole upload writes.
     requests.clear();
     testing::internal::CaptureStderr();
-    ChangeCount whole = upload_with_table(d868uv_region_map.data(), record_write, nullptr);
+    ChangeCount whole = d868uv_upload_with_table(d868uv_region_map.data(), record_write, nullptr);
     testing::internal::GetCapturedStderr();
     int chunks = 0;
     for (const Request &r : requests) chunks += r.length / 64;
@@ -291,52 +297,54 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ChangeCase{"Unchanged", [] {}, {}},
         ChangeCase{"ChannelRenamed",
-                   [] { store_ascii_name(channel_record(1)->name.b, "Renamed", 16, 0); },
-                   {{channel_address(1), 64}}},
+                   [] { store_8bit_name(d868uv_channel_at(1)->name.b, "Renamed", 16, 0); },
+                   {{d868uv_channel_address(1), 64}}},
         // A new record goes with its bitmap chunk, a dropped one only as its bitmap chunk.
         ChangeCase{"ChannelAdded",
-                   [] { setup_channel(&radio_d878uv, 200, simple_channel()); },
-                   {{channel_address(200), 64}, {CHANNEL_BITMAP_CHUNK, 64}}},
-        ChangeCase{
-            "ChannelDropped", [] { channel_bitmap()->clear(2); }, {{CHANNEL_BITMAP_CHUNK, 64}}},
+                   [] { d868uv_setup_channel(&radio_d878uv, 200, simple_channel()); },
+                   {{d868uv_channel_address(200), 64}, {CHANNEL_BITMAP_CHUNK, 64}}},
+        ChangeCase{"ChannelDropped",
+                   [] { d868uv_channel_bitmap_at()->clear(2); },
+                   {{CHANNEL_BITMAP_CHUNK, 64}}},
         // The download did not read the list of an unused zone: as the radio holds anything
         // there, the whole list goes out, even though it reads as the empty list it was filled
         // with.
         ChangeCase{"ZoneTakenIntoUse",
-                   [] { zone_bitmap()->set(7); },
-                   {{zone_list_address(7), 64},
-                    {zone_list_address(7) + 64, 64},
-                    {zone_list_address(7) + 128, 64},
-                    {zone_list_address(7) + 192, 64},
-                    {zone_list_address(7) + 256, 64},
-                    {zone_list_address(7) + 320, 64},
-                    {zone_list_address(7) + 384, 64},
-                    {zone_list_address(7) + 448, 64},
+                   [] { d868uv_zone_bitmap_at()->set(7); },
+                   {{d868uv_zone_list_address(7), 64},
+                    {d868uv_zone_list_address(7) + 64, 64},
+                    {d868uv_zone_list_address(7) + 128, 64},
+                    {d868uv_zone_list_address(7) + 192, 64},
+                    {d868uv_zone_list_address(7) + 256, 64},
+                    {d868uv_zone_list_address(7) + 320, 64},
+                    {d868uv_zone_list_address(7) + 384, 64},
+                    {d868uv_zone_list_address(7) + 448, 64},
                     {ZONE_BITMAP_CHUNK, 64}}},
         // A name is no part of the lookup table; an ID is.
         ChangeCase{"ContactRenamed",
-                   [] { store_ascii_name(contact_record(1)->name.b, "Deux", 16, 0); },
-                   {{contact_address(0) + 64, 64}}},  // name bytes 101-116 of the contacts
+                   [] { store_8bit_name(d868uv_contact_at(1)->name.b, "Deux", 16, 0); },
+                   {{d868uv_contact_address(0) + 64, 64}}},  // name bytes 101-116 of the contacts
         ChangeCase{"ContactNewId",
-                   [] { number_to_bcd_be(contact_record(1)->call_id, 3100002); },
-                   {{contact_address(0) + 128, 64}, {ADDR_CONTACT_ID_TABLE, 64}}}),
+                   [] { d868uv_number_to_bcd_be(d868uv_contact_at(1)->call_id, 3100002); },
+                   {{d868uv_contact_address(0) + 128, 64}, {D868UV_ADDR_CONTACT_ID_TABLE, 64}}}),
     [](const testing::TestParamInfo<ChangeCase> &info) { return info.param.name; });
 
 // A baseline that differs in every byte: everything the whole upload writes goes out, in its
 // order.
 TEST(D868uvChanges, EverythingChangedWritesWhatTheWholeUploadWrites) {
     make_downloaded_radio();
-    std::vector<uint8_t> baseline(radio_image, radio_image + MEMSZ);
+    std::vector<uint8_t> baseline(radio_image, radio_image + D868UV_IMAGE_SIZE);
     for (uint8_t &b : baseline) b = static_cast<uint8_t>(~b);
     requests.clear();
     testing::internal::CaptureStderr();
-    upload_with_table(d868uv_region_map.data(), record_write, nullptr);
+    d868uv_upload_with_table(d868uv_region_map.data(), record_write, nullptr);
     std::string whole_marks = testing::internal::GetCapturedStderr();
     std::vector<Request> whole = requests;
 
     requests.clear();
     testing::internal::CaptureStderr();
-    ChangeCount sent = upload_with_table(d868uv_region_map.data(), record_write, baseline.data());
+    ChangeCount sent =
+        d868uv_upload_with_table(d868uv_region_map.data(), record_write, baseline.data());
     EXPECT_EQ(testing::internal::GetCapturedStderr(), whole_marks);
     EXPECT_EQ(requests, whole);
     EXPECT_EQ(sent.changed, sent.total);
@@ -344,17 +352,17 @@ TEST(D868uvChanges, EverythingChangedWritesWhatTheWholeUploadWrites) {
 
 // The contacts database from CSV text.
 struct Assembled {
-    DbResult result = DbResult::ok;
+    d868uv_db_result result = d868uv_db_result::ok;
     std::string messages;  // on standard error
     std::string refusal;   // the message of a refused file, "" when it was taken
-    ContactsDb db;
+    d868uv_contacts_db db;
 };
 
 void assemble(const std::string &csv_text, Assembled &a) {
     FILE *csv = fmemopen(const_cast<char *>(csv_text.data()), csv_text.size(), "r");
     testing::internal::CaptureStderr();
     try {
-        a.result = assemble_contacts_db(csv, a.db);
+        a.result = d868uv_assemble_contacts_db(csv, a.db);
     } catch (const Fatal &failure) {
         a.refusal = failure.what();
     }
@@ -371,9 +379,9 @@ uint32_t le32_at(const uint8_t *p) {
 TEST(D868uvDatabase, HeaderOnly) {
     Assembled a;
     assemble(header, a);
-    ASSERT_EQ(a.result, DbResult::ok);
+    ASSERT_EQ(a.result, d868uv_db_result::ok);
     EXPECT_EQ(a.messages, "Total 0 contacts, 0 bytes.\n");
-    std::vector<RegionWrite> w = contacts_db_writes(a.db);
+    std::vector<d868uv_region_write> w = d868uv_contacts_db_writes(a.db);
     ASSERT_EQ(w.size(), 2u);  // no map bank
     EXPECT_EQ(w[0].address, 0x44C0000u);
     EXPECT_EQ(w[0].length, 16);
@@ -391,7 +399,7 @@ TEST(D868uvDatabase, RecordsMapAndHeader) {
                  "3100002,AB1CDE,\"John\",  Town ,ST,Land,ok\n"
                  "1234567,XY9Z,A long first name here,B,C,D,E,extra\n",
              a);
-    ASSERT_EQ(a.result, DbResult::ok);
+    ASSERT_EQ(a.result, d868uv_db_result::ok);
     // Fields 3, 4, the callsign, then 5, 6, 7, each ended by 0; field 4 cut to 15.
     const uint8_t rec1[] = "\0\x03\x10\x00\x02\0John\0Town\0AB1CDE\0ST\0Land\0ok";
     EXPECT_EQ(memcmp(a.db.data.get(), rec1, sizeof rec1), 0);
@@ -400,7 +408,7 @@ TEST(D868uvDatabase, RecordsMapAndHeader) {
               0);
     EXPECT_EQ(a.messages, "Total 2 contacts, " + std::to_string(a.db.data_length) + " bytes.\n");
     // Map sorted by key, each entry pointing at its record.
-    std::vector<RegionWrite> w = contacts_db_writes(a.db);
+    std::vector<d868uv_region_write> w = d868uv_contacts_db_writes(a.db);
     ASSERT_EQ(w.size(), 3u);
     EXPECT_EQ(w[0].address, 0x4000000u);
     EXPECT_EQ(w[0].length, 16);
@@ -442,10 +450,10 @@ TEST(D868uvDatabase, BadIdsStopTheImport) {
 TEST(D868uvDatabase, DumpRowListsInsteadOfImporting) {
     Assembled a;
     assemble(header + "100,A,,,,,\n1,dump,,,,,\n", a);
-    EXPECT_EQ(a.result, DbResult::dump);
+    EXPECT_EQ(a.result, d868uv_db_result::dump);
     Assembled b;
     assemble(header + "1,DUMP,,,,,\n2,dumpe,,,,,\n", b);
-    EXPECT_EQ(b.result, DbResult::ok);
+    EXPECT_EQ(b.result, d868uv_db_result::ok);
     EXPECT_EQ(b.db.count, 2);
 }
 
@@ -462,9 +470,9 @@ TEST(D868uvDatabase, RowsBeyondTheRadiosCapacity) {
     Assembled b;
     assemble(csv, b);
     ASSERT_EQ(b.refusal, "");
-    std::vector<RegionWrite> w = contacts_db_writes(b.db);
+    std::vector<d868uv_region_write> w = d868uv_contacts_db_writes(b.db);
     int map_banks = 0;
-    for (const RegionWrite &r : w) map_banks += r.address < 0x44C0000;
+    for (const d868uv_region_write &r : w) map_banks += r.address < 0x44C0000;
     EXPECT_EQ(map_banks, 10);
     EXPECT_EQ(w[9].address, 0x4000000u + 9 * 0x40000);
     EXPECT_EQ(w[9].length, 8 * 16000);

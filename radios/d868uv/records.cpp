@@ -1,5 +1,6 @@
 // The three driver records of the D868UV family.
 #include "radios/d868uv/d868uv.h"
+#include "radios/d868uv/family.h"
 
 #include "radios/d868uv/codeplug.h"
 #include "radios/d868uv/map.h"
