@@ -35,6 +35,14 @@ void fatal(const char *format, ...) {
     throw Fatal(text);
 }
 
+void transport_fault(const char *format, ...) {
+    va_list ap;
+    va_start(ap, format);
+    std::string text = message_text(format, ap);
+    va_end(ap);
+    throw TransportFault(text);
+}
+
 void warn(const char *format, ...) {
     va_list ap;
     va_start(ap, format);
