@@ -206,6 +206,19 @@ pid_t start_child(const Options &options, const Testbed &testbed) {
     return pid;
 }
 
+// Waits up to `ms` for the lines and serves those that have bytes; false when none had.
+bool serve_lines(std::vector<pollfd> &lines, const std::vector<SerialPort *> &ports, int ms) {
+    if (lines.empty() || poll(lines.data(), lines.size(), ms) <= 0) return false;
+    bool served = false;
+    for (size_t i = 0; i < lines.size(); i++) {
+        if (lines[i].revents & POLLIN) {
+            ports[i]->service();
+            served = true;
+        }
+    }
+    return served;
+}
+
 // Waits for the child while serving the serial lines; returns the emulator's exit status.
 int supervise(pid_t child, const Options &options, std::vector<Radio> &radios) {
     auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
@@ -234,17 +247,20 @@ int supervise(pid_t child, const Options &options, std::vector<Radio> &radios) {
                 ports.push_back(port);
             }
         }
-        int n = lines.empty() ? 0 : poll(lines.data(), lines.size(), idle_poll_ms);
-        bool served = false;
-        for (size_t i = 0; n > 0 && i < lines.size(); i++) {
-            if (lines[i].revents & POLLIN) {
-                ports[i]->service();
-                served = true;
-            }
+        // A line that nobody holds open at the moment reports a hang-up at once: the wait is on
+        // the others, and a pause when there are none.
+        if (serve_lines(lines, ports, 0)) continue;
+        std::vector<pollfd> live;
+        std::vector<SerialPort *> live_ports;
+        for (size_t i = 0; i < lines.size(); i++) {
+            if (lines[i].revents & (POLLHUP | POLLERR)) continue;
+            live.push_back({lines[i].fd, POLLIN, 0});
+            live_ports.push_back(ports[i]);
         }
-        // Nothing to serve, or a line hung up (nobody holds the tty open at the moment).
-        if (!served && (lines.empty() || n > 0))
+        if (live.empty())
             std::this_thread::sleep_for(std::chrono::milliseconds(idle_poll_ms));
+        else
+            serve_lines(live, live_ports, idle_poll_ms);
     }
 }
 

@@ -48,3 +48,7 @@ void transport_note_written() {
 bool transport_written() {
     return written;
 }
+
+void transport_clear_written() {
+    written = false;
+}

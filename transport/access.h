@@ -33,3 +33,5 @@ void transport_clear_denied();
 // been sent in this run. The transports note it before the first such request goes out.
 void transport_note_written();
 bool transport_written();
+// Forgets it (before a step that writes, which then knows whether it began).
+void transport_clear_written();

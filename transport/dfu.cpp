@@ -226,6 +226,7 @@ void set_address(unsigned addr) {
 
 void erase_block(unsigned addr, bool show) {
     interrupt_check();
+    transport_note_written();
     address_command("erase_block", CMD_ERASE, addr);
     progress_add(ERASE_BLOCK);
     if (show) progress_mark();
@@ -233,7 +234,6 @@ void erase_block(unsigned addr, bool show) {
 
 // The radio takes the erase command only after its vendor command for programming.
 void begin_erase() {
-    transport_note_written();
     dfu_get_status();
     wait_dfu_idle();
     md380_command(0x91, 0x01);
