@@ -1,9 +1,7 @@
 // Detection and release of the radio, through the real program: "wavewright -u FILE" detects
 // the radio, tries the contacts file (missing here, so the update is refused) and releases it.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -207,17 +205,6 @@ INSTANTIATE_TEST_SUITE_P(
 // a copy of itself in a directory that user can reach.
 class DetectPermission : public DetectTest, public ::testing::WithParamInterface<Model> {
   protected:
-    std::vector<std::string> as_nobody(const std::vector<std::string> &args) {
-        std::string copy = programs.file("wavewright");
-        std::filesystem::copy_file(ww_test::program_path("wavewright"), copy);
-        chmod(programs.path().c_str(), 0755);
-        chmod(copy.c_str(), 0755);
-        std::vector<std::string> argv = {"setpriv", "--reuid=65534", "--regid=65534",
-                                         "--clear-groups", copy};
-        argv.insert(argv.end(), args.begin(), args.end());
-        return argv;
-    }
-
     TempDir programs;
 };
 
@@ -229,7 +216,7 @@ TEST_P(DetectPermission, DeniedAccessNamesTheDeviceAndTheRules) {
     EmulatedRadio radio;
     radio.radio = m.ident;
     radio.faults = {"deny"};
-    EmulatedRun r = run_emulated(radio, as_nobody(DETECT_ONLY), dir);
+    EmulatedRun r = run_emulated(radio, as_nobody(programs, DETECT_ONLY), dir);
     EXPECT_EQ(r.run.status, 255);
     bool serial = std::string(m.transport) == "serial";
     std::string refusal = serial ? "/dev/ttyACM0: Permission denied\n"
@@ -252,7 +239,7 @@ TEST_P(DetectPermission, DeniedAccessNamesTheDeviceAndTheRules) {
 TEST_P(DetectPermission, SameUserIsServedWhenTheDeviceIsOpen) {
     EmulatedRadio radio;
     radio.radio = GetParam().ident;
-    EmulatedRun r = run_emulated(radio, as_nobody(DETECT_ONLY), dir);
+    EmulatedRun r = run_emulated(radio, as_nobody(programs, DETECT_ONLY), dir);
     EXPECT_EQ(r.run.status, REFUSED) << r.run.err;
     EXPECT_EQ(first_line(r.run.err), std::string("Connect to ") + GetParam().name + ".\n");
 }

@@ -3,7 +3,6 @@
 // read or written. One run per radio: a port or interface that another program holds is
 // refused at once.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -241,16 +240,9 @@ TEST_F(RadiosTest, ADeviceThatDoesNotIdentifyIsListedAndNotCounted) {
 // "nobody" (root opens anything), from a copy in a directory that user can reach.
 TEST_F(RadiosTest, ARefusedDeviceIsListed) {
     TempDir programs;
-    std::string copy = programs.file("wavewright");
-    std::filesystem::copy_file(ww_test::program_path("wavewright"), copy);
-    chmod(programs.path().c_str(), 0755);
-    chmod(copy.c_str(), 0755);
-    chmod(dir.path().c_str(), 0777);
     EmulatedRadio radio = radio_of("MD-UV380", {"deny"});
     radio.also = {radio_of("D878UV")};
-    EmulatedRun r = run_emulated(
-        radio, {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", copy, "--radios"},
-        dir);
+    EmulatedRun r = run_emulated(radio, as_nobody(programs, {"--radios"}), dir);
     EXPECT_EQ(r.run.status, 0) << r.run.err;
     EXPECT_EQ(r.run.out,
               "usb:1-1         access denied      DFU 0483:df11\n"
