@@ -6,6 +6,12 @@ include(GNUInstallDirs)
 # install below /usr/local puts them where udev does not look (the README says what to do).
 set(WW_UDEV_RULES_DIR "lib/udev/rules.d" CACHE STRING
     "Where the udev rules go, relative to the install prefix or absolute")
+# A refused radio's hint names the rules this installation has: those beside the program
+# (found from the program's own directory when the rules' directory is relative), else the
+# source tree's.
+target_compile_definitions(ww_frontend PRIVATE
+                           WW_UDEV_RULES_DIR="${WW_UDEV_RULES_DIR}"
+                           WW_SOURCE_UDEV_RULES="${PROJECT_SOURCE_DIR}/udev/60-wavewright.rules")
 set(WW_BASH_COMPLETION_DIR "${CMAKE_INSTALL_DATADIR}/bash-completion/completions" CACHE STRING
     "Where the bash completion goes, relative to the install prefix or absolute")
 

@@ -1,6 +1,6 @@
-// ww-emulator: runs a program against one emulated radio. The program's own libusb, libudev
-// and termios calls reach the radio through the umockdev preload library; the radio side
-// (USB requests, serial bytes) is answered here, in the test bed process.
+// ww-emulator: runs a program against one emulated radio, or several attached at once. The
+// program's own libusb, libudev and termios calls reach the radio through the umockdev preload
+// library; the radio side (USB requests, serial bytes) is answered here, in the test bed process.
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -206,8 +206,21 @@ pid_t start_child(const Options &options, const Testbed &testbed) {
     return pid;
 }
 
-// Waits for the child while serving the serial line; returns the emulator's exit status.
-int supervise(pid_t child, const Options &options, Radio &radio) {
+// Waits up to `ms` for the lines and serves those that have bytes; false when none had.
+bool serve_lines(std::vector<pollfd> &lines, const std::vector<SerialPort *> &ports, int ms) {
+    if (lines.empty() || poll(lines.data(), lines.size(), ms) <= 0) return false;
+    bool served = false;
+    for (size_t i = 0; i < lines.size(); i++) {
+        if (lines[i].revents & POLLIN) {
+            ports[i]->service();
+            served = true;
+        }
+    }
+    return served;
+}
+
+// Waits for the child while serving the serial lines; returns the emulator's exit status.
+int supervise(pid_t child, const Options &options, std::vector<Radio> &radios) {
     auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                        std::chrono::duration<double>(options.timeout_seconds));
     for (;;) {
@@ -224,51 +237,72 @@ int supervise(pid_t child, const Options &options, Radio &radio) {
             std::fprintf(stderr, "ww-emulator: watchdog expired\n");
             return exit_watchdog;
         }
-        SerialPort *port = radio.serial_port.get();
-        if (port) port->tick();
-        if (port && port->is_open()) {
-            pollfd p{port->fd(), POLLIN, 0};
-            int n = poll(&p, 1, idle_poll_ms);
-            if (n > 0 && (p.revents & POLLIN))
-                port->service();
-            else if (n > 0)  // hung up: nobody holds the tty open at the moment
-                std::this_thread::sleep_for(std::chrono::milliseconds(idle_poll_ms));
-        } else {
-            std::this_thread::sleep_for(std::chrono::milliseconds(idle_poll_ms));
+        std::vector<pollfd> lines;
+        std::vector<SerialPort *> ports;
+        for (Radio &radio : radios) {
+            SerialPort *port = radio.serial_port.get();
+            if (port) port->tick();
+            if (port && port->is_open()) {
+                lines.push_back({port->fd(), POLLIN, 0});
+                ports.push_back(port);
+            }
         }
+        // A line that nobody holds open at the moment reports a hang-up at once: the wait is on
+        // the others, and a pause when there are none.
+        if (serve_lines(lines, ports, 0)) continue;
+        std::vector<pollfd> live;
+        std::vector<SerialPort *> live_ports;
+        for (size_t i = 0; i < lines.size(); i++) {
+            if (lines[i].revents & (POLLHUP | POLLERR)) continue;
+            live.push_back({lines[i].fd, POLLIN, 0});
+            live_ports.push_back(ports[i]);
+        }
+        if (live.empty())
+            std::this_thread::sleep_for(std::chrono::milliseconds(idle_poll_ms));
+        else
+            serve_lines(live, live_ports, idle_poll_ms);
     }
 }
 
 }  // namespace
 
 int main(int argc, char **argv) {
-    auto options = parse_options(argc, argv);
-    if (!options) return exit_setup_failed;
+    auto radios = parse_radios(argc, argv);
+    if (!radios) return exit_setup_failed;
+    // The first radio's options hold what is the whole run's: --none, --signal, --timeout and
+    // the program.
+    const Options &run = radios->front();
 
-    EventLog log;
-    if (!options->log_path.empty() && !log.open(options->log_path)) {
-        std::fprintf(stderr, "ww-emulator: cannot write log '%s'\n", options->log_path.c_str());
-        return exit_setup_failed;
+    std::vector<EventLog> logs(radios->size());
+    for (size_t k = 0; k < radios->size(); k++) {
+        const std::string &path = (*radios)[k].log_path;
+        if (!path.empty() && !logs[k].open(path)) {
+            std::fprintf(stderr, "ww-emulator: cannot write log '%s'\n", path.c_str());
+            return exit_setup_failed;
+        }
     }
     Testbed testbed;
-    Radio radio;
-    if (!options->no_radio && !attach_radio(*options, testbed, log, radio))
-        return exit_setup_failed;
-    if (options->no_radio) testbed.open_to_all_users();
+    std::vector<Radio> attached(radios->size());
+    for (size_t k = 0; k < radios->size() && !run.no_radio; k++)
+        if (!attach_radio((*radios)[k], testbed, logs[k], attached[k])) return exit_setup_failed;
+    if (run.no_radio) testbed.open_to_all_users();
 
-    pid_t child = start_child(*options, testbed);
+    pid_t child = start_child(run, testbed);
     if (child < 0) return exit_setup_failed;
-    child_signal_arm(options->signal_plan, child);
-    int status = supervise(child, *options, radio);
+    child_signal_arm(run.signal_plan, child);
+    int status = supervise(child, run, attached);
 
-    if (radio.model) {
+    for (size_t k = 0; k < attached.size(); k++) {
+        Radio &radio = attached[k];
+        const Options &options = (*radios)[k];
+        if (!radio.model) continue;
         std::unique_lock<std::mutex> lock;
         if (radio.usbfs) lock = std::unique_lock(radio.usbfs->mutex());
-        for (const auto &save : options->saves)
+        for (const auto &save : options.saves)
             if (!save_memory(save, *radio.model)) status = exit_setup_failed;
-        if (!options->save_image_path.empty() && !save_image(*options, *radio.model))
+        if (!options.save_image_path.empty() && !save_image(options, *radio.model))
             status = exit_setup_failed;
     }
-    log.close();
+    for (EventLog &log : logs) log.close();
     return status;
 }

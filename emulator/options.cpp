@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace emu {
 
@@ -23,7 +24,8 @@ constexpr const char *usage_text =
     "  --fault FAULT              inject a fault (repeatable)\n"
     "  --signal SIG:N             send the program SIG (INT, TERM, HUP, a number) at request N\n"
     "  --pace BAUD                serial: pace bytes at the real rate of the line\n"
-    "  --timeout SEC              kill the child after SEC seconds (default 60)\n";
+    "  --timeout SEC              kill the child after SEC seconds (default 60)\n"
+    "  --and                      the options of one more radio follow\n";
 
 enum OptionId {
     opt_radio = 256,
@@ -208,6 +210,42 @@ std::optional<Options> parse_options(int argc, char **argv) {
         return std::nullopt;
     }
     return options;
+}
+
+std::optional<std::vector<Options>> parse_radios(int argc, char **argv) {
+    // The options of each radio, up to the program's "--" (without one, there is one radio).
+    int end = 1;
+    while (end < argc && std::strcmp(argv[end], "--") != 0) end++;
+    if (end == argc) end = 1;
+    std::vector<std::vector<char *>> radios(1);
+    for (int i = 1; i < end; i++) {
+        if (std::strcmp(argv[i], "--and") == 0)
+            radios.emplace_back();
+        else
+            radios.back().push_back(argv[i]);
+    }
+    std::vector<Options> parsed;
+    for (const std::vector<char *> &own : radios) {
+        std::vector<char *> args = {argv[0]};
+        args.insert(args.end(), own.begin(), own.end());
+        args.insert(args.end(), argv + (end == 1 ? 1 : end), argv + argc);
+        args.push_back(nullptr);
+        optind = 0;  // a fresh scan
+        auto options = parse_options(static_cast<int>(args.size()) - 1, args.data());
+        if (!options) return std::nullopt;
+        bool whole_run = options->no_radio || options->signal_plan.signal ||
+                         options->timeout_seconds != Options{}.timeout_seconds;
+        if (!parsed.empty() && whole_run) {
+            fail("--none, --signal and --timeout go before the first --and");
+            return std::nullopt;
+        }
+        parsed.push_back(std::move(*options));
+    }
+    if (parsed.size() > 1 && (parsed[0].no_radio || parsed[0].signal_plan.signal)) {
+        fail("--none and --signal take one radio, not --and");
+        return std::nullopt;
+    }
+    return parsed;
 }
 
 }  // namespace emu

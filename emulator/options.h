@@ -53,4 +53,11 @@ inline bool starts_empty(const Options &options) {
 // Parses the command line; on error prints a message and returns none.
 std::optional<Options> parse_options(int argc, char **argv);
 
+// The command line of a run with one radio or more, attached at the same time: the options
+// before the first --and are the first radio's, each --and starts those of one more radio, and
+// the program follows "--". --none, --signal and --timeout are the whole run's: they are taken
+// only before the first --and, and --none and --signal only with one radio. On error prints a
+// message and returns none.
+std::optional<std::vector<Options>> parse_radios(int argc, char **argv);
+
 }  // namespace emu

@@ -1,5 +1,5 @@
-// The umockdev test bed that the child program sees instead of /sys and /dev: one emulated
-// USB device (and, for the serial radio, its tty), with the environment the child needs.
+// The umockdev test bed that the child program sees instead of /sys and /dev: the emulated USB
+// devices (and, for a serial radio, its tty), with the environment the child needs.
 #pragma once
 
 #include <umockdev.h>
@@ -26,9 +26,12 @@ class Testbed {
     UMockdevTestbed *get() { return testbed_; }
     const std::string &root() const { return root_; }
 
-    // Adds the radio's USB device; returns its node (/dev/bus/usb/001/002), empty on failure.
+    // Adds a radio's USB device; returns its node, empty on failure. The first radio added
+    // is in port 1 of the root hub (1-1, /dev/bus/usb/001/002), the ones after it behind a hub
+    // in port 4 (1-4.2, /dev/bus/usb/001/004; 1-4.3 ...).
     std::string add_usb_device(const UsbDeviceRecord &device);
-    // Adds the tty of the USB-serial radio below its USB device; returns its node.
+    // Adds a USB-serial radio: its USB device as add_usb_device does, and its tty below it;
+    // returns the tty's node (/dev/ttyACM0 for the first such radio, /dev/ttyACM1 ...).
     std::string add_serial_port(const UsbDeviceRecord &device);
     // The test bed's side of a tty node (the pty master).
     int tty_master_fd(const std::string &devnode);
@@ -46,9 +49,13 @@ class Testbed {
 
   private:
     bool add(const std::string &record);
+    // Adds the USB device in the next place; sets its sysfs path and returns its node.
+    std::string add_usb_place(const UsbDeviceRecord &device, std::string &syspath);
 
     UMockdevTestbed *testbed_;
     std::string root_;
+    int usb_devices_ = 0;
+    int serial_ports_ = 0;
 };
 
 }  // namespace emu

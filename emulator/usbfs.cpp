@@ -103,6 +103,7 @@ void UsbfsDevice::on_vanished(UMockdevIoctlBase *, UMockdevIoctlClient *client, 
     auto *device = static_cast<UsbfsDevice *>(self);
     std::lock_guard lock(device->mutex_);
     device->drop_urbs_of(client);
+    std::erase_if(device->claims_, [&](const auto &claim) { return claim.second == client; });
 }
 
 void UsbfsDevice::handle(UMockdevIoctlClient *client) {
@@ -145,6 +146,7 @@ void UsbfsDevice::handle(UMockdevIoctlClient *client) {
         case USBDEVFS_CLAIMINTERFACE:
         case USBDEVFS_RELEASEINTERFACE:
         case USBDEVFS_DISCONNECT_CLAIM:
+            return claim(client, request, arg);
         case USBDEVFS_SETINTERFACE:
         case USBDEVFS_SETCONFIGURATION:
         case USBDEVFS_CLEAR_HALT:
@@ -161,6 +163,26 @@ void UsbfsDevice::handle(UMockdevIoctlClient *client) {
             log_.line("ERROR unexpected-ioctl request=0x%lx", request);
             return complete(client, -1, ENOTTY);
     }
+}
+
+void UsbfsDevice::claim(UMockdevIoctlClient *client, unsigned long request,
+                        UMockdevIoctlData *arg) {
+    // Both argument structures begin with the interface number.
+    UMockdevIoctlData *number = resolve(arg, 0, sizeof(unsigned int));
+    if (!number) return complete(client, -1, EFAULT);
+    unsigned interface = 0;
+    std::memcpy(&interface, number->data, sizeof interface);
+    g_object_unref(number);
+    auto held = claims_.find(interface);
+    if (request == USBDEVFS_RELEASEINTERFACE) {
+        if (held != claims_.end() && held->second == client) claims_.erase(held);
+        return complete(client, 0, 0);
+    }
+    // As the kernel does: an interface is one program's until it releases it or closes the
+    // device.
+    if (held != claims_.end() && held->second != client) return complete(client, -1, EBUSY);
+    claims_[interface] = client;
+    complete(client, 0, 0);
 }
 
 void UsbfsDevice::submit_urb(UMockdevIoctlClient *client, UMockdevIoctlData *arg) {

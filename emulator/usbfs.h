@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <mutex>
 
@@ -35,6 +36,8 @@ class UsbfsDevice {
     static void on_vanished(UMockdevIoctlBase *base, UMockdevIoctlClient *client, gpointer self);
 
     void handle(UMockdevIoctlClient *client);
+    // CLAIMINTERFACE, DISCONNECT_CLAIM and RELEASEINTERFACE.
+    void claim(UMockdevIoctlClient *client, unsigned long request, UMockdevIoctlData *arg);
     void submit_urb(UMockdevIoctlClient *client, UMockdevIoctlData *arg);
     void reap_urb(UMockdevIoctlClient *client, UMockdevIoctlData *arg);
     void discard_urb(UMockdevIoctlClient *client, UMockdevIoctlData *arg);
@@ -49,6 +52,7 @@ class UsbfsDevice {
     UMockdevIoctlBase *handler_ = nullptr;
     std::deque<std::unique_ptr<Urb>> urbs_;  // submitted and not yet reaped, in order
     bool vanished_ = false;
+    std::map<unsigned, UMockdevIoctlClient *> claims_;  // interface -> the client holding it
 };
 
 }  // namespace emu

@@ -24,6 +24,12 @@ mode_t target_mode(const std::string &path) {
     return 0666 & ~mask;
 }
 
+// What to do when a file could not be written for `error`: a hint line when the disk is full.
+std::string disk_hint(int error) {
+    if (error != ENOSPC && error != EDQUOT) return "";
+    return hint("the disk is full: make room, or run the command in another directory.\n");
+}
+
 }  // namespace
 
 AtomicFile::AtomicFile(const char *path, const char *mode) : path_(path) {
@@ -33,7 +39,7 @@ AtomicFile::AtomicFile(const char *path, const char *mode) : path_(path) {
         int saved = errno;
         temp_.clear();
         errno = saved;
-        fatal_errno(path);
+        throw Fatal(errno_text(path) + disk_hint(saved));
     }
     if (fchmod(fd, target_mode(path_)) != 0 || !(file_ = fdopen(fd, mode))) {
         int saved = errno;
@@ -41,7 +47,7 @@ AtomicFile::AtomicFile(const char *path, const char *mode) : path_(path) {
         unlink(temp_.c_str());
         temp_.clear();
         errno = saved;
-        fatal_errno(path);
+        throw Fatal(errno_text(path) + disk_hint(saved));
     }
 }
 
@@ -76,7 +82,8 @@ void AtomicFile::commit() {
     if (!ok) {
         unlink(temp_.c_str());
         temp_.clear();
-        fatal("%s: cannot write file: %s\n", path_.c_str(), strerror(saved ? saved : EIO));
+        fatal("%s: cannot write file: %s\n%s", path_.c_str(), strerror(saved ? saved : EIO),
+              disk_hint(saved).c_str());
     }
     temp_.clear();
 }

@@ -15,8 +15,10 @@
 
 #include "frontend/atomic_file.h"
 #include "frontend/convert.h"
+#include "frontend/detect.h"
 #include "frontend/driver.h"
 #include "frontend/script.h"
+#include "transport/access.h"
 #include "util/error.h"
 #include "util/globals.h"
 #include "util/interrupt.h"
@@ -64,8 +66,10 @@ std::string usage_text() {
 // What the command line asks for, as the options left it.
 struct CommandLine {
     // Counts of the option letters and of --convert: a repeated one counts too.
-    int read = 0, write = 0, config = 0, csv = 0, list = 0, convert = 0;
+    int read = 0, write = 0, config = 0, csv = 0, list = 0, convert = 0, radios = 0;
     bool strict = false;
+    // --device: the address of the one radio to use.
+    const char *device = nullptr;
     // A configured radio gets only what the script changed in the image downloaded in this run.
     bool changes_only = false;
     // The positional arguments.
@@ -97,6 +101,19 @@ void check_standard_output(int step_errno = 0) {
     standard_output_failed(reason);
 }
 
+// While a step writes to the radio: how to put a whole codeplug back when it fails once
+// something has been written (a hint line); empty otherwise.
+std::string recovery;
+
+// Runs a step that writes to the radio, with the hint for a failure in the middle of it.
+template <class Step>
+void writing(std::string recovery_hint, Step step) {
+    recovery = std::move(recovery_hint);
+    transport_clear_written();
+    step();
+    recovery.clear();
+}
+
 // Every failure ends here: the failure is reported first, in its own words, then the radio is
 // let go (as far as it still answers), with whatever the release itself has to say after it.
 // Returns the exit status.
@@ -104,6 +121,7 @@ int fail(const char *message, int status) {
     progress_cancel();
     fflush(stdout);
     fputs(terminal_safe(message).c_str(), stderr);
+    if (!recovery.empty() && transport_written()) fputs(recovery.c_str(), stderr);
     try {
         radio_release();
     } catch (const std::exception &) {
@@ -146,7 +164,10 @@ void read_radio(const CommandLine &) {
     AtomicFile conf("device.conf", "w");
     radio_print_config(conf.file(), 1);
     conf.commit();
-    if (!released) throw Fatal("");
+    if (!released)
+        throw Fatal(
+            hint("the read is complete; switch the radio off and on to end its "
+                 "programming mode.\n"));
 }
 
 // -w IMAGE: an image file onto the radio.
@@ -159,7 +180,11 @@ void write_radio(const CommandLine &cl) {
     // cable would be written with the wrong memory layout, or over a transport that detection
     // did not open.
     if (active_driver->upload != detected->upload) fatal("Incompatible image - cannot upload.\n");
-    radio_upload();
+    // No copy of what the radio held was made: the image itself makes it whole again.
+    writing(hint("the radio may hold a partial codeplug; 'wavewright -w %s' writes the whole "
+                 "image again.\n",
+                 cl.args[0]),
+            [] { radio_upload(); });
     radio_disconnect();
 }
 
@@ -170,6 +195,13 @@ void configure_image(const CommandLine &cl) {
     radio_parse_config(cl.args[1]);
     radio_verify_config();
     radio_save_image("device.img");
+}
+
+// After a write that stopped half-way: backup.img holds what the radio held before.
+std::string backup_hint() {
+    return hint(
+        "the radio may hold a partial codeplug; 'wavewright -w backup.img' writes back "
+        "what it held before.\n");
 }
 
 // -c SCRIPT: a script applied to the radio's memory, which is kept as backup.img first.
@@ -186,7 +218,7 @@ void configure_radio(const CommandLine &cl) {
     if (cl.changes_only) downloaded.assign(radio_image, radio_image + RADIO_IMAGE_SIZE);
     radio_parse_config_text(cl.args[0], script);
     radio_verify_config();
-    radio_upload(cl.changes_only ? downloaded.data() : nullptr);
+    writing(backup_hint(), [&] { radio_upload(cl.changes_only ? downloaded.data() : nullptr); });
     radio_disconnect();
 }
 
@@ -195,7 +227,10 @@ void update_contacts(const CommandLine &cl) {
     radio_connect();
     // A refused file or a failed update lets the radio go on the way out, as every failure
     // does (wavewright_main), and the refusal is the failure reported.
-    radio_write_csv(cl.args[0]);
+    writing(hint("the radio's contacts database may be incomplete; 'wavewright -u %s' writes it "
+                 "again.\n",
+                 cl.args[0]),
+            [&] { radio_write_csv(cl.args[0]); });
     radio_disconnect();
 }
 
@@ -225,8 +260,13 @@ void convert_radio(const CommandLine &cl) {
     radio_save_backup("backup.img");
     convert_store(plan);
     radio_verify_config();
-    radio_upload();
+    writing(backup_hint(), [] { radio_upload(); });
     radio_disconnect();
+}
+
+// --radios: the radios connected, one line each, with the address --device takes.
+void list_radios(const CommandLine &) {
+    radio_list_connected();
 }
 
 using ModeRun = void (*)(const CommandLine &);
@@ -235,6 +275,7 @@ using ModeRun = void (*)(const CommandLine &);
 // null when its number of arguments does not fit that mode.
 ModeRun choose_mode(const CommandLine &cl) {
     int n = cl.nargs;
+    if (cl.radios) return n == 0 ? list_radios : nullptr;
     if (cl.convert) return n == 2 ? convert_image : n == 1 ? convert_radio : nullptr;
     if (cl.write) return n == 1 ? write_radio : nullptr;
     if (cl.config) return n == 2 ? configure_image : n == 1 ? configure_radio : nullptr;
@@ -254,6 +295,8 @@ enum LongOption : int {
     OPT_CONVERT,
     OPT_STRICT,
     OPT_CHANGES_ONLY,
+    OPT_RADIOS,
+    OPT_DEVICE,
 };
 
 // Every long option, once: getopt_long's table, the --help text and the check that an option
@@ -269,6 +312,13 @@ struct LongOptionEntry {
     bool (*applies)(const CommandLine &);
     const char *refusal;
 };
+
+// The modes that talk to a radio, where --device chooses which one.
+bool uses_radio(const CommandLine &cl) {
+    if (cl.radios) return true;
+    if (cl.convert || cl.config) return cl.nargs == 1;
+    return cl.read || cl.write || cl.csv;
+}
 
 constexpr LongOptionEntry long_option_entries[] = {
     {"help", no_argument, OPT_HELP, "--help", "Print this text and exit.", nullptr, nullptr},
@@ -287,6 +337,12 @@ constexpr LongOptionEntry long_option_entries[] = {
      // Only there is what the radio holds known: it was read in the same run.
      [](const CommandLine &cl) { return cl.config > 0 && !cl.convert && cl.nargs == 1; },
      "Option --changes-only works only with -c and a radio (-c SCRIPT).\n"},
+    {"radios", no_argument, OPT_RADIOS, "--radios",
+     "List the radios connected: address, model, identifier.", nullptr, nullptr},
+    {"device", required_argument, OPT_DEVICE, "--device=ADDRESS",
+     "Use only the radio at ADDRESS (usb:1-4.2, /dev/ttyACM0: see --radios).", uses_radio,
+     "Option --device works only where a radio is used (-r, -w, -c SCRIPT, -u, --convert "
+     "SOURCE, --radios).\n"},
 };
 
 const option *long_options() {
@@ -369,6 +425,12 @@ int run(int argc, char **argv) {
             case OPT_CHANGES_ONLY:
                 cl.changes_only = true;
                 break;
+            case OPT_RADIOS:
+                ++cl.radios;
+                break;
+            case OPT_DEVICE:
+                cl.device = optarg;
+                break;
             default:
                 usage();
         }
@@ -385,6 +447,10 @@ int run(int argc, char **argv) {
         fprintf(stderr, "Option --convert cannot be combined with -r, -w, -c or -u.\n");
         usage();
     }
+    if (cl.radios && cl.modes() + cl.convert > 0) {
+        fprintf(stderr, "Option --radios cannot be combined with -r, -w, -c, -u or --convert.\n");
+        usage();
+    }
     if (cl.modes() > 1) {
         fprintf(stderr, "Only one of -r, -w, -c or -u options is allowed.\n");
         usage();
@@ -395,6 +461,7 @@ int run(int argc, char **argv) {
 
     ModeRun mode = choose_mode(cl);
     if (!mode) usage();
+    radio_select_device(cl.device);
     mode(cl);
     return 0;
 }
@@ -403,6 +470,7 @@ int run(int argc, char **argv) {
 int wavewright_main(int argc, char **argv) {
     InterruptHandlers handlers;
     clearerr(stdout);  // a run of its own, also when called again in one process (tests)
+    recovery.clear();
     try {
         int status = run(argc, argv);
         check_standard_output();
@@ -414,7 +482,13 @@ int wavewright_main(int argc, char **argv) {
     } catch (const Fatal &failure) {
         // A failure caused by a signal (a read cut short by it) is reported as the signal.
         if (int signal = interrupt_signal()) return fail(Interrupted(signal).what(), 128 + signal);
-        return fail(failure.what(), 255);
+        // A request the radio did not answer as it should: what to check before trying again.
+        std::string message = failure.what();
+        if (dynamic_cast<const TransportFault *>(&failure))
+            message += hint(
+                "check the cable, that the radio is switched on and in programming "
+                "mode, and that no other program uses it.\n");
+        return fail(message.c_str(), 255);
     } catch (const std::bad_alloc &) {
         return fail("Out of memory!\n", 255);
     }

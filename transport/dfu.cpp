@@ -8,7 +8,9 @@
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <utility>
 
+#include "transport/access.h"
 #include "transport/usb.h"
 #include "util/error.h"
 #include "util/globals.h"
@@ -90,7 +92,8 @@ constexpr useconds_t BUSY_POLL_US = 100000;
 // to dfuIDLE in this time is sent the reboot command as it is.
 constexpr int RELEASE_IDLE_WAIT_MS = 1000;
 
-UsbInterface usb;                      // open while the transport is
+UsbInterface usb;    // open while the transport is
+UsbInterface aside;  // a session detection keeps while it asks another device (dfu_set_aside)
 uint8_t ident_buffer[IDENT_SIZE + 1];  // one more byte terminates an identifier of 64 bytes
 uint8_t status_buffer[STATUS_SIZE];
 int idle_wait_limit_ms = IDLE_WAIT_LIMIT_MS;
@@ -125,8 +128,8 @@ int dfu_get_status() {
 void expect_status_ok(const char *failure) {
     if (dfu_get_status() < STATUS_SIZE || status_buffer[0] == STATUS_OK) return;
     uint8_t code = status_buffer[0];
-    fatal("%s: status %d: %s\n", failure, code,
-          code < std::size(STATUS_NAMES) ? STATUS_NAMES[code] : "unknown");
+    transport_fault("%s: status %d: %s\n", failure, code,
+                    code < std::size(STATUS_NAMES) ? STATUS_NAMES[code] : "unknown");
 }
 
 int milliseconds_since(std::chrono::steady_clock::time_point start) {
@@ -141,15 +144,15 @@ void wait_dfu_idle() {
         uint8_t state = 0;
         int status = control_in(DFU_GETSTATE, 0, &state, 1);
         if (status < 0)
-            fatal("%s: cannot get state: %d: %s\n", "wait_dfu_idle", status,
-                  usb_error_text(status));
-        if (status != 1) fatal("%s: cannot get state: empty reply\n", "wait_dfu_idle");
+            transport_fault("%s: cannot get state: %d: %s\n", "wait_dfu_idle", status,
+                            usb_error_text(status));
+        if (status != 1) transport_fault("%s: cannot get state: empty reply\n", "wait_dfu_idle");
         if (trace_flag) trace_recv(&state, 1);
 
         if (state == STATE_DFU_IDLE) return;
         if (milliseconds_since(start) >= idle_wait_limit_ms)
-            fatal("%s: device not idle after %d seconds, state=%d\n", "wait_dfu_idle",
-                  (idle_wait_limit_ms + 999) / 1000, state);
+            transport_fault("%s: device not idle after %d seconds, state=%d\n", "wait_dfu_idle",
+                            (idle_wait_limit_ms + 999) / 1000, state);
 
         switch (state) {
             case STATE_APP_DETACH:
@@ -171,8 +174,8 @@ void wait_dfu_idle() {
                 break;
         }
         if (status < 0)
-            fatal("%s: unexpected usb error in state=%d: %d: %s\n", "wait_dfu_idle", state, status,
-                  usb_error_text(status));
+            transport_fault("%s: unexpected usb error in state=%d: %d: %s\n", "wait_dfu_idle",
+                            state, status, usb_error_text(status));
     }
 }
 
@@ -187,7 +190,8 @@ void md380_command(uint8_t a, uint8_t b) {
     if (trace_flag) trace_send("DNLOAD", cmd, sizeof cmd);
     int status = control_out(DFU_DNLOAD, 0, cmd, sizeof cmd);
     if (status < 0)
-        fatal("%s: cannot send command: %d: %s\n", "md380_command", status, usb_error_text(status));
+        transport_fault("%s: cannot send command: %d: %s\n", "md380_command", status,
+                        usb_error_text(status));
     dfu_get_status();
     usleep(BUSY_POLL_US);
     wait_dfu_idle();
@@ -200,7 +204,7 @@ void address_command(const char *name, uint8_t code, unsigned addr) {
     if (trace_flag) trace_send("DNLOAD", cmd, sizeof cmd);
     int status = control_out(DFU_DNLOAD, 0, cmd, sizeof cmd);
     if (status < 0)
-        fatal("%s: cannot send command: %d: %s\n", name, status, usb_error_text(status));
+        transport_fault("%s: cannot send command: %d: %s\n", name, status, usb_error_text(status));
     expect_status_ok((std::string(name) + ": cannot send command").c_str());
     wait_dfu_idle();
 }
@@ -208,7 +212,8 @@ void address_command(const char *name, uint8_t code, unsigned addr) {
 void send_reboot() {
     int status = control_out(DFU_DNLOAD, 0, REBOOT_COMMAND, sizeof REBOOT_COMMAND);
     if (status < 0)
-        fatal("%s: cannot send command: %d: %s\n", "dfu_reboot", status, usb_error_text(status));
+        transport_fault("%s: cannot send command: %d: %s\n", "dfu_reboot", status,
+                        usb_error_text(status));
     dfu_get_status();
 }
 
@@ -218,6 +223,7 @@ void set_address(unsigned addr) {
 
 void erase_block(unsigned addr, bool show) {
     interrupt_check();
+    transport_note_written();
     address_command("erase_block", CMD_ERASE, addr);
     progress_add(ERASE_BLOCK);
     if (show) progress_mark();
@@ -238,8 +244,8 @@ int device_block(int bno) {
 
 }  // namespace
 
-const char *dfu_init(unsigned vid, unsigned pid) {
-    if (!usb.open(vid, pid, INTERFACE)) return nullptr;
+const char *dfu_init(unsigned vid, unsigned pid, const char *address) {
+    if (!usb.open(vid, pid, INTERFACE, address)) return nullptr;
 
     wait_dfu_idle();
     md380_command(0x91, 0x01);
@@ -250,12 +256,17 @@ const char *dfu_init(unsigned vid, unsigned pid) {
     memset(ident_buffer, 0, sizeof ident_buffer);
     int status = control_in(DFU_UPLOAD, 0, ident_buffer, IDENT_SIZE);
     if (status < 0)
-        fatal("%s: cannot read data: %d: %s\n", "identify", status, usb_error_text(status));
+        transport_fault("%s: cannot read data: %d: %s\n", "identify", status,
+                        usb_error_text(status));
     if (trace_flag) trace_recv(ident_buffer, IDENT_SIZE);
 
     dfu_get_status();
     set_address(0);
     return reinterpret_cast<const char *>(ident_buffer);
+}
+
+void dfu_set_aside() {
+    swap(usb, aside);
 }
 
 void dfu_close() {
@@ -297,12 +308,12 @@ void dfu_read_block(int bno, uint8_t *data, int nbytes) {
     int status =
         control_in(DFU_UPLOAD, static_cast<uint16_t>(bno + BLOCK_NUMBER_BASE), data, nbytes);
     if (status < 0)
-        fatal("%s: cannot read block %d, nbytes = %d: %d: %s\n", "dfu_read_block", bno, nbytes,
-              status, usb_error_text(status));
+        transport_fault("%s: cannot read block %d, nbytes = %d: %d: %s\n", "dfu_read_block", bno,
+                        nbytes, status, usb_error_text(status));
     // A short block would leave stale bytes in the image.
     if (status != nbytes)
-        fatal("%s: cannot read block %d, nbytes = %d: got %d bytes\n", "dfu_read_block", bno,
-              nbytes, status);
+        transport_fault("%s: cannot read block %d, nbytes = %d: got %d bytes\n", "dfu_read_block",
+                        bno, nbytes, status);
     if (trace_flag >= 2) trace_recv(data, nbytes);
     char failure[80];
     snprintf(failure, sizeof failure, "%s: cannot read block %d, nbytes = %d", "dfu_read_block",
@@ -318,11 +329,12 @@ void dfu_write_block(int bno, const uint8_t *data, int nbytes) {
         printf("\n");
     }
     bno = device_block(bno);
+    transport_note_written();
     int status =
         control_out(DFU_DNLOAD, static_cast<uint16_t>(bno + BLOCK_NUMBER_BASE), data, nbytes);
     if (status < 0)
-        fatal("%s: cannot write block %d, nbytes = %d: %d: %s\n", "dfu_write_block", bno, nbytes,
-              status, usb_error_text(status));
+        transport_fault("%s: cannot write block %d, nbytes = %d: %d: %s\n", "dfu_write_block", bno,
+                        nbytes, status, usb_error_text(status));
     char failure[80];
     snprintf(failure, sizeof failure, "%s: cannot write block %d, nbytes = %d", "dfu_write_block",
              bno, nbytes);

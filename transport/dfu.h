@@ -12,9 +12,13 @@
 #include <string>
 #include <vector>
 
-// Opens the first device with these ids, brings it to dfuIDLE and reads its identifier.
-// Returns the identifier text, or nullptr when no such device is attached.
-const char *dfu_init(unsigned vid, unsigned pid);
+// Opens the first device with these ids (the one at `address` when given, as usb_address
+// writes it), brings it to dfuIDLE and reads its identifier. Returns the identifier text, or
+// nullptr when no such device is attached.
+const char *dfu_init(unsigned vid, unsigned pid, const char *address = nullptr);
+// Exchanges the open session with the one set aside (none at first), so that detection can
+// keep the radio it found while it asks another device of this kind. Twice restores both.
+void dfu_set_aside();
 // Releases the interface and closes the device; nothing when not open.
 void dfu_close();
 // Restarts the radio into normal operation; nothing when not open.

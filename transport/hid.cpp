@@ -4,7 +4,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
+#include "transport/access.h"
 #include "transport/usb.h"
 #include "util/error.h"
 #include "util/globals.h"
@@ -118,7 +120,8 @@ void abandon_reply() {
 
 [[noreturn]] void fail_receive(int code) {
     abandon_reply();
-    fatal("Error %d receiving data via interrupt transfer: %s\n", code, usb_error_text(code));
+    transport_fault("Error %d receiving data via interrupt transfer: %s\n", code,
+                    usb_error_text(code));
 }
 
 // Waits for the submitted reply transfer; returns its result.
@@ -157,7 +160,7 @@ void select_bank(unsigned addr, const char *caller) {
     }
     if (!command) return;
     uint8_t ack = exchange_ack(command, sizeof SELECT_LOWER_BANK);
-    if (ack != ACK) fatal("%s: Wrong acknowledge %#x, expected %#x\n", caller, ack, ACK);
+    if (ack != ACK) transport_fault("%s: Wrong acknowledge %#x, expected %#x\n", caller, ack, ACK);
 }
 
 void finish(const uint8_t *command, const char *caller) {
@@ -168,8 +171,24 @@ void finish(const uint8_t *command, const char *caller) {
 
 }  // namespace
 
-int hid_init(unsigned vid, unsigned pid) {
-    return usb.open(vid, pid, INTERFACE) ? 0 : -1;
+int hid_init(unsigned vid, unsigned pid, const char *address) {
+    return usb.open(vid, pid, INTERFACE, address) ? 0 : -1;
+}
+
+void hid_set_aside() {
+    // The reply transfer belongs to its device; the receive area is only ever used by the
+    // session in place.
+    static struct {
+        UsbInterface usb;
+        libusb_transfer *transfer;
+        unsigned bank;
+        bool session_open, writing;
+    } aside;
+    swap(usb, aside.usb);
+    std::swap(reply_transfer, aside.transfer);
+    std::swap(current_bank, aside.bank);
+    std::swap(session_open, aside.session_open);
+    std::swap(writing, aside.writing);
 }
 
 void hid_close() {
@@ -204,7 +223,7 @@ std::string hid_release() {
 
 void hid_send_recv(const uint8_t *payload, int len, uint8_t *reply, int rlen) {
     if (len < 0 || len > MAX_PAYLOAD || rlen < 0 || rlen > MAX_PAYLOAD)
-        fatal("%s: bad packet length %d, reply %d\n", "hid_send_recv", len, rlen);
+        transport_fault("%s: bad packet length %d, reply %d\n", "hid_send_recv", len, rlen);
 
     uint8_t packet[PACKET_SIZE] = {REQUEST_TAG, 0x00, static_cast<uint8_t>(len),
                                    static_cast<uint8_t>(len >> 8)};
@@ -213,7 +232,7 @@ void hid_send_recv(const uint8_t *payload, int len, uint8_t *reply, int rlen) {
 
     if (!reply_transfer) {
         reply_transfer = libusb_alloc_transfer(0);
-        if (!reply_transfer) fatal("%s: cannot allocate a transfer\n", "hid_send_recv");
+        if (!reply_transfer) transport_fault("%s: cannot allocate a transfer\n", "hid_send_recv");
         libusb_fill_interrupt_transfer(reply_transfer, usb.handle(), REPLY_ENDPOINT, receive_area,
                                        PACKET_SIZE, hid_transfer_done, nullptr, TIMEOUT_MS);
     }
@@ -226,34 +245,36 @@ void hid_send_recv(const uint8_t *payload, int len, uint8_t *reply, int rlen) {
         int status = libusb_submit_transfer(reply_transfer);
         if (status < 0) {
             transfer_completed = 1;
-            fatal("Error %d receiving data via interrupt transfer: %s\n", status,
-                  usb_error_text(status));
+            transport_fault("Error %d receiving data via interrupt transfer: %s\n", status,
+                            usb_error_text(status));
         }
 
         status = libusb_control_transfer(usb.handle(), SET_REPORT_TYPE, SET_REPORT, OUTPUT_REPORT_0,
                                          /* wIndex */ 0, packet, PACKET_SIZE, TIMEOUT_MS);
         if (status < 0) {
             abandon_reply();
-            fatal("Error %d transmitting data via control transfer: %s\n", status,
-                  usb_error_text(status));
+            transport_fault("Error %d transmitting data via control transfer: %s\n", status,
+                            usb_error_text(status));
         }
 
         result = wait_reply();
         if (result != LIBUSB_ERROR_TIMEOUT) break;
         if (trace_flag) fprintf(stderr, "No response from HID device!\n");
         if (++silent >= silent_reply_limit)
-            fatal("%s: no response from HID device to %d requests\n", "hid_send_recv", silent);
+            transport_fault("%s: no response from HID device to %d requests\n", "hid_send_recv",
+                            silent);
     }
     if (result < 0)
-        fatal("Error %d receiving data via interrupt transfer: %s\n", result,
-              usb_error_text(result));
-    if (result != PACKET_SIZE) fatal("Short read: %d bytes instead of %d!\n", result, PACKET_SIZE);
+        transport_fault("Error %d receiving data via interrupt transfer: %s\n", result,
+                        usb_error_text(result));
+    if (result != PACKET_SIZE)
+        transport_fault("Short read: %d bytes instead of %d!\n", result, PACKET_SIZE);
     if (trace_flag) trace_packet("---Recv", receive_area, PACKET_SIZE);
 
     if (receive_area[0] != REPLY_TAG || receive_area[1] != 0 || receive_area[3] != 0)
-        fatal("incorrect reply\n");
+        transport_fault("incorrect reply\n");
     if (receive_area[2] != rlen)
-        fatal("incorrect reply length %d, expected %d\n", receive_area[2], rlen);
+        transport_fault("incorrect reply length %d, expected %d\n", receive_area[2], rlen);
     memcpy(reply, receive_area + HEADER_SIZE, rlen);
 }
 
@@ -298,6 +319,7 @@ void hid_write_block(int bno, const uint8_t *data, int nbytes) {
     interrupt_check();
     unsigned addr = static_cast<unsigned>(bno) * static_cast<unsigned>(nbytes);
     writing = true;
+    transport_note_written();
     select_bank(addr, "hid_write_block");
     for (int offset = 0; offset < nbytes; offset += READ_PIECE) {
         unsigned piece = (addr + offset) & 0xFFFF;
@@ -306,7 +328,8 @@ void hid_write_block(int bno, const uint8_t *data, int nbytes) {
         memcpy(command + WRITE_HEADER, data + offset, READ_PIECE);
         uint8_t ack = exchange_ack(command, sizeof command);
         if (ack != ACK)
-            fatal("%s: Wrong acknowledge %#x, expected %#x\n", "hid_write_block", ack, ACK);
+            transport_fault("%s: Wrong acknowledge %#x, expected %#x\n", "hid_write_block", ack,
+                            ACK);
     }
 }
 

@@ -5,8 +5,12 @@
 #include <cstdint>
 #include <string>
 
-// 0 when the device was opened and its interface claimed, -1 when none is attached.
-int hid_init(unsigned vid, unsigned pid);
+// 0 when the device was opened and its interface claimed, -1 when none is attached. With
+// `address` (as usb_address writes it) only the device there is opened.
+int hid_init(unsigned vid, unsigned pid, const char *address = nullptr);
+// Exchanges the open session with the one set aside (none at first), so that detection can
+// keep the radio it found while it asks another device of this kind. Twice restores both.
+void hid_set_aside();
 void hid_close();
 // After a failure: ends the radio's programming session as far as it still answers (ENDW when
 // something was written since the session began or last ended, ENDR otherwise), asking at most

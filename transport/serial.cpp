@@ -2,14 +2,18 @@
 
 #include <fcntl.h>
 #include <libudev.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/select.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "transport/access.h"
 #include "util/error.h"
@@ -63,6 +67,8 @@ termios saved_settings;
 termios line_settings;  // as applied; VMIN follows the part of a reply awaited
 uint8_t ident_buffer[IDENT_SIZE];
 int last_reply_count;  // bytes of the last reply that did arrive
+// The radio acknowledged "PROGRAM": it stays in programming mode until it takes "END".
+bool programming;
 
 struct BaudRate {
     int rate;
@@ -131,7 +137,7 @@ bool wait_readable(int ms) {
         if (status > 0) return true;
         if (status == 0) return false;
         if (errno != EINTR && errno != EAGAIN)
-            fatal("serial_read: select error: %s\n", strerror(errno));
+            transport_fault("serial_read: select error: %s\n", strerror(errno));
         if (trace_flag) printf("serial_read: retry on select\n");
     }
 }
@@ -139,7 +145,7 @@ bool wait_readable(int ms) {
 // A tty whose device went away reads as end of file: that is as fatal as an error, and taking
 // it for a time-out would keep asking a radio that is gone.
 [[noreturn]] void read_failed() {
-    fatal("serial_read: read error\n");
+    transport_fault("serial_read: read error\n");
 }
 
 // Reads n bytes that have arrived already. With VMIN above 64 a read of the tty ends after 64
@@ -182,7 +188,7 @@ int serial_read(uint8_t *buf, int n, int ms) {
 int serial_send_recv(const uint8_t *cmd, int cmdlen, uint8_t *reply, int replylen) {
     if (trace_flag) trace_bytes("----Send", cmd, cmdlen);
     memset(reply, 0, replylen);
-    if (serial_write(cmd, cmdlen) < 0) fatal("%s: write error\n", serial_device_path);
+    if (serial_write(cmd, cmdlen) < 0) transport_fault("%s: write error\n", serial_device_path);
 
     last_reply_count = 0;
     while (last_reply_count < replylen) {
@@ -197,44 +203,67 @@ int serial_send_recv(const uint8_t *cmd, int cmdlen, uint8_t *reply, int replyle
 
 }  // namespace
 
-int serial_init(unsigned vid, unsigned pid) {
+std::vector<std::string> serial_find(unsigned vid, unsigned pid) {
+    std::vector<std::string> ports;
     udev *context = udev_new();
     if (!context) {
         printf("Can't create udev\n");
-    } else {
-        udev_enumerate *enumerate = udev_enumerate_new(context);
-        udev_enumerate_add_match_subsystem(enumerate, "tty");
-        udev_enumerate_scan_devices(enumerate);
-        udev_list_entry *entry;
-        bool found = false;
-        udev_list_entry_foreach(entry, udev_enumerate_get_list_entry(enumerate)) {
-            udev_device *tty =
-                udev_device_new_from_syspath(context, udev_list_entry_get_name(entry));
-            if (!tty) continue;
-            // The parent is owned by the tty's record and released with it.
-            udev_device *usb =
-                udev_device_get_parent_with_subsystem_devtype(tty, "usb", "usb_device");
-            const char *node = udev_device_get_devnode(tty);
-            const char *vendor = usb ? udev_device_get_sysattr_value(usb, "idVendor") : nullptr;
-            const char *product = usb ? udev_device_get_sysattr_value(usb, "idProduct") : nullptr;
-            if (node && vendor && product && strtoul(vendor, nullptr, 16) == vid &&
-                strtoul(product, nullptr, 16) == pid) {
-                free(serial_device_path);
-                serial_device_path = strdup(node);
-                found = true;
-            }
-            udev_device_unref(tty);
-            if (found) break;
-        }
-        udev_enumerate_unref(enumerate);
-        udev_unref(context);
-        if (found) {
-            printf("Serial port: %s\n", serial_device_path);
-            return 0;
-        }
+        return ports;
+    }
+    udev_enumerate *enumerate = udev_enumerate_new(context);
+    udev_enumerate_add_match_subsystem(enumerate, "tty");
+    udev_enumerate_scan_devices(enumerate);
+    udev_list_entry *entry;
+    udev_list_entry_foreach(entry, udev_enumerate_get_list_entry(enumerate)) {
+        udev_device *tty = udev_device_new_from_syspath(context, udev_list_entry_get_name(entry));
+        if (!tty) continue;
+        // The parent is owned by the tty's record and released with it.
+        udev_device *usb = udev_device_get_parent_with_subsystem_devtype(tty, "usb", "usb_device");
+        const char *node = udev_device_get_devnode(tty);
+        const char *vendor = usb ? udev_device_get_sysattr_value(usb, "idVendor") : nullptr;
+        const char *product = usb ? udev_device_get_sysattr_value(usb, "idProduct") : nullptr;
+        if (node && vendor && product && strtoul(vendor, nullptr, 16) == vid &&
+            strtoul(product, nullptr, 16) == pid)
+            ports.emplace_back(node);
+        udev_device_unref(tty);
+    }
+    udev_enumerate_unref(enumerate);
+    udev_unref(context);
+    // ttyACM2 before ttyACM10.
+    std::sort(ports.begin(), ports.end(), [](const std::string &a, const std::string &b) {
+        return strverscmp(a.c_str(), b.c_str()) < 0;
+    });
+    return ports;
+}
+
+int serial_init(unsigned vid, unsigned pid, const char *port) {
+    for (const std::string &found : serial_find(vid, pid)) {
+        if (port && found != port) continue;
+        serial_set_port(found.c_str());
+        printf("Serial port: %s\n", serial_device_path);
+        return 0;
     }
     if (trace_flag) fprintf(stderr, "Cannot find USB device %04x:%04x\n", vid, pid);
     return -1;
+}
+
+void serial_set_port(const char *path) {
+    free(serial_device_path);
+    serial_device_path = strdup(path);
+}
+
+void serial_set_aside() {
+    static struct {
+        int fd = -1;
+        termios saved, line;
+        char *path;
+        bool programming;
+    } aside;
+    std::swap(fd, aside.fd);
+    std::swap(saved_settings, aside.saved);
+    std::swap(line_settings, aside.line);
+    std::swap(serial_device_path, aside.path);
+    std::swap(programming, aside.programming);
 }
 
 int serial_open(const char *path, int baud) {
@@ -254,9 +283,22 @@ int serial_open(const char *path, int baud) {
     fd = open(path, O_RDWR | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
         if (errno == EACCES || errno == EPERM) transport_note_denied(path);
+        if (errno == EBUSY) transport_note_busy(path);
         perror(path);
         return -1;
     }
+    // One program at a time on the radio's line, as serial programs on Linux agree: the lock
+    // keeps out every program that asks for it (another run of this one, terminal programs), the
+    // tty's exclusive mode every other program that opens the port after us (but root's).
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        close(fd);
+        fd = -1;
+        transport_note_busy(path);
+        errno = EBUSY;
+        perror(path);
+        return -1;
+    }
+    ioctl(fd, TIOCEXCL);
 
     memset(&saved_settings, 0, sizeof saved_settings);
     tcgetattr(fd, &saved_settings);
@@ -289,6 +331,7 @@ const char *serial_identify() {
         serial_send_recv(CMD_PROGRAM, sizeof CMD_PROGRAM, reply, sizeof reply);
         if (memcmp(reply, REPLY_PROGRAM, sizeof reply) == 0) {
             silent = 0;
+            programming = true;
             serial_send_recv(CMD_IDENT, sizeof CMD_IDENT, ident_buffer, IDENT_SIZE);
             if (ident_buffer[0] == IDENT_TAG && ident_buffer[IDENT_SIZE - 1] == ACK) {
                 ident_buffer[IDENT_TEXT_END] = 0;
@@ -332,13 +375,14 @@ void serial_read_region(uint32_t addr, uint8_t *data, int n) {
         for (;;) {
             serial_send_recv(cmd, sizeof cmd, reply, sizeof reply);
             if (reply[0] != READ_REPLY_TAG || reply[READ_REPLY_ACK] != ACK)
-                fatal("%s: Wrong read reply %02x-...-%02x, expected %02x-...-%02x\n",
-                      "serial_read_region", reply[0], reply[READ_REPLY_ACK], READ_REPLY_TAG, ACK);
+                transport_fault("%s: Wrong read reply %02x-...-%02x, expected %02x-...-%02x\n",
+                                "serial_read_region", reply[0], reply[READ_REPLY_ACK],
+                                READ_REPLY_TAG, ACK);
             uint8_t sum = sum_bytes(reply, 1, READ_REPLY_SUM - 1);
             if (sum == reply[READ_REPLY_SUM]) break;
             if (++retries > READ_CHECKSUM_RETRIES)
-                fatal("%s: Wrong read checksum %02x, expected %02x\n", "serial_read_region", sum,
-                      reply[READ_REPLY_SUM]);
+                transport_fault("%s: Wrong read checksum %02x, expected %02x\n",
+                                "serial_read_region", sum, reply[READ_REPLY_SUM]);
             fprintf(stderr, "%s: Wrong read checksum %02x, expected %02x\n", "serial_read_region",
                     sum, reply[READ_REPLY_SUM]);
         }
@@ -347,6 +391,7 @@ void serial_read_region(uint32_t addr, uint8_t *data, int n) {
 }
 
 void serial_write_region(uint32_t addr, const uint8_t *data, int n) {
+    if (n > 0) transport_note_written();
     for (int offset = 0; offset < n; offset += WRITE_STEP) {
         interrupt_check();
         uint8_t packet[WRITE_PACKET_SIZE] = {'W'};
@@ -359,23 +404,49 @@ void serial_write_region(uint32_t addr, const uint8_t *data, int n) {
         uint8_t ack;
         serial_send_recv(packet, sizeof packet, &ack, 1);
         if (ack != ACK)
-            fatal("%s: Wrong acknowledge %#x, expected %#x\n", "serial_write_region", ack, ACK);
+            transport_fault("%s: Wrong acknowledge %#x, expected %#x\n", "serial_write_region", ack,
+                            ACK);
     }
 }
 
+namespace {
+
+// Sends "END": the radio leaves programming mode. Returns why it did not take it (no answer, a
+// wrong one, the line gone), or an empty text; a port whose radio never entered programming
+// mode is sent "END" all the same, but what comes back is not looked at.
+std::string end_programming() {
+    uint8_t reply = 0;
+    std::string problem;
+    try {
+        if (!serial_send_recv(CMD_END, sizeof CMD_END, &reply, 1)) {
+            problem = std::string("serial_close: ") + serial_device_path + " did not answer END\n";
+        } else if (reply != ACK) {
+            char text[80];
+            snprintf(text, sizeof text, "%s: Wrong acknowledge %#x, expected %#x\n", "serial_close",
+                     reply, ACK);
+            problem = text;
+        }
+    } catch (const Fatal &failure) {
+        problem = failure.what();
+    }
+    if (!programming) {
+        if (trace_flag && !problem.empty()) fputs(problem.c_str(), stderr);
+        problem.clear();
+    }
+    return problem;
+}
+
+}  // namespace
+
 void serial_close() {
     if (fd < 0) return;
-    uint8_t reply;
-    // Whatever the radio answers to "END", or nothing, is ignored; so is a line that drops
-    // while it is sent: the session is over, and what was read must still be saved.
-    try {
-        serial_send_recv(CMD_END, sizeof CMD_END, &reply, 1);
-    } catch (const Fatal &failure) {
-        if (trace_flag) fputs(failure.what(), stderr);
-    }
+    std::string problem = end_programming();
     tcsetattr(fd, TCSANOW, &saved_settings);
-    close(fd);
+    ioctl(fd, TIOCNXCL);
+    close(fd);  // and the lock with it
     fd = -1;
+    programming = false;
+    if (!problem.empty()) throw TransportFault(problem);
 }
 
 std::string serial_release() {
@@ -383,6 +454,10 @@ std::string serial_release() {
     // What is still queued either way belongs to the exchange that failed: the rest of a reply
     // would be taken for the answer to "END", unsent bytes would run into it.
     tcflush(fd, TCIOFLUSH);
-    serial_close();
+    try {
+        serial_close();
+    } catch (const Fatal &failure) {
+        return failure.what();
+    }
     return "";
 }

@@ -81,6 +81,14 @@ QuietWarnings::~QuietWarnings() {
     warnings_quiet = was_;
 }
 
+void transport_fault(const char *format, ...) {
+    va_list ap;
+    va_start(ap, format);
+    std::string text = message_text(format, ap);
+    va_end(ap);
+    throw TransportFault(text);
+}
+
 void warn(const char *format, ...) {
     if (warnings_quiet) return;
     va_list ap;

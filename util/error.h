@@ -52,3 +52,14 @@ std::string hint(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
 // The text perror(what) would print, with the current errno, newline included.
 std::string errno_text(const char *what);
+
+// A request to the radio that failed: no answer, a reply the protocol does not allow, the
+// device gone. The transports end the run with it, so that the front end can say what to check
+// (the cable, the radio's mode, another program on the port) after the message.
+class TransportFault : public Fatal {
+  public:
+    using Fatal::Fatal;
+};
+
+// As fatal(), throwing TransportFault.
+[[noreturn]] void transport_fault(const char *format, ...) __attribute__((format(printf, 1, 2)));

@@ -74,6 +74,11 @@ const char *const convert_alone = "Option --convert cannot be combined with -r, 
 const char *const strict_only = "Option --strict works only with --convert.\n";
 const char *const changes_only =
     "Option --changes-only works only with -c and a radio (-c SCRIPT).\n";
+const char *const device_only =
+    "Option --device works only where a radio is used (-r, -w, -c SCRIPT, -u, --convert SOURCE, "
+    "--radios).\n";
+const char *const radios_alone =
+    "Option --radios cannot be combined with -r, -w, -c, -u or --convert.\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Cli, UsageTest,
@@ -106,6 +111,16 @@ INSTANTIATE_TEST_SUITE_P(
                     UsageCase{{"--convert", "--convert", "a"}, convert_alone},
                     UsageCase{{"--strict"}, strict_only},
                     UsageCase{{"--strict", "-c", "a", "b"}, strict_only},
+                    // --device chooses the radio of a mode that uses one.
+                    UsageCase{{"--device", "usb:1-1"}, device_only},
+                    UsageCase{{"--device", "usb:1-1", "a.img"}, device_only},
+                    UsageCase{{"--device=usb:1-1", "-c", "a.img", "b.conf"}, device_only},
+                    UsageCase{{"--device", "/dev/ttyACM0", "--convert", "a.img", "b"}, device_only},
+                    UsageCase{{"--device"}, "wavewright: option '--device' requires an argument\n"},
+                    UsageCase{{"--radios", "x"}, ""},  // takes no arguments
+                    UsageCase{{"--radios", "-r"}, radios_alone},
+                    UsageCase{{"-u", "--radios", "x.csv"}, radios_alone},
+                    UsageCase{{"--radios", "--convert", "a"}, radios_alone},
                     UsageCase{{"--bogus"}, "wavewright: unrecognized option '--bogus'\n"}));
 
 TEST(Cli, ListOnlyListsWhateverElseIsGiven) {
@@ -164,7 +179,11 @@ TEST(Cli, HelpPrintsTheUsageAndTheLongOptions) {
                              "when any value would change.\n"
 
                              "    --changes-only       With -c and a radio: write only what the "
-                             "script changed.\n");
+                             "script changed.\n"
+                             "    --radios             List the radios connected: address, model, "
+                             "identifier.\n"
+                             "    --device=ADDRESS     Use only the radio at ADDRESS (usb:1-4.2, "
+                             "/dev/ttyACM0: see --radios).\n");
     }
 }
 

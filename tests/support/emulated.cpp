@@ -6,31 +6,55 @@
 #include <cstdio>
 #include <sstream>
 
-EmulatedRun run_emulated(const EmulatedRadio &radio, const std::vector<std::string> &program,
-                         const ww_test::TempDir &dir, double timeout_seconds) {
-    std::vector<std::string> args;
+namespace {
+
+// The emulator options of one radio, its log going to `log_path`.
+void add_radio_options(std::vector<std::string> &args, const EmulatedRadio &radio,
+                       const std::string &log_path) {
     if (!radio.radio.empty()) args.insert(args.end(), {"--radio", radio.radio});
     if (!radio.transport.empty()) args.insert(args.end(), {"--transport", radio.transport});
-    if (radio.none) args.push_back("--none");
     for (const std::string &fault : radio.faults) args.insert(args.end(), {"--fault", fault});
     for (const std::string &load : radio.loads) args.insert(args.end(), {"--load", load});
     args.insert(args.end(), radio.extra.begin(), radio.extra.end());
-    std::string log_path = dir.file("emulator.log");
     args.insert(args.end(), {"--log", log_path});
+}
+
+std::string read_log(const std::string &path) {
+    std::string text;
+    FILE *log = fopen(path.c_str(), "r");
+    if (log) {
+        char buffer[4096];
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, log)) > 0) text.append(buffer, n);
+        fclose(log);
+    }
+    return text;
+}
+
+}  // namespace
+
+EmulatedRun run_emulated(const EmulatedRadio &radio, const std::vector<std::string> &program,
+                         const ww_test::TempDir &dir, double timeout_seconds) {
+    std::vector<std::string> args;
+    if (radio.none) args.push_back("--none");
+    add_radio_options(args, radio, dir.file("emulator.log"));
+    for (size_t k = 0; k < radio.also.size(); k++) {
+        args.push_back("--and");
+        add_radio_options(args, radio.also[k],
+                          dir.file("emulator-" + std::to_string(k + 2) + ".log"));
+    }
 
     ww_test::RunOptions options;
     options.cwd = dir.path();
     options.timeout_seconds = timeout_seconds;
     options.stderr_terminal = radio.stderr_terminal;
+    options.stdout_terminal = radio.stdout_terminal;
     EmulatedRun result;
     result.run = ww_test::run_command(ww_test::emulator_command(args, program), options);
-    FILE *log = fopen(log_path.c_str(), "r");
-    if (log) {
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, log)) > 0) result.log.append(buffer, n);
-        fclose(log);
-    }
+    result.log = read_log(dir.file("emulator.log"));
+    for (size_t k = 0; k < radio.also.size(); k++)
+        result.other_logs.push_back(
+            read_log(dir.file("emulator-" + std::to_string(k + 2) + ".log")));
     return result;
 }
 
@@ -79,6 +103,14 @@ void expect_released(const EmulatedRun &e, const ReleaseCase &c) {
 std::string before_release(const std::string &err) {
     size_t at = err.rfind("Close device.\n");
     return at == std::string::npos ? err : err.substr(0, at);
+}
+
+std::string without_hints(const std::string &err) {
+    std::istringstream in(err);
+    std::string line, kept;
+    while (std::getline(in, line))
+        if (!line.starts_with("hint: ")) kept += line + "\n";
+    return kept;
 }
 
 ReleaseCase signal_case(const char *name, std::vector<std::string> args, int request, int signal,

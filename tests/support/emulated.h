@@ -16,11 +16,17 @@ struct EmulatedRadio {
     std::vector<std::string> extra;   // further emulator options
     bool none = false;                // no radio attached at all
     bool stderr_terminal = false;     // the program's standard error is a terminal
+    bool stdout_terminal = false;     // the same for standard output
+    // Radios attached at the same time (behind a hub: usb:1-4.2, usb:1-4.3 ...; serial ones
+    // from /dev/ttyACM1 when this one is serial too). Their `none` and terminals are not
+    // used.
+    std::vector<EmulatedRadio> also;
 };
 
 struct EmulatedRun {
     ww_test::RunResult run;
-    std::string log;  // the emulator's request log
+    std::string log;                      // the emulator's request log
+    std::vector<std::string> other_logs;  // the logs of the radios `also` attached, in order
 };
 
 // Skips the calling test when the emulator or the program is not part of this build.
@@ -86,6 +92,8 @@ constexpr const char *HID_END_WRITE = "HID ENDW";
 // "Close device." line (all of it when there is none). A failure is reported first, then the
 // radio is let go, and the release may add lines of its own.
 std::string before_release(const std::string &err);
+// The text without its "hint: " lines (what to check or do next, after the failure's own lines).
+std::string without_hints(const std::string &err);
 
 // The case of a run stopped by `signal` (SIGINT, SIGTERM or SIGHUP), which the emulated radio
 // sends when it receives request number `request`.

@@ -1,9 +1,7 @@
 // Detection and release of the radio, through the real program: "wavewright -u FILE" detects
 // the radio, tries the contacts file (missing here, so the update is refused) and releases it.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -207,43 +205,41 @@ INSTANTIATE_TEST_SUITE_P(
 // a copy of itself in a directory that user can reach.
 class DetectPermission : public DetectTest, public ::testing::WithParamInterface<Model> {
   protected:
-    std::vector<std::string> as_nobody(const std::vector<std::string> &args) {
-        std::string copy = programs.file("wavewright");
-        std::filesystem::copy_file(ww_test::program_path("wavewright"), copy);
-        chmod(programs.path().c_str(), 0755);
-        chmod(copy.c_str(), 0755);
-        std::vector<std::string> argv = {"setpriv", "--reuid=65534", "--regid=65534",
-                                         "--clear-groups", copy};
-        argv.insert(argv.end(), args.begin(), args.end());
-        return argv;
-    }
-
     TempDir programs;
 };
 
+// The refusal is said once: for a USB device by detection, for the tty by the open that failed.
+// The hints name the rules (this build's, from the source tree, unless a package installed
+// them), the reload, and the group that "nobody" lacks for a remote login.
 TEST_P(DetectPermission, DeniedAccessNamesTheDeviceAndTheRules) {
     const Model &m = GetParam();
     EmulatedRadio radio;
     radio.radio = m.ident;
     radio.faults = {"deny"};
-    EmulatedRun r = run_emulated(radio, as_nobody(DETECT_ONLY), dir);
+    EmulatedRun r = run_emulated(radio, as_nobody(programs, DETECT_ONLY), dir);
     EXPECT_EQ(r.run.status, 255);
-    std::string device = std::string(m.transport) == "dfu"   ? "USB device 0483:df11"
-                         : std::string(m.transport) == "hid" ? "USB device 15a2:0073"
-                                                             : "/dev/ttyACM0";
-    std::string expected = "Found " + device +
-                           ", but access to it was denied.\n"
-                           "Install udev/60-wavewright.rules in /etc/udev/rules.d/ and reconnect "
-                           "the radio.\n";
-    if (device[0] == '/') expected = device + ": Permission denied\n" + expected;
-    EXPECT_EQ(r.run.err, expected);
+    bool serial = std::string(m.transport) == "serial";
+    std::string refusal = serial ? "/dev/ttyACM0: Permission denied\n"
+                          : std::string(m.transport) == "dfu"
+                              ? "Found USB device 0483:df11, but access to it was denied.\n"
+                              : "Found USB device 15a2:0073, but access to it was denied.\n";
+    EXPECT_TRUE(r.run.err.starts_with(refusal)) << r.run.err;
+    EXPECT_EQ(ww_test::count_lines(r.run.err, "denied"), 1) << r.run.err;
+    std::vector<std::string> hints = ww_test::matching_lines(r.run.err, "hint: ");
+    ASSERT_EQ(hints.size(), 2u) << r.run.err;
+    EXPECT_NE(hints[0].find("60-wavewright.rules"), std::string::npos) << hints[0];
+    EXPECT_NE(hints[0].find("'sudo udevadm control --reload-rules'"), std::string::npos);
+    std::string group = serial ? "dialout" : "plugdev";
+    EXPECT_EQ(hints[1], "hint: logged in remotely (ssh), you need the group " + group +
+                            ": 'sudo adduser nobody " + group + "', then log in again.");
+    EXPECT_EQ(r.run.err.size(), refusal.size() + hints[0].size() + hints[1].size() + 2);
     EXPECT_EQ(r.log, "");
 }
 
 TEST_P(DetectPermission, SameUserIsServedWhenTheDeviceIsOpen) {
     EmulatedRadio radio;
     radio.radio = GetParam().ident;
-    EmulatedRun r = run_emulated(radio, as_nobody(DETECT_ONLY), dir);
+    EmulatedRun r = run_emulated(radio, as_nobody(programs, DETECT_ONLY), dir);
     EXPECT_EQ(r.run.status, REFUSED) << r.run.err;
     EXPECT_EQ(first_line(r.run.err), std::string("Connect to ") + GetParam().name + ".\n");
 }

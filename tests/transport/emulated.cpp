@@ -1,9 +1,25 @@
 #include "tests/transport/emulated.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <filesystem>
 
 std::vector<std::string> client(const std::vector<std::string> &args) {
     std::vector<std::string> argv = {WW_TRANSPORT_CLIENT};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return argv;
+}
+
+std::vector<std::string> as_nobody(const ww_test::TempDir &programs,
+                                   const std::vector<std::string> &args) {
+    std::string copy = programs.file("wavewright");
+    if (!std::filesystem::exists(copy))
+        std::filesystem::copy_file(ww_test::program_path("wavewright"), copy);
+    chmod(programs.path().c_str(), 0755);
+    chmod(copy.c_str(), 0755);
+    std::vector<std::string> argv = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
+                                     copy};
     argv.insert(argv.end(), args.begin(), args.end());
     return argv;
 }

@@ -11,6 +11,11 @@
 // The transport client, with its arguments.
 std::vector<std::string> client(const std::vector<std::string> &args);
 
+// The real program with `args`, run as the user "nobody" (root opens any device node) from a
+// copy of it in `programs`, a directory that user can reach.
+std::vector<std::string> as_nobody(const ww_test::TempDir &programs,
+                                   const std::vector<std::string> &args);
+
 // A test that runs the client against an emulated radio in a directory of its own.
 class ClientTest : public ::testing::Test {
   protected:

@@ -181,14 +181,18 @@ TEST_F(SerialTest, SilentLineIsGivenUpAfterThreeAttempts) {
     EXPECT_LT(r.run.seconds, 10);
 }
 
+// The radio stays silent from "END" on: the time-out is traced, and a radio in programming
+// mode that does not take "END" is a failed close.
 TEST_F(SerialTest, TimeOutsAreTracedOnStandardOutput) {
     EmulatedRadio radio = serial_radio();
     radio.faults = {"silent-after:2"};
     EmulatedRun r = run(radio, {"identify", "serial", "-t", "close"});
-    EXPECT_EQ(r.run.status, 0) << r.run.err;
+    EXPECT_EQ(r.run.status, 255) << r.run.err;
     EXPECT_EQ(r.run.out,
               "Serial port: /dev/ttyACM0\nident: D878UV\n"
               "serial_read: no characters to read\n");
+    EXPECT_TRUE(r.run.err.ends_with("serial_close: /dev/ttyACM0 did not answer END\n"))
+        << r.run.err;
 }
 
 TEST_F(SerialTest, MissingPortIsTracedOnlyWithT) {
@@ -210,17 +214,47 @@ TEST_P(SerialFault, EndsWithItsMessage) {
 const std::vector<std::string> IDENTIFY_AND_READ = {"identify", "serial", "serial-read",
                                                     "0x00800000", "64"};
 
-// A line that drops once the last reply is in does not spoil the session: closing ignores it.
-TEST_F(SerialTest, LineDroppingBeforeEndIsIgnoredAtClose) {
+// A line that drops once the last reply is in: what was read stays read, but the radio did not
+// take its "END", and closing says so (after closing the port all the same).
+TEST_F(SerialTest, LineDroppingBeforeEndIsAFailedClose) {
     EmulatedRadio radio = serial_radio();
     radio.faults = {"vanish:3"};
     std::vector<std::string> args = IDENTIFY_AND_READ;
     args.push_back("close");
     EmulatedRun r = run(radio, args);
-    EXPECT_EQ(r.run.status, 0) << r.run.err;
-    EXPECT_EQ(r.run.err, "");
+    EXPECT_EQ(r.run.status, 255) << r.run.err;
+    EXPECT_EQ(r.run.err, "serial_read: read error\n");
     EXPECT_NE(r.run.out.find("data: " + hex_fill(64, 0xff)), std::string::npos) << r.run.out;
 }
+
+// How the radio did not take "END" is what the release reports. (A port whose radio never
+// acknowledged "PROGRAM" is let go without a word: SilentLineIsGivenUpAfterThreeAttempts.)
+struct EndCase {
+    const char *fault;
+    std::string release;
+};
+
+class SerialEnd : public SerialTest, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(SerialEnd, ReleaseReportsIt) {
+    EmulatedRadio radio = serial_radio();
+    radio.faults = {GetParam().fault};
+    EmulatedRun r = run(radio, {"identify", "serial", "release"});
+    EXPECT_EQ(r.run.status, 0) << r.run.err;
+    EXPECT_EQ(ww_test::matching_lines(r.run.out, "release: "),
+              GetParam().release.empty() ? std::vector<std::string>{}
+                                         : std::vector<std::string>{GetParam().release});
+    EXPECT_TRUE(r.log.ends_with("SER END\n")) << r.log;
+    EXPECT_LT(r.run.seconds, 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, SerialEnd,
+                         ::testing::Values(EndCase{"silent-after:2",
+                                                   "release: serial_close: /dev/ttyACM0 did not "
+                                                   "answer END"},
+                                           EndCase{"bad-ack:3",
+                                                   "release: serial_close: Wrong acknowledge 0x15, "
+                                                   "expected 0x6"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, SerialFault,

@@ -19,8 +19,11 @@
 //   close                          dfu_close, hid_close, serial_close
 //   release                        dfu_release, hid_release, serial_release; prints
 //                                  "release: PROBLEM" for a radio that did not take it
+//   touch FILE                     creates FILE (to tell another program where this one is)
+//   wait-for FILE                  waits until FILE exists (at most 20 seconds)
 // Numbers take a 0x prefix for hexadecimal. After the last command every transport is closed.
 // A failure prints its message on standard error and ends with status 255, as the program does.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -147,6 +150,17 @@ void run(Args &args) {
             for (std::string (*release)() : {dfu_release, hid_release, serial_release}) {
                 std::string problem = release();
                 if (!problem.empty()) printf("release: %s", problem.c_str());
+            }
+        } else if (command == "touch") {
+            const char *path = args.word();
+            int fd = open(path, O_WRONLY | O_CREAT, 0644);
+            if (fd < 0) fatal("transport_client: cannot create '%s'\n", path);
+            close(fd);
+        } else if (command == "wait-for") {
+            const char *path = args.word();
+            for (int tenths = 0; access(path, F_OK) != 0; tenths++) {
+                if (tenths == 200) fatal("transport_client: no '%s' after 20 seconds\n", path);
+                usleep(100000);
             }
         } else {
             fatal("transport_client: unknown command '%s'\n", command.c_str());

@@ -406,7 +406,8 @@ TEST_P(HidTransfer, FaultsEndTheRunWithTheirMessage) {
         if (c.status != 0) {  // not for a whole write
             EXPECT_LT(e.run.seconds, 10) << c.fault;
         }
-        EXPECT_TRUE(before_release(e.run.err).ends_with(c.message)) << c.fault << ": " << e.run.err;
+        EXPECT_TRUE(without_hints(before_release(e.run.err)).ends_with(c.message))
+            << c.fault << ": " << e.run.err;
         EXPECT_NE(access(dir.file("device.img").c_str(), F_OK), 0) << c.fault;
     }
 }
