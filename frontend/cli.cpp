@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "frontend/atomic_file.h"
+#include "frontend/compare.h"
 #include "frontend/convert.h"
 #include "frontend/driver.h"
 #include "util/error.h"
@@ -62,11 +63,17 @@ std::string usage_text() {
 
 // What the command line asks for, as the options left it.
 struct CommandLine {
-    // Counts of the option letters and of --convert: a repeated one counts too.
-    int read = 0, write = 0, config = 0, csv = 0, list = 0, convert = 0;
+    // Counts of the option letters and of --convert and --diff: a repeated one counts too.
+    int read = 0, write = 0, config = 0, csv = 0, list = 0, convert = 0, diff = 0;
     bool strict = false;
     // A configured radio gets only what the script changed in the image downloaded in this run.
     bool changes_only = false;
+    // The script's rows replace only the entries they number (--merge).
+    bool merge = false;
+    // Everything up to the write, then what it would change (--dry-run).
+    bool dry_run = false;
+    // What was written to the radio is read back and compared (--verify).
+    bool verify = false;
     // The positional arguments.
     char **args = nullptr;
     int nargs = 0;
@@ -114,6 +121,21 @@ int fail(const char *message, int status) {
 // ---------------------------------------------------------------------------------------------
 // The modes, each one sequence of front-end operations.
 
+// The exit status of a mode that completed: 0, or 1 from --diff for codeplugs that differ.
+int mode_status = 0;
+
+// What the radio held before a write that --verify found wrong, and how to put it back.
+constexpr const char *BACKUP_FILE = "backup.img";
+std::string backup_hint() {
+    return hint("%s holds what the radio held before; write it back with: wavewright -w %s\n",
+                BACKUP_FILE, BACKUP_FILE);
+}
+
+// --dry-run: the entries that the run would have changed, in place of the write.
+void report_changes(const codeplug &before) {
+    report_dry_run(print_codeplug_differences(before, radio_codeplug()));
+}
+
 // wavewright IMAGE: the script of an image file on standard output, with the comments when it
 // goes into a file or a pipe.
 void display_image(const CommandLine &cl) {
@@ -158,7 +180,10 @@ void write_radio(const CommandLine &cl) {
     // cable would be written with the wrong memory layout, or over a transport that detection
     // did not open.
     if (active_driver->upload != detected->upload) fatal("Incompatible image - cannot upload.\n");
-    radio_upload(0);
+    radio_upload(0, nullptr, cl.verify,
+                 hint("the radio may hold a part of the image only; write it again: "
+                      "wavewright -w %s\n",
+                      cl.args[0]));
     radio_disconnect();
 }
 
@@ -166,8 +191,10 @@ void write_radio(const CommandLine &cl) {
 void configure_image(const CommandLine &cl) {
     radio_read_image(cl.args[0]);
     radio_print_version(stdout);
-    radio_parse_config(cl.args[1]);
+    codeplug before = cl.dry_run ? radio_codeplug() : codeplug{};
+    radio_parse_config(cl.args[1], cl.merge);
     radio_verify_config();
+    if (cl.dry_run) return report_changes(before);
     radio_save_image("device.img");
 }
 
@@ -176,12 +203,23 @@ void configure_radio(const CommandLine &cl) {
     radio_connect();
     radio_download();
     radio_print_version(stdout);
-    radio_save_backup("backup.img");
+    radio_save_backup(BACKUP_FILE);
     std::vector<uint8_t> downloaded;
     if (cl.changes_only) downloaded.assign(radio_image, radio_image + RADIO_IMAGE_SIZE);
-    radio_parse_config(cl.args[0]);
+    codeplug before = cl.dry_run ? radio_codeplug() : codeplug{};
+    radio_parse_config(cl.args[0], cl.merge);
     radio_verify_config();
-    radio_upload(1, cl.changes_only ? downloaded.data() : nullptr);
+    const uint8_t *baseline = cl.changes_only ? downloaded.data() : nullptr;
+    if (cl.dry_run) {
+        report_changes(before);
+        if (baseline && active_driver->upload_changes) {
+            ChangeCount c = active_driver->upload_changes(active_driver, baseline, 0);
+            fprintf(stderr, "With --changes-only %d of %d %s would be written.\n", c.changed,
+                    c.total, c.unit);
+        }
+    } else {
+        radio_upload(1, baseline, cl.verify, backup_hint());
+    }
     radio_disconnect();
 }
 
@@ -190,6 +228,7 @@ void update_contacts(const CommandLine &cl) {
     radio_connect();
     // A refused file or a failed update lets the radio go on the way out, as every failure
     // does (wavewright_main), and the refusal is the failure reported.
+    dry_run_flag = cl.dry_run;
     radio_write_csv(cl.args[0]);
     radio_disconnect();
 }
@@ -201,8 +240,10 @@ void convert_image(const CommandLine &cl) {
     radio_read_image(cl.args[0]);
     radio_print_version(stdout);
     codeplug plan = convert_plan(source, cl.strict);
+    codeplug before = cl.dry_run ? radio_codeplug() : codeplug{};
     convert_store(plan);
     radio_verify_config();
+    if (cl.dry_run) return report_changes(before);
     radio_save_image("device.img");
 }
 
@@ -217,19 +258,29 @@ void convert_radio(const CommandLine &cl) {
     codeplug plan = convert_plan(source, cl.strict);
     radio_download();
     radio_print_version(stdout);
-    radio_save_backup("backup.img");
+    radio_save_backup(BACKUP_FILE);
+    codeplug before = cl.dry_run ? radio_codeplug() : codeplug{};
     convert_store(plan);
     radio_verify_config();
-    radio_upload(1);
+    if (cl.dry_run)
+        report_changes(before);
+    else
+        radio_upload(1, nullptr, cl.verify, backup_hint());
     radio_disconnect();
+}
+
+// --diff A B: what two codeplugs of one family hold differently.
+void diff_codeplugs(const CommandLine &cl) {
+    mode_status = radio_diff(cl.args[0], cl.args[1]);
 }
 
 using ModeRun = void (*)(const CommandLine &);
 
-// The mode the command line chooses (--convert, then -w, -c, -r, -u, then the display), or
-// null when its number of arguments does not fit that mode.
+// The mode the command line chooses (--diff, --convert, then -w, -c, -r, -u, then the
+// display), or null when its number of arguments does not fit that mode.
 ModeRun choose_mode(const CommandLine &cl) {
     int n = cl.nargs;
+    if (cl.diff) return n == 2 ? diff_codeplugs : nullptr;
     if (cl.convert) return n == 2 ? convert_image : n == 1 ? convert_radio : nullptr;
     if (cl.write) return n == 1 ? write_radio : nullptr;
     if (cl.config) return n == 2 ? configure_image : n == 1 ? configure_radio : nullptr;
@@ -249,6 +300,10 @@ enum LongOption : int {
     OPT_CONVERT,
     OPT_STRICT,
     OPT_CHANGES_ONLY,
+    OPT_MERGE,
+    OPT_DRY_RUN,
+    OPT_DIFF,
+    OPT_VERIFY,
 };
 
 // Every long option, once: getopt_long's table, the --help text and the check that an option
@@ -282,6 +337,27 @@ constexpr LongOptionEntry long_option_entries[] = {
      // Only there is what the radio holds known: it was read in the same run.
      [](const CommandLine &cl) { return cl.config > 0 && !cl.convert && cl.nargs == 1; },
      "Option --changes-only works only with -c and a radio (-c SCRIPT).\n"},
+    {"merge", no_argument, OPT_MERGE, "--merge",
+     "With -c: a table's rows replace only the entries they number; no table is cleared.",
+     [](const CommandLine &cl) { return cl.config > 0 && !cl.convert; },
+     "Option --merge works only with -c.\n"},
+    {"dry-run", no_argument, OPT_DRY_RUN, "--dry-run",
+     "With -c, --convert or -u: all up to the write, then what it would change; nothing "
+     "written.",
+     [](const CommandLine &cl) { return cl.config > 0 || cl.convert > 0 || cl.csv > 0; },
+     "Option --dry-run works only with -c, --convert or -u.\n"},
+    {"diff", no_argument, OPT_DIFF, "--diff",
+     "A B: the entries two images or scripts of one radio family hold differently.", nullptr,
+     nullptr},
+    {"verify", no_argument, OPT_VERIFY, "--verify",
+     "With -w, -c or --convert onto a radio: read back what was written and compare.",
+     // Only a write to the radio leaves something to read back.
+     [](const CommandLine &cl) {
+         bool onto_radio = cl.write > 0 || ((cl.config > 0 || cl.convert > 0) && cl.nargs == 1);
+         return onto_radio && !cl.dry_run;
+     },
+     "Option --verify works only with a write to the radio (-w, -c SCRIPT, --convert SOURCE), "
+     "not with --dry-run.\n"},
 };
 
 const option *long_options() {
@@ -364,6 +440,18 @@ int run(int argc, char **argv) {
             case OPT_CHANGES_ONLY:
                 cl.changes_only = true;
                 break;
+            case OPT_MERGE:
+                cl.merge = true;
+                break;
+            case OPT_DRY_RUN:
+                cl.dry_run = true;
+                break;
+            case OPT_DIFF:
+                ++cl.diff;
+                break;
+            case OPT_VERIFY:
+                cl.verify = true;
+                break;
             default:
                 usage();
         }
@@ -376,6 +464,10 @@ int run(int argc, char **argv) {
     }
     cl.args = argv + optind;
     cl.nargs = argc - optind;
+    if (cl.diff && cl.modes() + cl.convert + cl.diff > 1) {
+        fprintf(stderr, "Option --diff cannot be combined with -r, -w, -c, -u or --convert.\n");
+        usage();
+    }
     if (cl.convert && cl.modes() + cl.convert > 1) {
         fprintf(stderr, "Option --convert cannot be combined with -r, -w, -c or -u.\n");
         usage();
@@ -390,8 +482,9 @@ int run(int argc, char **argv) {
 
     ModeRun mode = choose_mode(cl);
     if (!mode) usage();
+    mode_status = 0;
     mode(cl);
-    return 0;
+    return mode_status;
 }
 
 }  // namespace

@@ -236,7 +236,8 @@ int radio_display_config(int verbose) {
 
 namespace {
 
-void parse_lines(ScriptLines &lines) {
+// With `merge` no row clears a table: every row is handed over as ROW_MERGE.
+void parse_lines(ScriptLines &lines, bool merge = false) {
     active_driver->channel_count = 0;
     int table = 0;
     bool row_accepted = false;
@@ -254,13 +255,14 @@ void parse_lines(ScriptLines &lines) {
             const char *text = buf;
             while (*text == ' ' || *text == '\t') text++;
             bool channel_table = table == TABLE_DIGITAL || table == TABLE_ANALOG;
-            if (channel_table && lists_given && active_driver->channel_count == 0)
+            if (channel_table && lists_given && active_driver->channel_count == 0 && !merge)
                 fatal(
                     "Line %d: the channel tables must come before the Zone and Scanlist tables: "
                     "the first channel row of a script replaces all channels and can clear the "
                     "zones and scan lists.\n",
                     line_number);
-            if (table == 0 || !active_driver->parse_row(active_driver, table, !row_accepted, text))
+            int first_row = merge ? ROW_MERGE : !row_accepted;
+            if (table == 0 || !active_driver->parse_row(active_driver, table, first_row, text))
                 fatal("Invalid line: '%s'\n", buf);
             row_accepted = true;
             if (table == TABLE_ZONE || table == TABLE_SCANLIST) lists_given = true;
@@ -287,10 +289,10 @@ void parse_lines(ScriptLines &lines) {
 
 }  // namespace
 
-void radio_parse_config(const char *path) {
+void radio_parse_config(const char *path, bool merge) {
     fprintf(stderr, "Read configuration from file '%s'.\n", path);
     ScriptLines lines(path);
-    parse_lines(lines);
+    parse_lines(lines, merge);
 }
 
 void radio_parse_config_text(const char *path, const std::string &text) {

@@ -239,6 +239,10 @@ int device_block(int bno) {
 
 }  // namespace
 
+uint32_t dfu_block_address(int bno) {
+    return static_cast<uint32_t>(device_block(bno)) * BLOCK_SIZE;
+}
+
 const char *dfu_init(unsigned vid, unsigned pid) {
     if (!usb_open_interface(&ctx, &dev, vid, pid, INTERFACE)) return nullptr;
 

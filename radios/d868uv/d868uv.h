@@ -32,5 +32,7 @@ void d868uv_upload(RadioDriver *radio, int cont);
 // Only the chunks in use that differ from the image as downloaded, then the contact lookup
 // table when the contacts changed it.
 ChangeCount d868uv_upload_changes(RadioDriver *radio, const uint8_t *baseline, int send);
+WriteCheck d868uv_upload_checked(RadioDriver *radio, const uint8_t *baseline,
+                                 const std::function<void()> &written);
 void d868uv_update_timestamp(RadioDriver *radio);
 void d868uv_write_csv(RadioDriver *radio, FILE *csv);

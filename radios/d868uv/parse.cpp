@@ -170,12 +170,13 @@ int parse_analog(RadioDriver *radio, int first_row, const Words &w) {
                           .bandwidth = bandwidth});
 }
 
-int parse_zone(int first_row, const Words &w) {
+int parse_zone(int first_row, bool merge, const Words &w) {
     if (w.count() < 3) return 0;
     long number = number_of(w[0]);
     if (number < 1 || number > NZONES) return row_refuse("Bad zone number.\n");
     if (first_row) erase_zones();
     int z = static_cast<int>(number) - 1;
+    if (merge) erase_zone_list(z);
     zone_bitmap()->set(z);
     store_ascii_name(zone_name(z)->name.b, w[1], sizeof zone_name(z)->name, 0);
     static constexpr ListMessages messages = {
@@ -258,12 +259,13 @@ int parse_contact(int first_row, const Words &w) {
     return 1;
 }
 
-int parse_grouplist(int first_row, const Words &w) {
+int parse_grouplist(int first_row, bool merge, const Words &w) {
     if (w.count() < 3) return 0;
     long number = number_of(w[0]);
     if (number < 1 || number > NGLISTS) return row_refuse("Bad group list number.\n");
     if (first_row) erase_grouplists();
     int g = static_cast<int>(number) - 1;
+    if (merge) erase_grouplist(g);
     setup_grouplist(g, w[1]);
     static constexpr ListMessages messages = {
         "Group list %d: wrong contact list '%s'.\n",
@@ -360,6 +362,10 @@ int d868uv_parse_header(RadioDriver *, const char *line) {
 }
 
 int d868uv_parse_row(RadioDriver *radio, int table, int first_row, const char *line) {
+    // A merged row clears no table; it replaces its own entry (the builders of channels, scan
+    // lists and contacts, and a message row, write the whole record anyway).
+    bool merge = first_row == ROW_MERGE;
+    if (merge) first_row = 0;
     if (table == TABLE_MESSAGE) return parse_message(first_row, line);
     Words w(line);
     switch (table) {
@@ -368,13 +374,13 @@ int d868uv_parse_row(RadioDriver *radio, int table, int first_row, const char *l
         case TABLE_ANALOG:
             return parse_analog(radio, first_row, w);
         case TABLE_ZONE:
-            return parse_zone(first_row, w);
+            return parse_zone(first_row, merge, w);
         case TABLE_SCANLIST:
             return parse_scanlist(first_row, w);
         case TABLE_CONTACT:
             return parse_contact(first_row, w);
         case TABLE_GROUPLIST:
-            return parse_grouplist(first_row, w);
+            return parse_grouplist(first_row, merge, w);
     }
     return 0;
 }

@@ -150,11 +150,13 @@ void erase_channels() {
     memset(channel_bitmap()->bytes, 0, CHANNEL_BITMAP_BYTES);
 }
 
+void erase_zone_list(int z) {
+    memset(zone_name(z)->name.b, 0xFF, sizeof zone_name(z)->name);
+    memset(zone_list(z)->channels.bytes(), 0xFF, sizeof zone_list(z)->channels);
+}
+
 void erase_zones() {
-    for (int z = 0; z < NZONES; z++) {
-        memset(zone_name(z)->name.b, 0xFF, sizeof zone_name(z)->name);
-        memset(zone_list(z)->channels.bytes(), 0xFF, sizeof zone_list(z)->channels);
-    }
+    for (int z = 0; z < NZONES; z++) erase_zone_list(z);
     memset(zone_bitmap()->bytes, 0, ZONE_BITMAP_BYTES);
 }
 
@@ -167,6 +169,10 @@ void erase_contacts() {
     memset(contact_record(0), 0xFF, NCONTACTS * CONTACT_SIZE);
     memset(contacts_index(), 0xFF, sizeof(d868uv_contacts_index));
     memset(contact_bitmap()->bytes, 0xFF, CONTACT_BITMAP_BYTES);
+}
+
+void erase_grouplist(int g) {
+    memset(grouplist_record(g), 0xFF, GLIST_SIZE);
 }
 
 void erase_grouplists() {

@@ -395,11 +395,14 @@ using GrouplistMembers = NumberedMembers<le32, NONE_32>;
 ScanlistMembers scanlist_members(int s);
 GrouplistMembers grouplist_members(int g);
 
-// Emptying a whole table before the script's table replaces it.
+// Emptying a whole table before the script's table replaces it, and one entry before a merged
+// row replaces it.
 void erase_channels();
+void erase_zone_list(int z);  // name and channels; the zone stays in use
 void erase_zones();
 void erase_scanlists();
 void erase_contacts();
+void erase_grouplist(int g);
 void erase_grouplists();
 void erase_messages();
 // All six.

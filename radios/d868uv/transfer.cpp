@@ -133,8 +133,20 @@ void download_regions(const memory_region *map, region_reader read) {
     check_region_total(total);
 }
 
-ChangeCount upload_regions(const memory_region *map, region_writer write, const uint8_t *baseline) {
-    if (map->length == 0) check_region_total(0);
+namespace {
+
+// A chunk an upload sends: its radio address and its place in the image.
+struct Chunk {
+    uint32_t address;
+    uint32_t offset;
+    int length;
+};
+
+// The chunks an upload sends, in map order: those in use, and with a baseline only those whose
+// bytes differ from it, or that the download did not read. Returns the sum of the region
+// lengths; `in_use` counts the chunks in use.
+uint32_t chunks_to_send(const memory_region *map, const uint8_t *baseline, std::vector<Chunk> &out,
+                        int &in_use) {
     Bitmaps now(radio_image);
     std::optional<Bitmaps> downloaded;
     if (baseline) downloaded.emplace(baseline);
@@ -145,26 +157,71 @@ ChangeCount upload_regions(const memory_region *map, region_writer write, const 
         return !baseline || chunk_unused(*downloaded, address, offset, length) ||
                memcmp(radio_image + offset, baseline + offset, length) != 0;
     };
+    in_use = 0;
+    return walk_chunks(
+        map, [&](const memory_region &, uint32_t address, uint32_t offset, int length) {
+            if (offset + length > MEMSZ || chunk_unused(now, address, offset, length)) return;
+            in_use++;
+            if (to_send(address, offset, length)) out.push_back({address, offset, length});
+        });
+}
 
+// The contact lookup table as the upload writes it after the image; empty when an upload of
+// only the changes leaves it, because the contacts give the table they gave as downloaded.
+// `chunks` is its size in chunks either way.
+std::vector<uint8_t> table_to_send(const uint8_t *baseline, int &chunks) {
+    std::vector<uint8_t> table = build_contact_id_table();
+    chunks = static_cast<int>(table.size()) / CHUNK;
+    if (baseline && table == build_contact_id_table(baseline)) table.clear();
+    return table;
+}
+
+}  // namespace
+
+ChangeCount upload_regions(const memory_region *map, region_writer write, const uint8_t *baseline) {
+    if (map->length == 0) check_region_total(0);
+    std::vector<Chunk> chunks;
     ChangeCount count = {0, 0, "chunks of 64 bytes"};
-    walk_chunks(map, [&](const memory_region &, uint32_t address, uint32_t offset, int length) {
-        if (offset + length > MEMSZ || chunk_unused(now, address, offset, length)) return;
-        count.total++;
-        if (to_send(address, offset, length)) count.changed++;
-    });
+    uint32_t total = chunks_to_send(map, baseline, chunks, count.total);
+    count.changed = static_cast<int>(chunks.size());
     if (!write) return count;
 
     progress_expect(count.changed, CHUNK);
-    uint32_t total =
-        walk_chunks(map, [&](const memory_region &, uint32_t address, uint32_t offset, int length) {
-            if (offset + length > MEMSZ) return;  // the map check below reports it
-            if (chunk_unused(now, address, offset, length)) return;
-            if (!to_send(address, offset, length)) return;
-            write(address, radio_image + offset, length);
-            progress_step(CHUNKS_PER_MARK);
-        });
+    for (const Chunk &c : chunks) {
+        write(c.address, radio_image + c.offset, c.length);
+        progress_step(CHUNKS_PER_MARK);
+    }
+    // The map check: it reports a map whose regions do not add up to the image.
     check_region_total(total);
     return count;
+}
+
+WriteCheck upload_checked_regions(const memory_region *map, region_writer write, region_reader read,
+                                  const uint8_t *baseline, const std::function<void()> &written) {
+    WriteCheck check;
+    // What is sent is decided before anything is: the image does not change while it goes out.
+    std::vector<Chunk> chunks;
+    int in_use = 0, table_chunks = 0;
+    chunks_to_send(map, baseline, chunks, in_use);
+    std::vector<uint8_t> table = table_to_send(baseline, table_chunks);
+    check.sent = upload_with_table(map, write, baseline);
+    written();
+
+    progress_expect(static_cast<long>(chunks.size()) + static_cast<long>(table.size()) / CHUNK,
+                    CHUNK);
+    uint8_t held[CHUNK];
+    for (const Chunk &c : chunks) {
+        read(c.address, held, c.length);
+        check.compare(radio_image + c.offset, held, c.length, c.address, c.offset);
+        progress_step(CHUNKS_PER_MARK);
+    }
+    for (size_t done = 0; done < table.size(); done += CHUNK) {
+        uint32_t address = ADDR_CONTACT_ID_TABLE + static_cast<uint32_t>(done);
+        read(address, held, CHUNK);
+        check.compare(table.data() + done, held, CHUNK, address, -1, "contact lookup table");
+        progress_step(CHUNKS_PER_MARK);
+    }
+    return check;
 }
 
 uint32_t contact_key(uint32_t bcd_id, bool group) {
@@ -209,11 +266,11 @@ ChangeCount upload_with_table(const memory_region *map, region_writer write,
                               const uint8_t *baseline) {
     ChangeCount count = upload_regions(map, write, baseline);
     // The lookup table is not part of the image. Writing only the changes, it goes again when
-    // the contacts now give another table than the contacts as downloaded gave.
-    std::vector<uint8_t> table = build_contact_id_table();
-    int table_chunks = static_cast<int>(table.size()) / CHUNK;
+    // the contacts now give another table than the contacts as downloaded.
+    int table_chunks;
+    std::vector<uint8_t> table = table_to_send(baseline, table_chunks);
     count.total += table_chunks;
-    if (baseline && table == build_contact_id_table(baseline)) return count;
+    if (table.empty()) return count;
     count.changed += table_chunks;
     if (write) write(ADDR_CONTACT_ID_TABLE, table.data(), static_cast<int>(table.size()));
     return count;
@@ -226,6 +283,12 @@ void d868uv_upload(RadioDriver *, int) {
 ChangeCount d868uv_upload_changes(RadioDriver *, const uint8_t *baseline, int send) {
     return upload_with_table(d868uv_region_map.data(), send ? serial_write_region : nullptr,
                              baseline);
+}
+
+WriteCheck d868uv_upload_checked(RadioDriver *, const uint8_t *baseline,
+                                 const std::function<void()> &written) {
+    return upload_checked_regions(d868uv_region_map.data(), serial_write_region, serial_read_region,
+                                  baseline, written);
 }
 
 void d868uv_update_timestamp(RadioDriver *) {}
@@ -408,6 +471,11 @@ void d868uv_write_csv(RadioDriver *, FILE *csv) {
     std::vector<RegionWrite> writes = contacts_db_writes(db);
     long bytes = 0;
     for (const RegionWrite &w : writes) bytes += w.length;
+    if (dry_run_flag) {
+        fprintf(stderr, "Dry run: the database of %d contacts (%ld bytes) is not written.\n",
+                db.count, bytes);
+        return;
+    }
     progress_begin("Write: ");
     progress_expect(bytes, 1);
     for (const RegionWrite &w : writes) {

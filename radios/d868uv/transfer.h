@@ -32,6 +32,11 @@ ChangeCount upload_regions(const memory_region *map, region_writer write,
 ChangeCount upload_with_table(const memory_region *map, region_writer write,
                               const uint8_t *baseline);
 
+// upload_with_table, then every chunk written (and the table, when it was written) read back and
+// compared.
+WriteCheck upload_checked_regions(const memory_region *map, region_writer write, region_reader read,
+                                  const uint8_t *baseline, const std::function<void()> &written);
+
 // The 8-byte entries of the contact lookup table written after the image.
 constexpr uint32_t ADDR_CONTACT_ID_TABLE = 0x4280000;
 // Sort key of a DMR ID (BCD digits, shifted left, low bit set for a group call).

@@ -315,11 +315,17 @@ uv380_scanlist *uv380_scanlist_at(int n);
 uv380_grouplist *uv380_grouplist_at(int n);
 uv380_message *uv380_message_at(int n);
 
-// Resetting and clearing of whole tables, as the first row of a script table does.
+// Resetting and clearing of whole tables, as the first row of a script table does, and of one
+// entry, as a merged row does.
 void uv380_reset_channel(const uv380_family &f, uv380_channel *ch);
 void uv380_reset_channels(const uv380_family &f);
 void uv380_clear_zones(const uv380_family &f);  // zone records and their extensions
+// A zone row's part of zone n: list A with the name (the zone record and slots 17-64 in its
+// extension), or list B.
+void uv380_clear_zone_list(const uv380_family &f, int n, bool list_b);
+void uv380_reset_scanlist(int n);
 void uv380_reset_scanlists();
+void uv380_erase_contact(uv380_contact *c);
 void uv380_erase_contacts(const uv380_family &f);
 void uv380_clear_grouplists();
 void uv380_clear_messages();

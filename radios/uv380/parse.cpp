@@ -104,8 +104,8 @@ bool check_channel_row(const uv380_family &f, const Words &w, bool digital, Chan
     return true;
 }
 
-int parse_channel(const uv380_family &f, RadioDriver *radio, int first_row, const char *line,
-                  bool digital) {
+int parse_channel(const uv380_family &f, RadioDriver *radio, int first_row, bool merge,
+                  const char *line, bool digital) {
     Words w(line);
     if (w.count() < 13) return 0;
     ChannelRow row{};
@@ -122,6 +122,7 @@ int parse_channel(const uv380_family &f, RadioDriver *radio, int first_row, cons
     }
 
     uv380_channel &ch = *uv380_channel_at(f, row.number);
+    if (merge) uv380_reset_channel(f, &ch);
     uv380_write_channel(f, ch, row.v);
     store_utf16_name(ch.name.bytes(), w[1], 16);
     radio->channel_count++;
@@ -139,7 +140,7 @@ constexpr ListMessages zone_messages = {
     "Zone %d: too many channels.\n",
 };
 
-int parse_zone(const uv380_family &f, int first_row, const char *line) {
+int parse_zone(const uv380_family &f, int first_row, bool merge, const char *line) {
     Words w(line);
     if (w.count() < 3) return 0;
     char *end;
@@ -155,6 +156,7 @@ int parse_zone(const uv380_family &f, int first_row, const char *line) {
     int n = static_cast<int>(number);
 
     if (first_row) uv380_clear_zones(f);
+    if (merge) uv380_clear_zone_list(f, n, list_b);
     uv380_zone &zone = *uv380_zone_at(n);
     if (!list_b) store_utf16_name(zone.name.bytes(), w[1], 16);
     if (row_none(w[2])) return 1;
@@ -170,13 +172,14 @@ int parse_zone(const uv380_family &f, int first_row, const char *line) {
                             [&members](int c) { return members.add(static_cast<uint32_t>(c)); });
 }
 
-int parse_scanlist(const uv380_family &f, int first_row, const char *line) {
+int parse_scanlist(const uv380_family &f, int first_row, bool merge, const char *line) {
     Words w(line);
     if (w.count() < 6) return 0;
     int n;
     if (!row_read_number(w[0], 1, UV380_SCANLIST_COUNT, &n))
         return row_refuse("Bad scan list number.\n");
     if (first_row) uv380_reset_scanlists();
+    if (merge) uv380_reset_scanlist(n);
     const ChannelRefCode &code = uv380_channel_ref_code;
     uint16_t prio1, prio2, tx;
     if (!row_read_channel_ref(w[2], true, code, f.channel_count, &prio1))
@@ -203,12 +206,13 @@ int parse_scanlist(const uv380_family &f, int first_row, const char *line) {
                             [&members](int c) { return members.add(static_cast<uint32_t>(c)); });
 }
 
-int parse_contact(const uv380_family &f, int first_row, const char *line) {
+int parse_contact(const uv380_family &f, int first_row, bool merge, const char *line) {
     Words w(line);
     if (w.count() < 5) return 0;
     int n;
     if (!row_read_number(w[0], 1, f.contact_count, &n)) return row_refuse("Bad contact number.\n");
     if (first_row) uv380_erase_contacts(f);
+    if (merge) uv380_erase_contact(uv380_contact_at(f, n));
 
     static constexpr unsigned call_types[] = {uv380_contact::TYPE_GROUP,
                                               uv380_contact::TYPE_PRIVATE, uv380_contact::TYPE_ALL};
@@ -222,7 +226,7 @@ int parse_contact(const uv380_family &f, int first_row, const char *line) {
     return 1;
 }
 
-int parse_grouplist(const uv380_family &f, int first_row, const char *line) {
+int parse_grouplist(const uv380_family &f, int first_row, bool merge, const char *line) {
     Words w(line);
     if (w.count() < 3) return 0;
     int n;
@@ -230,6 +234,7 @@ int parse_grouplist(const uv380_family &f, int first_row, const char *line) {
         return row_refuse("Bad group list number.\n");
     if (first_row) uv380_clear_grouplists();
     uv380_grouplist &g = *uv380_grouplist_at(n);
+    if (merge) memset(&g, 0, sizeof g);
     store_utf16_name(g.name.bytes(), w[1], 16);
     if (row_none(w[2])) return 1;
     static constexpr ListMessages messages = {
@@ -316,19 +321,23 @@ int uv380_parse_header(RadioDriver *, const char *line) {
 
 int uv380_parse_row(const uv380_family &f, RadioDriver *radio, int table, int first_row,
                     const char *line) {
+    // A merged row clears no table; it replaces its own entry (a message row writes the whole
+    // text field anyway).
+    bool merge = first_row == ROW_MERGE;
+    if (merge) first_row = 0;
     switch (table) {
         case TABLE_DIGITAL:
-            return parse_channel(f, radio, first_row, line, true);
+            return parse_channel(f, radio, first_row, merge, line, true);
         case TABLE_ANALOG:
-            return parse_channel(f, radio, first_row, line, false);
+            return parse_channel(f, radio, first_row, merge, line, false);
         case TABLE_ZONE:
-            return parse_zone(f, first_row, line);
+            return parse_zone(f, first_row, merge, line);
         case TABLE_SCANLIST:
-            return parse_scanlist(f, first_row, line);
+            return parse_scanlist(f, first_row, merge, line);
         case TABLE_CONTACT:
-            return parse_contact(f, first_row, line);
+            return parse_contact(f, first_row, merge, line);
         case TABLE_GROUPLIST:
-            return parse_grouplist(f, first_row, line);
+            return parse_grouplist(f, first_row, merge, line);
         case TABLE_MESSAGE:
             return parse_message(first_row, line);
         default:

@@ -74,39 +74,59 @@ const char *const convert_alone = "Option --convert cannot be combined with -r, 
 const char *const strict_only = "Option --strict works only with --convert.\n";
 const char *const changes_only =
     "Option --changes-only works only with -c and a radio (-c SCRIPT).\n";
+const char *const merge_only = "Option --merge works only with -c.\n";
+const char *const dry_run_only = "Option --dry-run works only with -c, --convert or -u.\n";
+const char *const verify_only =
+    "Option --verify works only with a write to the radio (-w, -c SCRIPT, --convert SOURCE), "
+    "not with --dry-run.\n";
+const char *const diff_alone =
+    "Option --diff cannot be combined with -r, -w, -c, -u or --convert.\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Cli, UsageTest,
-    testing::Values(UsageCase{{}, ""},                     // no arguments at all
-                    UsageCase{{"-t"}, ""},                 // trace without an image
-                    UsageCase{{"-c", "a", "b", "c"}, ""},  // three arguments
-                    UsageCase{{"-r", "x.img"}, ""},        // read takes none
-                    UsageCase{{"-w"}, ""},                 // write needs the image
-                    UsageCase{{"-u"}, ""},                 // update needs the CSV
-                    UsageCase{{"a.img", "b.img"}, ""},     // display takes one
-                    UsageCase{{"-x"}, "wavewright: invalid option -- 'x'\n"},
-                    UsageCase{{"--bogus"}, "wavewright: unrecognized option '--bogus'\n"},
-                    UsageCase{{"--help=x"},
-                              "wavewright: option '--help' doesn't allow an argument\n"},
-                    // Options that would do nothing: what the radio holds is known only when
-                    // it was read in the same run.
-                    UsageCase{{"--changes-only"}, changes_only},
-                    UsageCase{{"--changes-only", "-w", "a.img"}, changes_only},
-                    UsageCase{{"--changes-only", "-c", "a.img", "b.conf"}, changes_only},
-                    UsageCase{{"--changes-only", "a.img"}, changes_only},
-                    UsageCase{{"--changes-only", "--convert", "a.img"}, changes_only},
-                    UsageCase{{"--changes-only=yes", "-r"},
-                              "wavewright: option '--changes-only' doesn't allow an argument\n"},
-                    UsageCase{{"-r", "-r"}, only_one},  // a repeated letter counts
-                    UsageCase{{"-rw"}, only_one}, UsageCase{{"-c", "-u", "x"}, only_one},
-                    UsageCase{{"--convert"}, ""},                 // needs a source
-                    UsageCase{{"--convert", "a", "b", "c"}, ""},  // at most two
-                    UsageCase{{"--convert", "-c", "a", "b"}, convert_alone},
-                    UsageCase{{"-r", "--convert", "a"}, convert_alone},
-                    UsageCase{{"--convert", "--convert", "a"}, convert_alone},
-                    UsageCase{{"--strict"}, strict_only},
-                    UsageCase{{"--strict", "-c", "a", "b"}, strict_only},
-                    UsageCase{{"--bogus"}, "wavewright: unrecognized option '--bogus'\n"}));
+    testing::Values(
+        UsageCase{{}, ""},                     // no arguments at all
+        UsageCase{{"-t"}, ""},                 // trace without an image
+        UsageCase{{"-c", "a", "b", "c"}, ""},  // three arguments
+        UsageCase{{"-r", "x.img"}, ""},        // read takes none
+        UsageCase{{"-w"}, ""},                 // write needs the image
+        UsageCase{{"-u"}, ""},                 // update needs the CSV
+        UsageCase{{"a.img", "b.img"}, ""},     // display takes one
+        UsageCase{{"-x"}, "wavewright: invalid option -- 'x'\n"},
+        UsageCase{{"--bogus"}, "wavewright: unrecognized option '--bogus'\n"},
+        UsageCase{{"--help=x"}, "wavewright: option '--help' doesn't allow an argument\n"},
+        // Options that would do nothing: what the radio holds is known only when
+        // it was read in the same run.
+        UsageCase{{"--changes-only"}, changes_only},
+        UsageCase{{"--changes-only", "-w", "a.img"}, changes_only},
+        UsageCase{{"--changes-only", "-c", "a.img", "b.conf"}, changes_only},
+        UsageCase{{"--changes-only", "a.img"}, changes_only},
+        UsageCase{{"--changes-only", "--convert", "a.img"}, changes_only},
+        UsageCase{{"--changes-only=yes", "-r"},
+                  "wavewright: option '--changes-only' doesn't allow an argument\n"},
+        UsageCase{{"-r", "-r"}, only_one},  // a repeated letter counts
+        UsageCase{{"-rw"}, only_one}, UsageCase{{"-c", "-u", "x"}, only_one},
+        UsageCase{{"--convert"}, ""},                 // needs a source
+        UsageCase{{"--convert", "a", "b", "c"}, ""},  // at most two
+        UsageCase{{"--convert", "-c", "a", "b"}, convert_alone},
+        UsageCase{{"-r", "--convert", "a"}, convert_alone},
+        UsageCase{{"--convert", "--convert", "a"}, convert_alone},
+        UsageCase{{"--strict"}, strict_only}, UsageCase{{"--strict", "-c", "a", "b"}, strict_only},
+        // Where the options of an edit, a look first and a check after do nothing.
+        UsageCase{{"--merge", "-r"}, merge_only},
+        UsageCase{{"--merge", "--convert", "a.img"}, merge_only},
+        UsageCase{{"--merge", "a.img"}, merge_only}, UsageCase{{"--dry-run", "-r"}, dry_run_only},
+        UsageCase{{"--dry-run", "-w", "a.img"}, dry_run_only},
+        UsageCase{{"--dry-run", "a.img"}, dry_run_only}, UsageCase{{"--verify", "-r"}, verify_only},
+        UsageCase{{"--verify", "-u", "a.csv"}, verify_only},
+        UsageCase{{"--verify", "-c", "a.img", "b.conf"}, verify_only},
+        UsageCase{{"--verify", "--convert", "a.img", "b.img"}, verify_only},
+        UsageCase{{"--verify", "--dry-run", "-c", "b.conf"}, verify_only},
+        UsageCase{{"--diff", "a.img"}, ""},  // two codeplugs
+        UsageCase{{"--diff", "a", "b", "c"}, ""}, UsageCase{{"--diff", "-c", "a", "b"}, diff_alone},
+        UsageCase{{"--diff", "--convert", "a", "b"}, diff_alone},
+        UsageCase{{"--diff", "--merge", "a", "b"}, merge_only},
+        UsageCase{{"--bogus"}, "wavewright: unrecognized option '--bogus'\n"}));
 
 TEST(Cli, ListOnlyListsWhateverElseIsGiven) {
     for (auto args : std::vector<std::vector<std::string>>{
@@ -164,7 +184,15 @@ TEST(Cli, HelpPrintsTheUsageAndTheLongOptions) {
                              "when any value would change.\n"
 
                              "    --changes-only       With -c and a radio: write only what the "
-                             "script changed.\n");
+                             "script changed.\n"
+                             "    --merge              With -c: a table's rows replace only the "
+                             "entries they number; no table is cleared.\n"
+                             "    --dry-run            With -c, --convert or -u: all up to the "
+                             "write, then what it would change; nothing written.\n"
+                             "    --diff               A B: the entries two images or scripts of "
+                             "one radio family hold differently.\n"
+                             "    --verify             With -w, -c or --convert onto a radio: "
+                             "read back what was written and compare.\n");
     }
 }
 
