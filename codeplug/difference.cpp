@@ -1,5 +1,6 @@
 #include "codeplug/difference.h"
 
+#include <algorithm>
 #include <map>
 
 #include "codeplug/text.h"
@@ -63,12 +64,19 @@ class Differ {
                     {codeplug_difference::added, t, number, shown(name_of(*y)), columns});
                 continue;
             }
+            // Column by column; a channel moved to the other table has that table's columns,
+            // which are shown as an added entry's are.
             Row before = row_of(*x);
             Columns columns;
-            for (size_t i = 0; i < before.size(); i++) {
-                const ColumnText &c = before[i], &d = after[i];
-                if (c.is_name ? same(c.text, d.text) : c.text == d.text) continue;
-                columns.push_back({c.field, shown(c.is_name ? quoted(c.text) : c.text),
+            for (const ColumnText &d : after) {
+                auto c = std::find_if(before.begin(), before.end(),
+                                      [&d](const ColumnText &c) { return c.field == d.field; });
+                if (c == before.end()) {
+                    columns.push_back({d.field, "", shown(d.text)});
+                    continue;
+                }
+                if (c->is_name ? same(c->text, d.text) : c->text == d.text) continue;
+                columns.push_back({d.field, shown(c->is_name ? quoted(c->text) : c->text),
                                    shown(d.is_name ? quoted(d.text) : d.text)});
             }
             if (!columns.empty())
@@ -180,7 +188,9 @@ std::string codeplug_difference_line(const codeplug_difference &d) {
         line += i > 0 ? "; " : d.kind == codeplug_difference::added ? ": " : "";
         line += field_word(c.field);
         line += " ";
-        if (d.kind == codeplug_difference::changed) line += c.before + " -> ";
+        // A column the entry did not have before (a channel moved to the other table) is
+        // shown with its value alone.
+        if (!c.before.empty()) line += c.before + " -> ";
         line += c.after;
     }
     return line + ".\n";

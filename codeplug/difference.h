@@ -13,7 +13,7 @@
 // One entry of a table, or one parameter of the settings, that is not the same in both.
 struct codeplug_difference {
     enum kind_t : uint8_t {
-        changed,  // in both, with `columns` the ones that differ
+        changed,  // in both, with `columns` those that differ
         added,    // only in the second, with `columns` all of its columns
         removed,  // only in the first
     } kind;
@@ -22,7 +22,9 @@ struct codeplug_difference {
     std::string name;  // its name (a message's text), as the first holds it when it is there
     struct column {
         codeplug_field field;
-        std::string before, after;  // as a script writes them; before is empty when added
+        // As a script writes them; `before` is empty for a column the entry did not have
+        // (all of an added entry's, those of the other channel table).
+        std::string before, after;
         bool operator==(const column &) const = default;
     };
     std::vector<column> columns;

@@ -33,7 +33,7 @@ void report_dry_run(size_t changed) {
 }
 
 std::string radio_entry_at(long offset, uint8_t value) {
-    if (offset < 0 || offset >= RADIO_IMAGE_SIZE) return "";
+    if (offset < 0 || offset >= RADIO_IMAGE_SIZE || !active_driver->codeplug) return "";
     codeplug as_is = radio_codeplug();
     uint8_t &byte = radio_image[offset];
     struct Restore {

@@ -218,7 +218,7 @@ WriteCheck upload_checked_regions(const memory_region *map, region_writer write,
     for (size_t done = 0; done < table.size(); done += CHUNK) {
         uint32_t address = ADDR_CONTACT_ID_TABLE + static_cast<uint32_t>(done);
         read(address, held, CHUNK);
-        check.compare(table.data() + done, held, CHUNK, address, -1, "contact lookup table");
+        check.compare(table.data() + done, held, CHUNK, address, -1, "the contact lookup table");
         progress_step(CHUNKS_PER_MARK);
     }
     return check;

@@ -53,14 +53,14 @@ void uv380_clear_zones(const uv380_family &f) {
         memset(uv380_zone_ext_at(f, 1), 0, UV380_ZONE_COUNT * sizeof(uv380_zone_ext));
 }
 
-void uv380_clear_zone_list(const uv380_family &f, int n, bool list_b) {
-    uv380_zone_ext *ext = f.has_zone_b() ? uv380_zone_ext_at(f, n) : nullptr;
-    if (list_b) {
+void uv380_clear_zone(const uv380_family &f, int n, bool list_b_only) {
+    if (!list_b_only) memset(uv380_zone_at(n), 0, sizeof(uv380_zone));
+    if (!f.has_zone_b()) return;
+    uv380_zone_ext *ext = uv380_zone_ext_at(f, n);
+    if (list_b_only)
         memset(ext->member_b.bytes(), 0, sizeof ext->member_b);
-        return;
-    }
-    memset(uv380_zone_at(n), 0, sizeof(uv380_zone));
-    if (ext) memset(ext->ext_a.bytes(), 0, sizeof ext->ext_a);
+    else
+        memset(ext, 0, sizeof *ext);
 }
 
 void uv380_reset_scanlist(int n) {

@@ -320,9 +320,8 @@ uv380_message *uv380_message_at(int n);
 void uv380_reset_channel(const uv380_family &f, uv380_channel *ch);
 void uv380_reset_channels(const uv380_family &f);
 void uv380_clear_zones(const uv380_family &f);  // zone records and their extensions
-// A zone row's part of zone n: list A with the name (the zone record and slots 17-64 in its
-// extension), or list B.
-void uv380_clear_zone_list(const uv380_family &f, int n, bool list_b);
+// Zone n, record and extension, or only its list B.
+void uv380_clear_zone(const uv380_family &f, int n, bool list_b_only);
 void uv380_reset_scanlist(int n);
 void uv380_reset_scanlists();
 void uv380_erase_contact(uv380_contact *c);

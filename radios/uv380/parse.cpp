@@ -156,7 +156,9 @@ int parse_zone(const uv380_family &f, int first_row, bool merge, const char *lin
     int n = static_cast<int>(number);
 
     if (first_row) uv380_clear_zones(f);
-    if (merge) uv380_clear_zone_list(f, n, list_b);
+    // Merged, a row of list A (or of the one list) replaces the whole zone, a row of list B
+    // (which follows it in a printed script) only that list.
+    if (merge) uv380_clear_zone(f, n, list_b);
     uv380_zone &zone = *uv380_zone_at(n);
     if (!list_b) store_utf16_name(zone.name.bytes(), w[1], 16);
     if (row_none(w[2])) return 1;
