@@ -8,7 +8,8 @@
 extern int trace_flag;
 
 // --dry-run of the contacts update: the database is built from the file and checked as for
-// the write, then reported instead of written.
+// the write, then compared with the radio's database (util/database_changes.h) instead of
+// written.
 extern bool dry_run_flag;
 
 // Blocks moved in the current transfer; reset when a step begins (progress.h).

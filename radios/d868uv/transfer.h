@@ -9,6 +9,7 @@
 
 #include "frontend/driver.h"
 #include "radios/d868uv/d868uv-map.h"
+#include "util/database_changes.h"
 
 // Transport operations in the form of serial_read_region / serial_write_region.
 using region_reader = void (*)(uint32_t address, uint8_t *data, int length);
@@ -100,6 +101,12 @@ struct RegionWrite {
 // The writes of an assembled database in the order the radio expects: map banks, header, data
 // banks.
 std::vector<RegionWrite> contacts_db_writes(const ContactsDb &db);
+
+// The users of database data (records as assembled, or as read from the radio), in their order.
+std::vector<DatabaseUser> users_of_data(const uint8_t *data, uint32_t length);
+// The users of the database the radio holds (none when it never had one), by its header and
+// data banks.
+std::vector<DatabaseUser> read_radio_users(region_reader read);
 
 // The diagnostic listing of the radio's database, on standard output.
 void dump_contacts_db(region_reader read);

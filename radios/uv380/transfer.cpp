@@ -10,6 +10,7 @@
 #include "frontend/driver.h"
 #include "transport/dfu.h"
 #include "util/csv.h"
+#include "util/database_changes.h"
 #include "util/error.h"
 #include "util/globals.h"
 
@@ -241,6 +242,54 @@ uv380_database build_database(FILE *csv, FILE *messages) {
     return db;
 }
 
+// The count of a database's first bytes; above what the radio holds (0xFFFFFF of erased
+// flash) when the radio never had one.
+size_t record_count(const uint8_t *bytes) {
+    return static_cast<size_t>(bytes[UV380_DB_COUNT_OFFSET]) << 16 |
+           bytes[UV380_DB_COUNT_OFFSET + 1] << 8 | bytes[UV380_DB_COUNT_OFFSET + 2];
+}
+
+// The users of a database's bytes, in their order.
+std::vector<DatabaseUser> users_of(std::vector<uint8_t> &bytes) {
+    std::vector<DatabaseUser> users;
+    size_t count = record_count(bytes.data());
+    for (size_t n = 0; n < count; n++) {
+        const uv380_db_record &r = record(bytes, n);
+        const char *callsign = reinterpret_cast<const char *>(r.callsign.b);
+        const char *text = reinterpret_cast<const char *>(r.text.b);
+        users.push_back({r.dmr_id.get(),
+                         std::string(callsign, strnlen(callsign, sizeof r.callsign)),
+                         std::string(text, strnlen(text, sizeof r.text))});
+    }
+    return users;
+}
+
+// The users of the database the radio holds: its count, then as many records (none when the
+// radio never had a database).
+std::vector<DatabaseUser> read_radio_users() {
+    std::vector<uint8_t> bytes(UV380_BLOCK_SIZE);
+    progress_begin("Read database: ");
+    dfu_read_block(UV380_DB_FIRST_BLOCK, bytes.data(), UV380_BLOCK_SIZE);
+    size_t count = record_count(bytes.data());
+    // Erased flash, or a count beyond what the radio holds: it has no database yet.
+    if (count > static_cast<size_t>(UV380_DB_MAX_RECORDS)) {
+        progress_end(" done.\n");
+        return {};
+    }
+    bytes.resize(
+        round_up(UV380_DB_RECORDS_OFFSET + count * sizeof(uv380_db_record), UV380_BLOCK_SIZE));
+    int blocks = static_cast<int>(bytes.size() / UV380_BLOCK_SIZE);
+    progress_expect(blocks, UV380_BLOCK_SIZE);
+    progress_step(UV380_DB_BLOCKS_PER_MARK);
+    for (int k = 1; k < blocks; k++) {
+        dfu_read_block(UV380_DB_FIRST_BLOCK + k, bytes.data() + k * UV380_BLOCK_SIZE,
+                       UV380_BLOCK_SIZE);
+        progress_step(UV380_DB_BLOCKS_PER_MARK);
+    }
+    progress_end(" done.\n");
+    return users_of(bytes);
+}
+
 }  // namespace
 
 uv380_database uv380_build_database(FILE *csv, FILE *messages) {
@@ -254,8 +303,8 @@ uv380_database uv380_build_database(FILE *csv, FILE *messages) {
 void uv380_write_csv(RadioDriver *, FILE *csv) {
     uv380_database db = uv380_build_database(csv, stderr);
     if (dry_run_flag) {
-        fprintf(stderr, "Dry run: the database of %d contacts (%zu bytes) is not written.\n",
-                db.count, db.bytes.size());
+        std::vector<DatabaseUser> now = read_radio_users();
+        report_database_dry_run(print_database_differences(stdout, now, users_of(db.bytes)));
         return;
     }
 

@@ -138,7 +138,8 @@ TEST(CodeplugDifferences, TextsCompareAsTheCallerSays) {
     auto ignoring_case = [](const std::string &a, const std::string &b) {
         return strcasecmp(a.c_str(), b.c_str()) == 0;
     };
-    EXPECT_TRUE(codeplug_differences(sample(), after, rd5r_codeplug_features, ignoring_case).empty());
+    EXPECT_TRUE(
+        codeplug_differences(sample(), after, rd5r_codeplug_features, ignoring_case).empty());
     EXPECT_EQ(codeplug_differences(sample(), after, rd5r_codeplug_features).size(), 1u);
 }
 

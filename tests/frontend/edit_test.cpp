@@ -14,7 +14,6 @@
 #include "frontend/compare.h"
 #include "frontend/driver.h"
 #include "tests/frontend/capture.h"
-#include "tests/support/contacts_files.h"
 #include "tests/support/emulated.h"
 
 namespace {
@@ -54,8 +53,9 @@ std::string channel_row(const Family &f, int n, const char *name, const char *mh
     return row;
 }
 
-const char *const ANALOG = "Analog  Name     Receive Transmit Power Scan TOT RO Admit Sq RxTone "
-                           "TxTone Width\n";
+const char *const ANALOG =
+    "Analog  Name     Receive Transmit Power Scan TOT RO Admit Sq RxTone "
+    "TxTone Width\n";
 
 // Three channels in a zone and a scan list.
 std::string base_script(const Family &f) {
@@ -158,8 +158,8 @@ TEST_P(Edit, MergeReplacesOnlyTheEntryItNumbersInAnImage) {
 // written (the stamp's and the channel's).
 TEST_P(Edit, MergeOnTheRadioWritesOnlyTheChangedUnits) {
     TempDir dir;
-    EmulatedRun e = on_radio({"--merge", "--changes-only", "-c"}, merge_script(f()),
-                             dir.file("after.img"));
+    EmulatedRun e =
+        on_radio({"--merge", "--changes-only", "-c"}, merge_script(f()), dir.file("after.img"));
     ASSERT_EQ(e.run.status, 0) << e.run.err;
     EXPECT_EQ(script_of(dir.file("after.img")), script_of(i().merged));
     int written = 0, total = 0;
@@ -174,14 +174,16 @@ TEST_P(Edit, MergeOnTheRadioWritesOnlyTheChangedUnits) {
 // The run goes as far as the write: the download, the backup, the script, the verifier; then
 // the changed entry is named, and nothing reaches the radio.
 TEST_P(Edit, DryRunOnTheRadioNamesTheChangeAndWritesNothing) {
-    EmulatedRun e = on_radio({"--merge", "--dry-run", "-c"}, merge_script(f()));
+    EmulatedRun e = on_radio({"--merge", "--dry-run", "--changes-only", "-c"}, merge_script(f()));
     EXPECT_EQ(e.run.status, 0) << e.run.err;
     EXPECT_EQ(e.run.out.substr(e.run.out.find("Channel ")), channel_2_line);
     EXPECT_NE(e.run.err.find("Write codeplug to file 'backup.img'.\n"), std::string::npos);
     EXPECT_NE(e.run.err.find("Total 3 channels, 1 zones, 1 scanlists"), std::string::npos);
-    EXPECT_NE(e.run.err.find("Dry run: 1 entry would change; nothing written.\nClose device.\n"),
+    EXPECT_NE(e.run.err.find("Dry run: 1 entry would change; nothing written.\nWith "
+                             "--changes-only "),
               std::string::npos)
         << e.run.err;
+    EXPECT_TRUE(e.run.err.ends_with(" would be written.\nClose device.\n")) << e.run.err;
     EXPECT_EQ(log_lines(e.log, f().write), std::vector<std::string>{});
     EXPECT_EQ(log_lines(e.log, "DFU ERASE"), std::vector<std::string>{});
 }
@@ -243,22 +245,23 @@ TEST_P(Edit, VerifyAfterACleanWrite) {
 // A radio that acknowledges a write and stores one byte of it wrong: the read-back names that
 // byte's address, the run ends with 255 and points at the backup, and the radio is let go.
 TEST_P(Edit, VerifyFindsAByteStoredWrong) {
-    EmulatedRun clean = on_radio({"--verify", "--merge", "--changes-only", "-c"},
-                                 merge_script(f()));
+    EmulatedRun clean =
+        on_radio({"--verify", "--merge", "--changes-only", "-c"}, merge_script(f()));
     ASSERT_EQ(clean.run.status, 0) << clean.run.err;
     // Only what was sent is read back.
     std::string written = clean.log.substr(clean.log.find(f().write));
-    size_t reads = log_lines(written, std::string(f().write).starts_with("DFU") ? "DFU UPLOAD block="
-                                      : std::string(f().write).starts_with("HID") ? "HID READ"
-                                                                                  : "SER READ")
-                       .size();
+    size_t reads =
+        log_lines(written, std::string(f().write).starts_with("DFU")   ? "DFU UPLOAD block="
+                           : std::string(f().write).starts_with("HID") ? "HID READ"
+                                                                       : "SER READ")
+            .size();
     size_t writes = log_lines(clean.log, f().write).size();
     EXPECT_EQ(reads, std::string(f().write).starts_with("SER") ? writes / 4 : writes);
 
     // Every write is stored wrong: the first byte read back that differs is the first one
     // written.
-    EmulatedRun e = on_radio({"--verify", "--merge", "--changes-only", "-c"}, merge_script(f()),
-                             "", {"--fault", "bad-store"});
+    EmulatedRun e = on_radio({"--verify", "--merge", "--changes-only", "-c"}, merge_script(f()), "",
+                             {"--fault", "bad-store"});
     EXPECT_EQ(e.run.status, 255) << e.run.err;
     std::vector<std::string> spoiled = log_lines(e.log, "ERROR bad-store addr=");
     ASSERT_FALSE(spoiled.empty()) << e.log;
@@ -273,8 +276,9 @@ TEST_P(Edit, VerifyFindsAByteStoredWrong) {
                   std::string::npos)
             << e.run.err;
     }
-    EXPECT_TRUE(err.ends_with("hint: backup.img holds what the radio held before; write it back "
-                              "with: wavewright -w backup.img\n"))
+    EXPECT_TRUE(
+        err.ends_with("hint: backup.img holds what the radio held before; write it back "
+                      "with: wavewright -w backup.img\n"))
         << e.run.err;
     EXPECT_TRUE(e.run.err.ends_with("Close device.\n")) << e.run.err;
 }
@@ -394,28 +398,62 @@ INSTANTIATE_TEST_SUITE_P(
     Families, MergeEmptyForm,
     testing::Values(EmptyForms{families[0], tyt_removed}, EmptyForms{families[1], tyt_removed},
                     EmptyForms{families[2], hid_removed}, EmptyForms{families[3], hid_removed},
-                    EmptyForms{families[4], "Zone 2 'Away': name 'Away' -> ''; channels 2 -> -.\n"
-                                             "Contact 2 'Other': name 'Other' -> ''.\n"
-                                             "Grouplist 2 'G2': removed.\n"
-                                             "Message 2 'There': removed.\n"}),
+                    EmptyForms{families[4],
+                               "Zone 2 'Away': name 'Away' -> ''; channels 2 -> -.\n"
+                               "Contact 2 'Other': name 'Other' -> ''.\n"
+                               "Grouplist 2 'G2': removed.\n"
+                               "Message 2 'There': removed.\n"}),
     [](const testing::TestParamInfo<EmptyForms> &info) { return info.param.family.name; });
 
-// The contacts update goes as far as the database, checked and built, and writes nothing.
-TEST(DryRun, ContactsUpdateWritesNothing) {
+// The contacts update goes as far as the database, checked and built, then names every user
+// it would change in the database the radio holds, and writes nothing.
+TEST(DryRun, ContactsUpdateNamesTheUsersAndWritesNothing) {
     REQUIRE_EMULATOR();
     TempDir dir;
-    ww_test::write_file(dir.file("users.csv"), ww_test::published_users_csv);
-    for (const char *ident : {"MD-UV380", "D878UV"}) {
+    const char *header = "Radio ID,Callsign,Name,City,State,Country,Remarks\n";
+    ww_test::write_file(dir.file("a.csv"), std::string(header) +
+                                               "3100001,DL1ABC,Hans,Berlin,,Germany,\n"
+                                               "3100002,DL2XYZ,Anna,Bonn,,Germany,\n"
+                                               "3100003,DL3QQQ,Otto,Köln,,Germany,\n");
+    ww_test::write_file(dir.file("b.csv"), std::string(header) +
+                                               "3100001,DL1ABC,Hans,Berlin,,Germany,\n"
+                                               "3100002,DL2XYY,Anna,Bonn,NRW,Germany,\n"
+                                               "3100004,DL4NEW,Eva,Ulm,,Germany,\n");
+    struct Database {
+        const char *ident;
+        std::vector<std::string> areas;  // ADDR:LEN of the radio's memory that holds it
+    };
+    for (const Database &d : {Database{"MD-UV380", {"0x200000:0x10000"}},
+                              Database{"D878UV", {"0x44C0000:64", "0x4500000:0x10000"}}}) {
         EmulatedRadio radio;
-        radio.radio = ident;
-        EmulatedRun e = run_emulated(radio, wavewright({"--dry-run", "-u", "users.csv"}), dir);
+        radio.radio = d.ident;
+        // A radio that has never had a database: every user is added.
+        EmulatedRun e = run_emulated(radio, wavewright({"--dry-run", "-u", "a.csv"}), dir);
         EXPECT_EQ(e.run.status, 0) << e.run.err;
-        EXPECT_NE(e.run.err.find("Dry run: the database of " +
-                                 std::to_string(ww_test::published_users.size()) + " contacts ("),
+        EXPECT_EQ(ww_test::count_lines(e.run.out, "': added: details '"), 3) << e.run.out;
+        // One that holds the first file's.
+        for (size_t k = 0; k < d.areas.size(); k++)
+            radio.extra.insert(radio.extra.end(),
+                               {"--save", d.areas[k] + ":" + dir.file("db" + std::to_string(k))});
+        ASSERT_EQ(run_emulated(radio, wavewright({"-u", "a.csv"}), dir).run.status, 0);
+        radio.extra.clear();
+        for (size_t k = 0; k < d.areas.size(); k++) {
+            std::string address = d.areas[k].substr(0, d.areas[k].find(':'));
+            radio.loads.push_back(address + ":" + dir.file("db" + std::to_string(k)));
+        }
+        e = run_emulated(radio, wavewright({"--dry-run", "-u", "b.csv"}), dir);
+        EXPECT_EQ(e.run.status, 0) << e.run.err;
+        EXPECT_EQ(e.run.out.substr(e.run.out.find("User ")),
+                  "User 3100002 'DL2XYZ': callsign 'DL2XYZ' -> 'DL2XYY'; details "
+                  "'Anna,Bonn,,Germany,' -> 'Anna,Bonn,NRW,Germany,'.\n"
+                  "User 3100003 'DL3QQQ': removed.\n"
+                  "User 3100004 'DL4NEW': added: details 'Eva,Ulm,,Germany,'.\n")
+            << d.ident;
+        EXPECT_NE(e.run.err.find("Dry run: 3 users would change; nothing written.\n"),
                   std::string::npos)
             << e.run.err;
         for (const char *write : {"DFU DNLOAD block=", "DFU ERASE", "SER WRITE"})
-            EXPECT_EQ(log_lines(e.log, write), std::vector<std::string>{}) << ident;
+            EXPECT_EQ(log_lines(e.log, write), std::vector<std::string>{}) << d.ident;
     }
 }
 
@@ -424,16 +462,32 @@ TEST(DryRun, ContactsUpdateWritesNothing) {
 TEST(DryRun, ConversionIntoAnImage) {
     REQUIRE_EMULATOR();
     ScratchDir dir;
-    CliResult r = run_cli({"--dry-run", "--convert", images(families[4]).blank,
-                           images(families[0]).merged});
+    CliResult r =
+        run_cli({"--dry-run", "--convert", images(families[4]).blank, images(families[0]).merged});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("Convert TYT MD-UV380 codeplug to Anytone AT-D878UV.\n"),
               std::string::npos);
-    EXPECT_NE(r.out.find("Channel 2 'Deux': added: mode Analog; receive 146.6;"),
-              std::string::npos)
+    EXPECT_NE(r.out.find("Channel 2 'Deux': added: mode Analog; receive 146.6;"), std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("Zone 1 'Home': added: channels 1-3.\n"), std::string::npos) << r.out;
     EXPECT_NE(access("device.img", F_OK), 0);
+}
+
+// Nothing is cleared by a merged row, so its tables may come in any order: a zone before the
+// channel it lists.
+TEST(Merge, TablesInAnyOrder) {
+    REQUIRE_EMULATOR();
+    ScratchDir dir;
+    const Family &f = families[0];
+    write_file("merge.conf", "Zone Name Channels\n    2  Away  4\n" + std::string(ANALOG) +
+                                 channel_row(f, 4, "Four", "145.800"));
+    CliResult r = run_cli({"--dry-run", "--merge", "-c", images(f).base, "merge.conf"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.substr(r.out.find("Channel ")),
+              "Channel 4 'Four': added: mode Analog; receive 145.8; transmit 145.8; power High; "
+              "scan list -; timeout -; receive only -; admit -; squelch 1; receive tone -; "
+              "transmit tone -; width 12.5.\n"
+              "Zone 2 'Away': added: list A 4; list B -.\n");
 }
 
 // Two families: refused, with the way to compare them.

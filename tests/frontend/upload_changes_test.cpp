@@ -29,6 +29,25 @@ int compatible(RadioDriver *) {
     return 1;
 }
 
+WriteCheck fake_upload_checked(RadioDriver *, const uint8_t *baseline,
+                               const std::function<void()> &written);
+
+// The fake family, the active record while this lives, with `changed` units to write.
+struct FakeRadio {
+    RadioDriver record = empty_driver("Fake Radio");
+    RadioDriver *saved = active_driver;
+    FakeRadio(bool with_changes, bool checked, int changed) {
+        record.upload = fake_upload;
+        record.is_compatible = compatible;
+        record.upload_changes = with_changes ? fake_upload_changes : nullptr;
+        record.upload_checked = checked ? fake_upload_checked : nullptr;
+        active_driver = &record;
+        calls.clear();
+        changed_units = changed;
+    }
+    ~FakeRadio() { active_driver = saved; }
+};
+
 struct UploadCase {
     const char *name;
     bool with_changes;  // the family can write only the changes
@@ -47,21 +66,13 @@ class UploadWrapper : public testing::TestWithParam<UploadCase> {};
 
 TEST_P(UploadWrapper, CallsAndLines) {
     const UploadCase &c = GetParam();
-    RadioDriver fake = empty_driver("Fake Radio");
-    fake.upload = fake_upload;
-    fake.is_compatible = compatible;
-    fake.upload_changes = c.with_changes ? fake_upload_changes : nullptr;
-    RadioDriver *saved = active_driver;
-    active_driver = &fake;
-    calls.clear();
-    changed_units = c.changed;
+    FakeRadio fake(c.with_changes, false, c.changed);
     trace_flag = c.trace;
     static const uint8_t downloaded[16] = {};
     testing::internal::CaptureStderr();
     radio_upload(1, c.baseline ? downloaded : nullptr);
     std::string err = testing::internal::GetCapturedStderr();
     trace_flag = 0;
-    active_driver = saved;
     EXPECT_EQ(calls, c.calls);
     EXPECT_EQ(err, c.err);
 }
@@ -135,15 +146,7 @@ class CheckedUpload : public testing::TestWithParam<CheckCase> {};
 // begins; a difference ends the run, naming the address and what lies there.
 TEST_P(CheckedUpload, StepsAndFailure) {
     const CheckCase &c = GetParam();
-    RadioDriver fake = empty_driver("Fake Radio");
-    fake.upload = fake_upload;
-    fake.is_compatible = compatible;
-    fake.upload_changes = fake_upload_changes;
-    fake.upload_checked = fake_upload_checked;
-    RadioDriver *saved = active_driver;
-    active_driver = &fake;
-    calls.clear();
-    changed_units = 2;
+    FakeRadio fake(true, true, 2);
     check_result = c.found;
     static const uint8_t downloaded[16] = {};
     std::string failure;
@@ -154,7 +157,6 @@ TEST_P(CheckedUpload, StepsAndFailure) {
         failure = f.what();
     }
     std::string err = testing::internal::GetCapturedStderr();
-    active_driver = saved;
     EXPECT_EQ(calls, c.calls);
     EXPECT_EQ(err, c.err);
     EXPECT_EQ(failure, c.failure ? c.failure : "");
