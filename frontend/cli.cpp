@@ -212,11 +212,7 @@ void configure_radio(const CommandLine &cl) {
     const uint8_t *baseline = cl.changes_only ? downloaded.data() : nullptr;
     if (cl.dry_run) {
         report_changes(before);
-        if (baseline && active_driver->upload_changes) {
-            ChangeCount c = active_driver->upload_changes(active_driver, baseline, 0);
-            fprintf(stderr, "With --changes-only %d of %d %s would be written.\n", c.changed,
-                    c.total, c.unit);
-        }
+        radio_upload_dry_run(baseline);
     } else {
         radio_upload(1, baseline, cl.verify, backup_hint());
     }
@@ -262,10 +258,12 @@ void convert_radio(const CommandLine &cl) {
     codeplug before = cl.dry_run ? radio_codeplug() : codeplug{};
     convert_store(plan);
     radio_verify_config();
-    if (cl.dry_run)
+    if (cl.dry_run) {
         report_changes(before);
-    else
+        radio_upload_dry_run(nullptr);
+    } else {
         radio_upload(1, nullptr, cl.verify, backup_hint());
+    }
     radio_disconnect();
 }
 

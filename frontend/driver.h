@@ -131,6 +131,9 @@ void radio_download();
 // the address and the entry it belongs to, followed by `hint` (how to get back).
 void radio_upload(int cont, const uint8_t *baseline = nullptr, bool check = false,
                   const std::string &hint = "");
+// --dry-run: the checks of radio_upload, and with a baseline a line saying how many units an
+// upload of only the changes would write; nothing goes to the radio.
+void radio_upload_dry_run(const uint8_t *baseline);
 void radio_print_version(FILE *out);
 void radio_print_config(FILE *out, int verbose);
 // radio_print_config to standard output in a few large writes, in its order against the lines

@@ -91,6 +91,15 @@ void radio_upload(int cont, const uint8_t *baseline, bool check, const std::stri
     report_only_the_changes(sent);
 }
 
+void radio_upload_dry_run(const uint8_t *baseline) {
+    if (!active_driver->is_compatible(active_driver))
+        fatal("Incompatible image - cannot upload.\n");
+    if (!baseline || !active_driver->upload_changes) return;
+    ChangeCount c = active_driver->upload_changes(active_driver, baseline, 0);
+    fprintf(stderr, "With --changes-only %d of %d %s would be written.\n", c.changed, c.total,
+            c.unit);
+}
+
 void radio_print_version(FILE *out) {
     active_driver->print_version(active_driver, out);
 }
