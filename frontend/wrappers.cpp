@@ -26,6 +26,12 @@ void radio_download() {
 
 namespace {
 
+// Before an upload, and before the dry run of one.
+void check_compatible() {
+    if (!active_driver->is_compatible(active_driver))
+        fatal("Incompatible image - cannot upload.\n");
+}
+
 void report_only_the_changes(const ChangeCount &sent) {
     fprintf(stderr, "Wrote %d of %d %s (only the changes).\n", sent.changed, sent.total, sent.unit);
 }
@@ -48,8 +54,7 @@ void report_only_the_changes(const ChangeCount &sent) {
 }  // namespace
 
 void radio_upload(int cont, const uint8_t *baseline, bool check, const std::string &hint_text) {
-    if (!active_driver->is_compatible(active_driver))
-        fatal("Incompatible image - cannot upload.\n");
+    check_compatible();
     interrupt_check();
     if (baseline && !active_driver->upload_changes) {
         warn("%s cannot write only the changes; writing the whole image.\n", active_driver->name);
@@ -92,8 +97,7 @@ void radio_upload(int cont, const uint8_t *baseline, bool check, const std::stri
 }
 
 void radio_upload_dry_run(const uint8_t *baseline) {
-    if (!active_driver->is_compatible(active_driver))
-        fatal("Incompatible image - cannot upload.\n");
+    check_compatible();
     if (!baseline || !active_driver->upload_changes) return;
     ChangeCount c = active_driver->upload_changes(active_driver, baseline, 0);
     fprintf(stderr, "With --changes-only %d of %d %s would be written.\n", c.changed, c.total,
