@@ -17,6 +17,7 @@
 #include "frontend/compare.h"
 #include "frontend/convert.h"
 #include "frontend/driver.h"
+#include "util/changes.h"
 #include "util/error.h"
 #include "util/globals.h"
 #include "util/interrupt.h"
@@ -133,7 +134,7 @@ std::string backup_hint() {
 
 // --dry-run: the entries that the run would have changed, in place of the write.
 void report_changes(const codeplug &before) {
-    report_dry_run(print_codeplug_differences(before, radio_codeplug()));
+    report_dry_run(print_codeplug_differences(before, radio_codeplug()), "entry", "entries");
 }
 
 // wavewright IMAGE: the script of an image file on standard output, with the comments when it

@@ -24,14 +24,6 @@ size_t print_codeplug_differences(const codeplug &before, const codeplug &after,
     return differences.size();
 }
 
-void report_dry_run(size_t changed) {
-    if (changed == 0)
-        fprintf(stderr, "Dry run: no entry would change; nothing written.\n");
-    else
-        fprintf(stderr, "Dry run: %zu %s would change; nothing written.\n", changed,
-                changed == 1 ? "entry" : "entries");
-}
-
 std::string radio_entry_at(long offset, uint8_t value) {
     if (offset < 0 || offset >= RADIO_IMAGE_SIZE || !active_driver->codeplug) return "";
     codeplug as_is = radio_codeplug();

@@ -17,9 +17,6 @@ struct RadioDriver;
 size_t print_codeplug_differences(const codeplug &before, const codeplug &after,
                                   const RadioDriver *radio = nullptr);
 
-// After a dry run: how many entries would have changed, and that nothing was written.
-void report_dry_run(size_t changed);
-
 // The entry of the codeplug in radio_image that the image byte at `offset` belongs to, as
 // "Channel 12 'Hill'": the entry that differs when that byte holds `value` instead. Empty when
 // no entry of the script would differ (a byte the script does not show).

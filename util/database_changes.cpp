@@ -50,11 +50,3 @@ size_t print_database_differences(FILE *out, const std::vector<DatabaseUser> &be
     }
     return lines;
 }
-
-void report_database_dry_run(size_t changed) {
-    if (changed == 0)
-        fprintf(stderr, "Dry run: no user would change; nothing written.\n");
-    else
-        fprintf(stderr, "Dry run: %zu %s would change; nothing written.\n", changed,
-                changed == 1 ? "user" : "users");
-}

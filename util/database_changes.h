@@ -25,7 +25,3 @@ struct DatabaseUser {
 // Returns how many lines there were.
 size_t print_database_differences(FILE *out, const std::vector<DatabaseUser> &before,
                                   const std::vector<DatabaseUser> &after);
-
-// The dry run's closing line on standard error: how many users would change, and that nothing
-// was written.
-void report_database_dry_run(size_t changed);

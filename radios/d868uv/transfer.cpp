@@ -14,6 +14,7 @@
 #include "radios/d868uv/d868uv.h"
 #include "radios/d868uv/records.h"
 #include "transport/serial.h"
+#include "util/changes.h"
 #include "util/csv.h"
 #include "util/database_changes.h"
 #include "util/error.h"
@@ -539,8 +540,9 @@ void d868uv_write_csv(RadioDriver *, FILE *csv) {
     for (const RegionWrite &w : writes) bytes += w.length;
     if (dry_run_flag) {
         std::vector<DatabaseUser> now = read_radio_users(serial_read_region);
-        report_database_dry_run(
-            print_database_differences(stdout, now, users_of_data(db.data.get(), db.data_length)));
+        report_dry_run(
+            print_database_differences(stdout, now, users_of_data(db.data.get(), db.data_length)),
+            "user", "users");
         return;
     }
     progress_begin("Write: ");

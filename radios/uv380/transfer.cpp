@@ -9,6 +9,7 @@
 
 #include "frontend/driver.h"
 #include "transport/dfu.h"
+#include "util/changes.h"
 #include "util/csv.h"
 #include "util/database_changes.h"
 #include "util/error.h"
@@ -304,7 +305,8 @@ void uv380_write_csv(RadioDriver *, FILE *csv) {
     uv380_database db = uv380_build_database(csv, stderr);
     if (dry_run_flag) {
         std::vector<DatabaseUser> now = read_radio_users();
-        report_database_dry_run(print_database_differences(stdout, now, users_of(db.bytes)));
+        report_dry_run(print_database_differences(stdout, now, users_of(db.bytes)), "user",
+                       "users");
         return;
     }
 
