@@ -11,47 +11,7 @@
 
 #include "codeplug/features.h"
 #include "codeplug/model.h"
-
-enum class codeplug_table : uint8_t {
-    channel,
-    zone,
-    scanlist,
-    contact,
-    grouplist,
-    message,
-    settings
-};
-
-enum class codeplug_field : uint8_t {
-    entry,   // the whole entry (dropped)
-    number,  // the entry's number
-    name,
-    power,
-    scan_list,
-    timeout,
-    admit,
-    color_code,
-    time_slot,
-    group_list,
-    contact,
-    squelch,
-    rx_tone,
-    tx_tone,
-    bandwidth,
-    list_a,    // a zone's first list ("list A" of a radio with two)
-    list_b,    // its second list
-    channels,  // a zone's only list, a scan list's channels
-    priority_1,
-    priority_2,
-    tx_channel,
-    contacts,  // a group list's contacts
-    alert,
-    text,
-    radio_id,
-    radio_name,
-    intro_line_1,
-    intro_line_2,
-};
+#include "codeplug/words.h"
 
 // One value the target cannot hold as it is, and what it becomes.
 struct codeplug_change {

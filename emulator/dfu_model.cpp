@@ -199,7 +199,7 @@ ControlResult DfuModel::program(uint16_t block, std::span<const uint8_t> data) {
             if (programmed_[b])
                 log_.line("ERROR write-without-erase addr=0x%06llx",
                           static_cast<unsigned long long>(b * program_block_size));
-        memory_.write(addr, data);
+        faults_.store(requests_, memory_, log_, addr, data);
         mark_programmed(addr, data.size());
     }
     state_ = dfu_dnload_sync;

@@ -1,6 +1,10 @@
 #include "emulator/faults.h"
 
 #include <cstdlib>
+#include <vector>
+
+#include "emulator/event_log.h"
+#include "emulator/memory.h"
 
 namespace emu {
 
@@ -47,6 +51,7 @@ std::string Faults::add(const std::string &option_text) {
     if (name == "zero-length") return selector(zero_length);
     if (name == "short-reply") return selector(short_reply);
     if (name == "bad-length") return selector(bad_length);
+    if (name == "bad-store") return selector(bad_store);
     if (auto error = need_arg(); !error.empty()) {
         if (name == "silent-after" || name == "reply-after" || name == "bad-checksum" ||
             name == "state" || name == "vanish" || name == "bad-status")
@@ -70,6 +75,18 @@ std::string Faults::add(const std::string &option_text) {
         return "unknown fault '" + option_text + "'";
     }
     return "";
+}
+
+void Faults::store(uint64_t request, DeviceMemory &memory, EventLog &log, uint64_t addr,
+                   std::span<const uint8_t> data) const {
+    if (data.empty() || !bad_store.applies(request)) {
+        memory.write(addr, data);
+        return;
+    }
+    std::vector<uint8_t> stored(data.begin(), data.end());
+    stored[0] = static_cast<uint8_t>(~stored[0]);
+    log.line("ERROR bad-store addr=0x%06llx", static_cast<unsigned long long>(addr));
+    memory.write(addr, stored);
 }
 
 }  // namespace emu

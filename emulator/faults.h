@@ -4,9 +4,13 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace emu {
+
+class DeviceMemory;
+class EventLog;
 
 // A fault that applies to every request, or only to request `only` when a number was given.
 struct FaultSelector {
@@ -26,6 +30,7 @@ struct Faults {
     FaultSelector zero_length;                 // zero-length[:N]
     FaultSelector short_reply;                 // short-reply[:N]
     FaultSelector bad_length;                  // bad-length[:N]
+    FaultSelector bad_store;                   // bad-store[:N]
     bool busy = false;                         // busy
     std::optional<uint8_t> initial_dfu_state;  // state:S
     std::optional<uint64_t> vanish_after;      // vanish:N
@@ -45,6 +50,11 @@ struct Faults {
 
     // Adds one --fault FAULT; returns an error text, empty on success.
     std::string add(const std::string &option_text);
+
+    // Stores the data of write request `request` at `addr` as the radio does: acknowledged
+    // either way, but with bad-store applying to it, its first byte inverted (and logged).
+    void store(uint64_t request, DeviceMemory &memory, EventLog &log, uint64_t addr,
+               std::span<const uint8_t> data) const;
 };
 
 }  // namespace emu

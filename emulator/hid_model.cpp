@@ -122,7 +122,7 @@ std::optional<std::vector<uint8_t>> HidModel::answer(std::span<const uint8_t> pa
         payload[3] == piece_size) {
         uint32_t addr = payload[1] << 8 | payload[2];
         log_.line("HID WRITE addr=0x%04x", addr);
-        memory_.write(bank_base_ + addr, payload.subspan(4));
+        faults_.store(requests_, memory_, log_, bank_base_ + addr, payload.subspan(4));
         return acknowledge();
     }
     if (is(payload, end_read) || is(payload, end_write)) {

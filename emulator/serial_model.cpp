@@ -199,7 +199,7 @@ std::vector<uint8_t> SerialModel::write_reply(std::span<const uint8_t> packet, u
         log_.line("ERROR write-out-of-range addr=0x%08x", addr);
         return {nak};
     }
-    memory_.write(addr, packet.subspan(data_offset, length));
+    faults_.store(requests_, memory_, log_, addr, packet.subspan(data_offset, length));
     return {acknowledge()};
 }
 

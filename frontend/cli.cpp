@@ -14,11 +14,13 @@
 #include <vector>
 
 #include "frontend/atomic_file.h"
+#include "frontend/compare.h"
 #include "frontend/convert.h"
 #include "frontend/detect.h"
 #include "frontend/driver.h"
 #include "frontend/script.h"
 #include "transport/access.h"
+#include "util/changes.h"
 #include "util/error.h"
 #include "util/globals.h"
 #include "util/interrupt.h"
@@ -65,13 +67,20 @@ std::string usage_text() {
 
 // What the command line asks for, as the options left it.
 struct CommandLine {
-    // Counts of the option letters and of --convert: a repeated one counts too.
-    int read = 0, write = 0, config = 0, csv = 0, list = 0, convert = 0, radios = 0;
+    // Counts of the option letters and of --convert, --diff and --radios: a repeated one counts
+    // too.
+    int read = 0, write = 0, config = 0, csv = 0, list = 0, convert = 0, diff = 0, radios = 0;
     bool strict = false;
     // --device: the address of the one radio to use.
     const char *device = nullptr;
     // A configured radio gets only what the script changed in the image downloaded in this run.
     bool changes_only = false;
+    // The script's rows replace only the entries they number (--merge).
+    bool merge = false;
+    // Everything up to the write, then what it would change (--dry-run).
+    bool dry_run = false;
+    // What was written to the radio is read back and compared (--verify).
+    bool verify = false;
     // The positional arguments.
     char **args = nullptr;
     int nargs = 0;
@@ -133,6 +142,24 @@ int fail(const char *message, int status) {
 // ---------------------------------------------------------------------------------------------
 // The modes, each one sequence of front-end operations.
 
+// The exit status of a mode that completed: 0, or 1 from --diff for codeplugs that differ.
+int mode_status = 0;
+
+// What the radio held before a write, and how to put it back when the write stopped half-way
+// or --verify found it wrong.
+constexpr const char *BACKUP_FILE = "backup.img";
+std::string backup_hint() {
+    return hint(
+        "the radio may hold a partial codeplug; 'wavewright -w %s' writes back what it held "
+        "before.\n",
+        BACKUP_FILE);
+}
+
+// --dry-run: the entries that the run would have changed, in place of the write.
+void report_changes(const codeplug &before) {
+    report_dry_run(print_codeplug_differences(before, radio_codeplug()), "entry", "entries");
+}
+
 // wavewright IMAGE: the script of an image file on standard output, with the comments when it
 // goes into a file or a pipe.
 void display_image(const CommandLine &cl) {
@@ -181,10 +208,11 @@ void write_radio(const CommandLine &cl) {
     // did not open.
     if (active_driver->upload != detected->upload) fatal("Incompatible image - cannot upload.\n");
     // No copy of what the radio held was made: the image itself makes it whole again.
-    writing(hint("the radio may hold a partial codeplug; 'wavewright -w %s' writes the whole "
-                 "image again.\n",
-                 cl.args[0]),
-            [] { radio_upload(); });
+    std::string recovery = hint(
+        "the radio may hold a partial codeplug; 'wavewright -w %s' writes the whole image "
+        "again.\n",
+        cl.args[0]);
+    writing(recovery, [&] { radio_upload(nullptr, cl.verify); });
     radio_disconnect();
 }
 
@@ -192,16 +220,11 @@ void write_radio(const CommandLine &cl) {
 void configure_image(const CommandLine &cl) {
     radio_read_image(cl.args[0]);
     radio_print_version(stdout);
-    radio_parse_config(cl.args[1]);
+    codeplug before = cl.dry_run ? radio_codeplug() : codeplug{};
+    radio_parse_config(cl.args[1], cl.merge);
     radio_verify_config();
+    if (cl.dry_run) return report_changes(before);
     radio_save_image("device.img");
-}
-
-// After a write that stopped half-way: backup.img holds what the radio held before.
-std::string backup_hint() {
-    return hint(
-        "the radio may hold a partial codeplug; 'wavewright -w backup.img' writes back "
-        "what it held before.\n");
 }
 
 // -c SCRIPT: a script applied to the radio's memory, which is kept as backup.img first.
@@ -210,15 +233,22 @@ void configure_radio(const CommandLine &cl) {
     // before its memory is read: a typo on line 6 does not wait for minutes of transfer.
     std::string script = script_read_text(cl.args[0]);
     radio_connect();
-    radio_check_config_text(cl.args[0], script);
+    radio_check_config_text(cl.args[0], script, cl.merge);
     radio_download();
     radio_print_version(stdout);
-    radio_save_backup("backup.img");
+    radio_save_backup(BACKUP_FILE);
     std::vector<uint8_t> downloaded;
     if (cl.changes_only) downloaded.assign(radio_image, radio_image + RADIO_IMAGE_SIZE);
-    radio_parse_config_text(cl.args[0], script);
+    codeplug before = cl.dry_run ? radio_codeplug() : codeplug{};
+    radio_parse_config_text(cl.args[0], script, cl.merge);
     radio_verify_config();
-    writing(backup_hint(), [&] { radio_upload(cl.changes_only ? downloaded.data() : nullptr); });
+    const uint8_t *baseline = cl.changes_only ? downloaded.data() : nullptr;
+    if (cl.dry_run) {
+        report_changes(before);
+        radio_upload_dry_run(baseline);
+    } else {
+        writing(backup_hint(), [&] { radio_upload(baseline, cl.verify); });
+    }
     radio_disconnect();
 }
 
@@ -227,6 +257,7 @@ void update_contacts(const CommandLine &cl) {
     radio_connect();
     // A refused file or a failed update lets the radio go on the way out, as every failure
     // does (wavewright_main), and the refusal is the failure reported.
+    dry_run_flag = cl.dry_run;
     writing(hint("the radio's contacts database may be incomplete; 'wavewright -u %s' writes it "
                  "again.\n",
                  cl.args[0]),
@@ -241,8 +272,10 @@ void convert_image(const CommandLine &cl) {
     radio_read_image(cl.args[0]);
     radio_print_version(stdout);
     codeplug plan = convert_plan(source, cl.strict);
+    codeplug before = cl.dry_run ? radio_codeplug() : codeplug{};
     convert_store(plan);
     radio_verify_config();
+    if (cl.dry_run) return report_changes(before);
     radio_save_image("device.img");
 }
 
@@ -257,10 +290,16 @@ void convert_radio(const CommandLine &cl) {
     codeplug plan = convert_plan(source, cl.strict);
     radio_download();
     radio_print_version(stdout);
-    radio_save_backup("backup.img");
+    radio_save_backup(BACKUP_FILE);
+    codeplug before = cl.dry_run ? radio_codeplug() : codeplug{};
     convert_store(plan);
     radio_verify_config();
-    writing(backup_hint(), [] { radio_upload(); });
+    if (cl.dry_run) {
+        report_changes(before);
+        radio_upload_dry_run(nullptr);
+    } else {
+        writing(backup_hint(), [&] { radio_upload(nullptr, cl.verify); });
+    }
     radio_disconnect();
 }
 
@@ -269,13 +308,19 @@ void list_radios(const CommandLine &) {
     radio_list_connected();
 }
 
+// --diff A B: what two codeplugs of one family hold differently.
+void diff_codeplugs(const CommandLine &cl) {
+    mode_status = radio_diff(cl.args[0], cl.args[1]);
+}
+
 using ModeRun = void (*)(const CommandLine &);
 
-// The mode the command line chooses (--convert, then -w, -c, -r, -u, then the display), or
-// null when its number of arguments does not fit that mode.
+// The mode the command line chooses (--diff, --convert, then -w, -c, -r, -u, then the
+// display), or null when its number of arguments does not fit that mode.
 ModeRun choose_mode(const CommandLine &cl) {
     int n = cl.nargs;
     if (cl.radios) return n == 0 ? list_radios : nullptr;
+    if (cl.diff) return n == 2 ? diff_codeplugs : nullptr;
     if (cl.convert) return n == 2 ? convert_image : n == 1 ? convert_radio : nullptr;
     if (cl.write) return n == 1 ? write_radio : nullptr;
     if (cl.config) return n == 2 ? configure_image : n == 1 ? configure_radio : nullptr;
@@ -297,6 +342,10 @@ enum LongOption : int {
     OPT_CHANGES_ONLY,
     OPT_RADIOS,
     OPT_DEVICE,
+    OPT_MERGE,
+    OPT_DRY_RUN,
+    OPT_DIFF,
+    OPT_VERIFY,
 };
 
 // Every long option, once: getopt_long's table, the --help text and the check that an option
@@ -343,6 +392,27 @@ constexpr LongOptionEntry long_option_entries[] = {
      "Use only the radio at ADDRESS (usb:1-4.2, /dev/ttyACM0: see --radios).", uses_radio,
      "Option --device works only where a radio is used (-r, -w, -c SCRIPT, -u, --convert "
      "SOURCE, --radios).\n"},
+    {"merge", no_argument, OPT_MERGE, "--merge",
+     "With -c: a table's rows replace only the entries they number; no table is cleared.",
+     [](const CommandLine &cl) { return cl.config > 0 && !cl.convert; },
+     "Option --merge works only with -c.\n"},
+    {"dry-run", no_argument, OPT_DRY_RUN, "--dry-run",
+     "With -c, --convert or -u: all up to the write, then what it would change; nothing "
+     "written.",
+     [](const CommandLine &cl) { return cl.config > 0 || cl.convert > 0 || cl.csv > 0; },
+     "Option --dry-run works only with -c, --convert or -u.\n"},
+    {"diff", no_argument, OPT_DIFF, "--diff",
+     "A B: the entries two images or scripts of one radio family hold differently.", nullptr,
+     nullptr},
+    {"verify", no_argument, OPT_VERIFY, "--verify",
+     "With -w, -c or --convert onto a radio: read back what was written and compare.",
+     // Only a write to the radio leaves something to read back.
+     [](const CommandLine &cl) {
+         bool onto_radio = cl.write > 0 || ((cl.config > 0 || cl.convert > 0) && cl.nargs == 1);
+         return onto_radio && !cl.dry_run;
+     },
+     "Option --verify works only with a write to the radio (-w, -c SCRIPT, --convert SOURCE), "
+     "not with --dry-run.\n"},
 };
 
 const option *long_options() {
@@ -431,6 +501,18 @@ int run(int argc, char **argv) {
             case OPT_DEVICE:
                 cl.device = optarg;
                 break;
+            case OPT_MERGE:
+                cl.merge = true;
+                break;
+            case OPT_DRY_RUN:
+                cl.dry_run = true;
+                break;
+            case OPT_DIFF:
+                ++cl.diff;
+                break;
+            case OPT_VERIFY:
+                cl.verify = true;
+                break;
             default:
                 usage();
         }
@@ -443,6 +525,10 @@ int run(int argc, char **argv) {
     }
     cl.args = argv + optind;
     cl.nargs = argc - optind;
+    if (cl.diff && cl.modes() + cl.convert + cl.diff > 1) {
+        fprintf(stderr, "Option --diff cannot be combined with -r, -w, -c, -u or --convert.\n");
+        usage();
+    }
     if (cl.convert && cl.modes() + cl.convert > 1) {
         fprintf(stderr, "Option --convert cannot be combined with -r, -w, -c or -u.\n");
         usage();
@@ -461,9 +547,10 @@ int run(int argc, char **argv) {
 
     ModeRun mode = choose_mode(cl);
     if (!mode) usage();
+    mode_status = 0;
     radio_select_device(cl.device);
     mode(cl);
-    return 0;
+    return mode_status;
 }
 
 }  // namespace

@@ -11,15 +11,11 @@
 #include "frontend/script.h"
 #include "util/error.h"
 
-namespace {
-
 const codeplug_family &adapter_of(const RadioDriver *radio) {
     if (!radio->codeplug)
         fatal("%s: conversion is not supported for this model yet.\n", radio->name);
     return *radio->codeplug;
 }
-
-}  // namespace
 
 ConvertSource convert_read_source(const char *path) {
     struct stat st;

@@ -4,6 +4,10 @@
 #include "codeplug/model.h"
 
 struct RadioDriver;
+struct codeplug_family;
+
+// The codeplug adapter of the radio's family; a family without one ends the run.
+const codeplug_family &adapter_of(const RadioDriver *radio);
 
 // What is being converted: the model of the source radio, and that radio's record.
 struct ConvertSource {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 struct codeplug_family;
@@ -16,6 +17,32 @@ struct ChangeCount {
     int changed;       // units that differ from the image as downloaded: the ones sent
     int total;         // units the whole upload sends
     const char *unit;  // their name in the closing line: "sectors of 64 KiB", ...
+};
+
+// What reading back an upload found: the first byte the radio holds other than it was sent.
+struct WriteCheck {
+    ChangeCount sent;  // the units written, as upload_changes counts them
+    bool differs = false;
+    uint32_t address = 0;        // of that byte in the radio's memory
+    long offset = -1;            // of that byte in the image; -1 when it lies outside the image
+    const char *area = nullptr;  // what lies there when outside the image
+    uint8_t wrote = 0, holds = 0;
+
+    // Compares one unit read back (`held`) with what was written, keeping the first difference.
+    void compare(const uint8_t *written, const uint8_t *held, size_t n, uint32_t unit_address,
+                 long unit_offset, const char *unit_area = nullptr) {
+        if (differs) return;
+        for (size_t i = 0; i < n; i++) {
+            if (written[i] == held[i]) continue;
+            differs = true;
+            address = unit_address + static_cast<uint32_t>(i);
+            offset = unit_offset < 0 ? -1 : unit_offset + static_cast<long>(i);
+            area = unit_area;
+            wrote = written[i];
+            holds = held[i];
+            return;
+        }
+    }
 };
 
 struct RadioDriver {
@@ -57,6 +84,12 @@ struct RadioDriver {
     // `baseline`, the image as downloaded from this radio earlier in the same run, in the order
     // of the whole upload. With `send` 0 nothing goes to the radio; the units are only counted.
     ChangeCount (*upload_changes)(RadioDriver *radio, const uint8_t *baseline, int send) = nullptr;
+    // Optional (null: the family cannot check what it wrote): the upload (with `baseline`, only
+    // what upload_changes sends), then every unit written read back from the radio and compared,
+    // before the radio's write is ended (the RD-5R and GD-77 take their memory at the end of the
+    // write). `written` is called between the two, when the writing is done.
+    WriteCheck (*upload_checked)(RadioDriver *radio, const uint8_t *baseline,
+                                 const std::function<void()> &written) = nullptr;
 };
 
 struct RadioTableEntry {
@@ -85,12 +118,23 @@ enum ScriptTable : int {
     TABLE_MESSAGE = 'M',
 };
 
+// The first_row argument of parse_row: 1 for the first row after a header (the row's table is
+// replaced), 0 for the rows after it, and ROW_MERGE for every row of a script applied with
+// --merge: no table is cleared, and each row replaces only the entry it numbers.
+constexpr int ROW_MERGE = 2;
+
 // Front-end wrappers: they call the active record with the messages around them.
 void radio_list();
 void radio_download();
 // With a baseline (the image as downloaded in this run, for --changes-only) only what differs
-// from it is written, followed by a line saying how much that was.
-void radio_upload(const uint8_t *baseline = nullptr);
+// from it is written, followed by a line saying how much that was. With `check` (--verify)
+// what was written is then read back; a byte the radio holds otherwise ends the run, naming
+// the address and the entry it belongs to, followed by `hint` (how to get back).
+void radio_upload(const uint8_t *baseline = nullptr, bool check = false,
+                  const std::string &hint = "");
+// --dry-run: the checks of radio_upload, and with a baseline a line saying how many units an
+// upload of only the changes would write; nothing goes to the radio.
+void radio_upload_dry_run(const uint8_t *baseline);
 void radio_print_version(FILE *out);
 void radio_print_config(FILE *out, int verbose);
 // radio_print_config to standard output in a few large writes, in its order against the lines
@@ -105,13 +149,14 @@ void radio_save_image(const char *path);
 // content differs under a dated name ("backup.img" -> "backup-20261224-181500.img", the time it
 // was written), with a line saying so.
 void radio_save_backup(const char *path);
-void radio_parse_config(const char *path);
+// With `merge`, the rows of a table replace only the entries they number (ROW_MERGE).
+void radio_parse_config(const char *path, bool merge = false);
 // The same for a script already read from `path` (script_read_text).
-void radio_parse_config_text(const char *path, const std::string &text);
+void radio_parse_config_text(const char *path, const std::string &text, bool merge = false);
 // Checks such a script against a blank image of the active record's family, saying nothing
 // unless it is refused: every row's syntax and values, before the radio's memory is read. It
 // leaves radio_image blank; references are checked later, against the radio's own codeplug.
-void radio_check_config_text(const char *path, const std::string &text);
+void radio_check_config_text(const char *path, const std::string &text, bool merge = false);
 void radio_connect();
 void radio_disconnect();
 // After a failure or a signal: lets the radio go as far as it still answers (a DFU radio is

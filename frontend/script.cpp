@@ -326,7 +326,9 @@ const char *plural_noun(int kind) {
 
 class ScriptReader {
   public:
-    explicit ScriptReader(ScriptLines &lines) : lines_(lines) {}
+    // With `merge` no row clears a table: every row is handed over as ROW_MERGE, and replaces
+    // only the entry it numbers.
+    ScriptReader(ScriptLines &lines, bool merge) : lines_(lines), merge_(merge) {}
     // Reads the script into the image. With `report`, the entries in use that a table of the
     // script replaced without giving them again are named in warning lines.
     void read(bool report);
@@ -340,6 +342,7 @@ class ScriptReader {
     [[noreturn]] void refuse_row(const char *line, const char *text, const ScriptRefused &e);
 
     ScriptLines &lines_;
+    bool merge_;
     int line_ = 0;
     int table_ = 0;
     bool row_accepted_ = false;
@@ -436,20 +439,21 @@ void ScriptReader::row(char *line, const char *text) {
                          "Digital, Analog, Zone, Scanlist, Contact, Grouplist or "
                          "Message"));
     bool channel_table = table_ == TABLE_DIGITAL || table_ == TABLE_ANALOG;
-    if (channel_table && lists_given_ && channel_rows_ == 0)
+    if (channel_table && lists_given_ && channel_rows_ == 0 && !merge_)
         fatal(
             "Line %d: the channel tables must come before the Zone and Scanlist tables: "
             "the first channel row of a script replaces all channels and can clear the "
             "zones and scan lists.\n",
             line_);
-    bool first_row = channel_table ? channel_rows_ == 0 : !row_accepted_;
+    bool first_row = !merge_ && (channel_table ? channel_rows_ == 0 : !row_accepted_);
     try {
         if (first_row) {
             given_[channel_table ? TABLE_DIGITAL : table_].clear();
             cleared_by_[channel_table ? TABLE_DIGITAL : table_] = table_;
         }
         check_entry(text);
-        if (!active_driver->parse_row(active_driver, table_, first_row, text)) row_refuse("");
+        if (!active_driver->parse_row(active_driver, table_, merge_ ? ROW_MERGE : first_row, text))
+            row_refuse("");
     } catch (const ScriptRefused &e) {
         refuse_row(line, text, e);
     }
@@ -549,20 +553,20 @@ void ScriptReader::header(char *line) {
 
 }  // namespace
 
-void radio_parse_config(const char *path) {
+void radio_parse_config(const char *path, bool merge) {
     warn("Read configuration from file '%s'.\n", path);
     ScriptLines lines(path);
-    ScriptReader(lines).read(true);
+    ScriptReader(lines, merge).read(true);
 }
 
-void radio_check_config_text(const char *path, const std::string &text) {
+void radio_check_config_text(const char *path, const std::string &text, bool merge) {
     const codeplug_family *adapter = active_driver->codeplug;
     if (!adapter) return;
     adapter->blank(active_driver);
     QuietWarnings quiet;
     ScriptLines lines(path, text);
     try {
-        ScriptReader(lines).read(false);
+        ScriptReader(lines, merge).read(false);
     } catch (const Interrupted &) {
         throw;
     } catch (const Fatal &e) {
@@ -571,8 +575,8 @@ void radio_check_config_text(const char *path, const std::string &text) {
     }
 }
 
-void radio_parse_config_text(const char *path, const std::string &text) {
+void radio_parse_config_text(const char *path, const std::string &text, bool merge) {
     warn("Read configuration from file '%s'.\n", path);
     ScriptLines lines(path, text);
-    ScriptReader(lines).read(true);
+    ScriptReader(lines, merge).read(true);
 }

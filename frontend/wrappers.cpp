@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "frontend/compare.h"
 #include "frontend/driver.h"
 #include "util/error.h"
 #include "util/file.h"
@@ -24,30 +25,84 @@ void radio_download() {
     progress_end(" done.\n");
 }
 
-void radio_upload(const uint8_t *baseline) {
+namespace {
+
+// Before an upload, and before the dry run of one.
+void check_compatible() {
     if (!active_driver->is_compatible(active_driver))
         fatal("Incompatible image - cannot upload.\n");
+}
+
+void report_only_the_changes(const ChangeCount &sent) {
+    fprintf(stderr, "Wrote %d of %d %s (only the changes).\n", sent.changed, sent.total, sent.unit);
+}
+
+// A byte the radio holds other than it was written: where it is, what it belongs to.
+[[noreturn]] void write_check_failed(const WriteCheck &c, const std::string &hint_text) {
+    std::string where;
+    if (c.offset >= 0) {
+        char offset[32];
+        snprintf(offset, sizeof offset, "image offset 0x%lx", c.offset);
+        std::string entry = radio_entry_at(c.offset, c.holds);
+        where = std::string(offset) + ", " + (entry.empty() ? "no entry of the script" : entry);
+    } else {
+        where = c.area ? c.area : "outside the image";
+    }
+    fatal("Verify failed at address 0x%06x (%s): the radio holds 0x%02x, 0x%02x was written.\n%s",
+          c.address, where.c_str(), c.holds, c.wrote, hint_text.c_str());
+}
+
+}  // namespace
+
+void radio_upload(const uint8_t *baseline, bool check, const std::string &hint_text) {
+    check_compatible();
     interrupt_check();
     if (baseline && !active_driver->upload_changes) {
         warn("%s cannot write only the changes; writing the whole image.\n", active_driver->name);
         baseline = nullptr;
     }
+    if (check && !active_driver->upload_checked) {
+        warn("%s cannot read back what it writes; the write is not verified.\n",
+             active_driver->name);
+        check = false;
+    }
+
+    // Count first: when nothing changed, the radio is not written at all (nor read back).
+    ChangeCount changes{};
+    if (baseline) {
+        changes = active_driver->upload_changes(active_driver, baseline, 0);
+        if (changes.changed == 0) {
+            fprintf(stderr, "Nothing changed: nothing written to the radio.\n");
+            return;
+        }
+    }
+    progress_begin("Write device: ");
+    if (check) {
+        WriteCheck result = active_driver->upload_checked(active_driver, baseline, [&] {
+            progress_end(" done.\n");
+            if (baseline) report_only_the_changes(changes);
+            progress_begin("Verify device: ");
+        });
+        progress_end(" done.\n");
+        if (result.differs) write_check_failed(result, hint_text);
+        return;
+    }
     if (!baseline) {
-        progress_begin("Write device: ");
         active_driver->upload(active_driver);
         progress_end(" done.\n");
         return;
     }
-
-    // Count first: when nothing changed, the radio is not written at all.
-    if (active_driver->upload_changes(active_driver, baseline, 0).changed == 0) {
-        fprintf(stderr, "Nothing changed: nothing written to the radio.\n");
-        return;
-    }
-    progress_begin("Write device: ");
     ChangeCount sent = active_driver->upload_changes(active_driver, baseline, 1);
     progress_end(" done.\n");
-    fprintf(stderr, "Wrote %d of %d %s (only the changes).\n", sent.changed, sent.total, sent.unit);
+    report_only_the_changes(sent);
+}
+
+void radio_upload_dry_run(const uint8_t *baseline) {
+    check_compatible();
+    if (!baseline || !active_driver->upload_changes) return;
+    ChangeCount c = active_driver->upload_changes(active_driver, baseline, 0);
+    fprintf(stderr, "With --changes-only %d of %d %s would be written.\n", c.changed, c.total,
+            c.unit);
 }
 
 void radio_print_version(FILE *out) {

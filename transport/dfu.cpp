@@ -244,6 +244,10 @@ int device_block(int bno) {
 
 }  // namespace
 
+uint32_t dfu_block_address(int bno) {
+    return static_cast<uint32_t>(device_block(bno)) * BLOCK_SIZE;
+}
+
 const char *dfu_init(unsigned vid, unsigned pid, const char *address) {
     if (!usb.open(vid, pid, INTERFACE, address)) return nullptr;
 

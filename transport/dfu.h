@@ -29,6 +29,8 @@ void dfu_reboot();
 std::string dfu_release();
 
 // Moves one block of an image: block numbers 256..2047 sit 832 blocks higher on the device.
+// dfu_block_address tells where a block of 1 KiB is in the radio's memory.
+uint32_t dfu_block_address(int bno);
 void dfu_read_block(int bno, uint8_t *data, int nbytes);
 void dfu_write_block(int bno, const uint8_t *data, int nbytes);
 // Erases the 64 KiB flash blocks of the range [start, end) the way the radios expect, with

@@ -1,6 +1,7 @@
 #include "util/changes.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -28,4 +29,12 @@ std::vector<int> changed_units(const uint8_t *image, const uint8_t *baseline, si
     }
     if (!beyond_stamp) changed.clear();
     return changed;
+}
+
+void report_dry_run(size_t changed, const char *one, const char *many) {
+    if (changed == 0)
+        fprintf(stderr, "Dry run: no %s would change; nothing written.\n", one);
+    else
+        fprintf(stderr, "Dry run: %zu %s would change; nothing written.\n", changed,
+                changed == 1 ? one : many);
 }

@@ -18,3 +18,7 @@ struct ByteRange {
 // needs written; with any other change it goes along in its own unit.
 std::vector<int> changed_units(const uint8_t *image, const uint8_t *baseline, size_t unit_size,
                                const std::vector<int> &candidates, ByteRange stamp);
+
+// The closing line of a dry run on standard error: how many entries (`one`, `many`: "entry",
+// "entries") would change, and that nothing was written.
+void report_dry_run(size_t changed, const char *one, const char *many);

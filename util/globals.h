@@ -7,6 +7,11 @@
 // "Read device: " / "Write device: " labels; 2 or more = also dump the data of DFU blocks.
 extern int trace_flag;
 
+// --dry-run of the contacts update: the database is built from the file and checked as for
+// the write, then compared with the radio's database (util/database_changes.h) instead of
+// written.
+extern bool dry_run_flag;
+
 // Blocks moved in the current transfer; reset when a step begins (progress.h).
 extern int progress_counter;
 

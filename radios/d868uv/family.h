@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 
 #include "codeplug/column_codes.h"
 #include "frontend/driver.h"
@@ -91,5 +92,8 @@ void d868uv_upload(RadioDriver *radio);
 // Only the chunks in use that differ from the image as downloaded, then the contact lookup
 // table when the contacts changed it.
 ChangeCount d868uv_upload_changes(RadioDriver *radio, const uint8_t *baseline, int send);
+// The whole upload, or with a baseline only the changes, then every unit sent read back.
+WriteCheck d868uv_upload_checked(RadioDriver *radio, const uint8_t *baseline,
+                                 const std::function<void()> &written);
 void d868uv_update_timestamp(RadioDriver *radio);
 void d868uv_write_csv(RadioDriver *radio, FILE *csv);

@@ -156,12 +156,13 @@ void d868uv_erase_channels() {
     memset(d868uv_channel_bitmap_at()->bytes, 0, D868UV_CHANNEL_BITMAP_BYTES);
 }
 
+void d868uv_erase_zone_list(int z) {
+    memset(d868uv_zone_name_at(z)->name.b, 0xFF, sizeof d868uv_zone_name_at(z)->name);
+    memset(d868uv_zone_list_at(z)->channels.bytes(), 0xFF, sizeof d868uv_zone_list_at(z)->channels);
+}
+
 void d868uv_erase_zones() {
-    for (int z = 0; z < D868UV_ZONE_COUNT; z++) {
-        memset(d868uv_zone_name_at(z)->name.b, 0xFF, sizeof d868uv_zone_name_at(z)->name);
-        memset(d868uv_zone_list_at(z)->channels.bytes(), 0xFF,
-               sizeof d868uv_zone_list_at(z)->channels);
-    }
+    for (int z = 0; z < D868UV_ZONE_COUNT; z++) d868uv_erase_zone_list(z);
     memset(d868uv_zone_bitmap_at()->bytes, 0, D868UV_ZONE_BITMAP_BYTES);
 }
 
@@ -174,6 +175,10 @@ void d868uv_erase_contacts() {
     memset(d868uv_contact_at(0), 0xFF, D868UV_CONTACT_COUNT * D868UV_CONTACT_SIZE);
     memset(d868uv_contacts_index_at(), 0xFF, sizeof(d868uv_contacts_index));
     memset(d868uv_contact_bitmap_at()->bytes, 0xFF, D868UV_CONTACT_BITMAP_BYTES);
+}
+
+void d868uv_erase_grouplist(int g) {
+    memset(d868uv_grouplist_at(g), 0xFF, D868UV_GROUPLIST_SIZE);
 }
 
 void d868uv_erase_grouplists() {

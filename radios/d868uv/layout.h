@@ -408,11 +408,14 @@ struct d868uv_grouplist_members : d868uv_numbered_members<le32, D868UV_NONE_32> 
     explicit d868uv_grouplist_members(int g);
 };
 
-// Emptying a whole table before the script's table replaces it.
+// Emptying a whole table before the script's table replaces it, and one entry before a merged
+// row replaces it.
 void d868uv_erase_channels();
+void d868uv_erase_zone_list(int z);  // name and channels; the zone stays in use
 void d868uv_erase_zones();
 void d868uv_erase_scanlists();
 void d868uv_erase_contacts();
+void d868uv_erase_grouplist(int g);
 void d868uv_erase_grouplists();
 void d868uv_erase_messages();
 // All six.

@@ -153,13 +153,14 @@ int parse_analog(RadioDriver *radio, int first_row, const Words &w) {
                           .bandwidth = static_cast<int>(bandwidth)});
 }
 
-int parse_zone(int first_row, const Words &w) {
+int parse_zone(int first_row, bool merge, const Words &w) {
     w.expect_columns(TABLE_ZONE);
     int number;
     if (!row_read_number(w[0], 1, D868UV_ZONE_COUNT, &number))
         return row_refuse("Bad zone number.\n", 0, format_text("1-%d", D868UV_ZONE_COUNT));
     if (first_row) d868uv_erase_zones();
     int z = number - 1;
+    if (merge) d868uv_erase_zone_list(z);
     d868uv_zone_bitmap_at()->set(z);
     store_8bit_name(d868uv_zone_name_at(z)->name.b, w[1], sizeof d868uv_zone_name_at(z)->name, 0);
     static constexpr ListMessages messages = {
@@ -218,7 +219,7 @@ int parse_contact(int first_row, const Words &w) {
     return 1;
 }
 
-int parse_grouplist(int first_row, const Words &w) {
+int parse_grouplist(int first_row, bool merge, const Words &w) {
     w.expect_columns(TABLE_GROUPLIST);
     int number;
     if (!row_read_number(w[0], 1, D868UV_GROUPLIST_COUNT, &number))
@@ -226,6 +227,7 @@ int parse_grouplist(int first_row, const Words &w) {
                           format_text("1-%d", D868UV_GROUPLIST_COUNT));
     if (first_row) d868uv_erase_grouplists();
     int g = number - 1;
+    if (merge) d868uv_erase_grouplist(g);
     d868uv_setup_grouplist(g, w[1]);
     static constexpr ListMessages messages = {
         "Group list %d: wrong contact list '%s'.\n",
@@ -318,6 +320,10 @@ int d868uv_parse_header(RadioDriver *, const char *line) {
 }
 
 int d868uv_parse_row(RadioDriver *radio, int table, int first_row, const char *line) {
+    // A merged row clears no table; it replaces its own entry (the builders of channels, scan
+    // lists and contacts, and a message row, write the whole record anyway).
+    bool merge = first_row == ROW_MERGE;
+    if (merge) first_row = 0;
     if (table == TABLE_MESSAGE) return parse_message(first_row, line);
     Words w(line);
     switch (table) {
@@ -326,13 +332,13 @@ int d868uv_parse_row(RadioDriver *radio, int table, int first_row, const char *l
         case TABLE_ANALOG:
             return parse_analog(radio, first_row, w);
         case TABLE_ZONE:
-            return parse_zone(first_row, w);
+            return parse_zone(first_row, merge, w);
         case TABLE_SCANLIST:
             return parse_scanlist(first_row, w);
         case TABLE_CONTACT:
             return parse_contact(first_row, w);
         case TABLE_GROUPLIST:
-            return parse_grouplist(first_row, w);
+            return parse_grouplist(first_row, merge, w);
     }
     return 0;
 }

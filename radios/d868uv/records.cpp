@@ -25,6 +25,7 @@ constexpr RadioDriver d868uv_family(const char *name) {
         .write_csv = d868uv_write_csv,
         .codeplug = &d868uv_codeplug,
         .upload_changes = d868uv_upload_changes,
+        .upload_checked = d868uv_upload_checked,
     };
 }
 

@@ -14,7 +14,9 @@
 #include "radios/d868uv/family.h"
 #include "radios/d868uv/layout.h"
 #include "transport/serial.h"
+#include "util/changes.h"
 #include "util/csv.h"
+#include "util/database_changes.h"
 #include "util/error.h"
 #include "util/globals.h"
 #include "util/text.h"
@@ -137,9 +139,20 @@ void d868uv_download_regions(const d868uv_memory_region *map, d868uv_region_read
     d868uv_check_region_total(total);
 }
 
-ChangeCount d868uv_upload_regions(const d868uv_memory_region *map, d868uv_region_writer write,
-                                  const uint8_t *baseline) {
-    if (map->length == 0) d868uv_check_region_total(0);
+namespace {
+
+// A chunk an upload sends: its radio address and its place in the image.
+struct Chunk {
+    uint32_t address;
+    uint32_t offset;
+    int length;
+};
+
+// The chunks an upload sends, in map order: those in use, and with a baseline only those whose
+// bytes differ from it, or that the download did not read. Returns the sum of the region
+// lengths; `in_use` counts the chunks in use.
+uint32_t chunks_to_send(const d868uv_memory_region *map, const uint8_t *baseline,
+                        std::vector<Chunk> &out, int &in_use) {
     Bitmaps now(radio_image);
     std::optional<Bitmaps> downloaded;
     if (baseline) downloaded.emplace(baseline);
@@ -150,28 +163,75 @@ ChangeCount d868uv_upload_regions(const d868uv_memory_region *map, d868uv_region
         return !baseline || chunk_unused(*downloaded, address, offset, length) ||
                memcmp(radio_image + offset, baseline + offset, length) != 0;
     };
-
-    ChangeCount count = {0, 0, "chunks of 64 bytes"};
-    walk_chunks(
+    in_use = 0;
+    return walk_chunks(
         map, [&](const d868uv_memory_region &, uint32_t address, uint32_t offset, int length) {
             if (offset + length > D868UV_IMAGE_SIZE || chunk_unused(now, address, offset, length))
                 return;
-            count.total++;
-            if (to_send(address, offset, length)) count.changed++;
+            in_use++;
+            if (to_send(address, offset, length)) out.push_back({address, offset, length});
         });
+}
+
+// The contact lookup table as the upload writes it after the image; empty when an upload of
+// only the changes leaves it, because the contacts give the table they gave as downloaded.
+// `chunks` is its size in chunks either way.
+std::vector<uint8_t> table_to_send(const uint8_t *baseline, int &chunks) {
+    std::vector<uint8_t> table = d868uv_build_contact_id_table();
+    chunks = static_cast<int>(table.size()) / CHUNK;
+    if (baseline && table == d868uv_build_contact_id_table(baseline)) table.clear();
+    return table;
+}
+
+}  // namespace
+
+ChangeCount d868uv_upload_regions(const d868uv_memory_region *map, d868uv_region_writer write,
+                                  const uint8_t *baseline) {
+    if (map->length == 0) d868uv_check_region_total(0);
+    std::vector<Chunk> chunks;
+    ChangeCount count = {0, 0, "chunks of 64 bytes"};
+    uint32_t total = chunks_to_send(map, baseline, chunks, count.total);
+    count.changed = static_cast<int>(chunks.size());
     if (!write) return count;
 
     progress_expect(count.changed, CHUNK);
-    uint32_t total = walk_chunks(
-        map, [&](const d868uv_memory_region &, uint32_t address, uint32_t offset, int length) {
-            if (offset + length > D868UV_IMAGE_SIZE) return;  // the map check below reports it
-            if (chunk_unused(now, address, offset, length)) return;
-            if (!to_send(address, offset, length)) return;
-            write(address, radio_image + offset, length);
-            progress_step(CHUNKS_PER_MARK);
-        });
+    for (const Chunk &c : chunks) {
+        write(c.address, radio_image + c.offset, c.length);
+        progress_step(CHUNKS_PER_MARK);
+    }
+    // The map check: it reports a map whose regions do not add up to the image.
     d868uv_check_region_total(total);
     return count;
+}
+
+WriteCheck d868uv_upload_checked_regions(const d868uv_memory_region *map,
+                                         d868uv_region_writer write, d868uv_region_reader read,
+                                         const uint8_t *baseline,
+                                         const std::function<void()> &written) {
+    WriteCheck check;
+    // What is sent is decided before anything is: the image does not change while it goes out.
+    std::vector<Chunk> chunks;
+    int in_use = 0, table_chunks = 0;
+    chunks_to_send(map, baseline, chunks, in_use);
+    std::vector<uint8_t> table = table_to_send(baseline, table_chunks);
+    check.sent = d868uv_upload_with_table(map, write, baseline);
+    written();
+
+    progress_expect(static_cast<long>(chunks.size()) + static_cast<long>(table.size()) / CHUNK,
+                    CHUNK);
+    uint8_t held[CHUNK];
+    for (const Chunk &c : chunks) {
+        read(c.address, held, c.length);
+        check.compare(radio_image + c.offset, held, c.length, c.address, c.offset);
+        progress_step(CHUNKS_PER_MARK);
+    }
+    for (size_t done = 0; done < table.size(); done += CHUNK) {
+        uint32_t address = D868UV_ADDR_CONTACT_ID_TABLE + static_cast<uint32_t>(done);
+        read(address, held, CHUNK);
+        check.compare(table.data() + done, held, CHUNK, address, -1, "the contact lookup table");
+        progress_step(CHUNKS_PER_MARK);
+    }
+    return check;
 }
 
 uint32_t d868uv_contact_key(uint32_t bcd_id, bool group) {
@@ -218,11 +278,11 @@ ChangeCount d868uv_upload_with_table(const d868uv_memory_region *map, d868uv_reg
                                      const uint8_t *baseline) {
     ChangeCount count = d868uv_upload_regions(map, write, baseline);
     // The lookup table is not part of the image. Writing only the changes, it goes again when
-    // the contacts now give another table than the contacts as downloaded gave.
-    std::vector<uint8_t> table = d868uv_build_contact_id_table();
-    int table_chunks = static_cast<int>(table.size()) / CHUNK;
+    // the contacts now give another table than the contacts as downloaded.
+    int table_chunks;
+    std::vector<uint8_t> table = table_to_send(baseline, table_chunks);
     count.total += table_chunks;
-    if (baseline && table == d868uv_build_contact_id_table(baseline)) return count;
+    if (table.empty()) return count;
     count.changed += table_chunks;
     if (write) write(D868UV_ADDR_CONTACT_ID_TABLE, table.data(), static_cast<int>(table.size()));
     return count;
@@ -235,6 +295,12 @@ void d868uv_upload(RadioDriver *) {
 ChangeCount d868uv_upload_changes(RadioDriver *, const uint8_t *baseline, int send) {
     return d868uv_upload_with_table(d868uv_region_map.data(), send ? serial_write_region : nullptr,
                                     baseline);
+}
+
+WriteCheck d868uv_upload_checked(RadioDriver *, const uint8_t *baseline,
+                                 const std::function<void()> &written) {
+    return d868uv_upload_checked_regions(d868uv_region_map.data(), serial_write_region,
+                                         serial_read_region, baseline, written);
 }
 
 void d868uv_update_timestamp(RadioDriver *) {}
@@ -381,6 +447,73 @@ std::vector<d868uv_region_write> d868uv_contacts_db_writes(const d868uv_contacts
     return writes;
 }
 
+std::vector<DatabaseUser> d868uv_users_of_data(const uint8_t *data, uint32_t length) {
+    std::vector<DatabaseUser> users;
+    uint32_t at = 0;
+    // Each record: 0, the BCD ID, 0, then the texts, each ended by a zero byte.
+    while (at + 6 <= length && data[at] == 0 && data[at + 5] == 0) {
+        uint32_t bcd = 0;
+        for (int i = 0; i < 4; i++) bcd = bcd << 8 | data[at + 1 + i];
+        uint32_t id = 0;
+        for (int shift = 28; shift >= 0; shift -= 4) id = id * 10 + (bcd >> shift & 0xF);
+        std::string text[std::size(record_texts)];
+        uint32_t p = at + 6;
+        for (std::string &t : text) {
+            const uint8_t *end = static_cast<const uint8_t *>(memchr(data + p, 0, length - p));
+            if (!end) return users;  // a record cut short: what came before it is the database
+            t.assign(reinterpret_cast<const char *>(data + p), end - (data + p));
+            p = static_cast<uint32_t>(end - data) + 1;
+        }
+        // The callsign apart, the other texts in their order: name, city, state, country,
+        // remarks.
+        DatabaseUser user{id, "", ""};
+        bool first = true;
+        for (size_t i = 0; i < std::size(record_texts); i++) {
+            if (record_texts[i] == CSV_CALLSIGN) {
+                user.callsign = text[i];
+                continue;
+            }
+            user.details += (first ? "" : ",") + text[i];
+            first = false;
+        }
+        users.push_back(std::move(user));
+        at = p;
+    }
+    return users;
+}
+
+std::vector<DatabaseUser> d868uv_read_radio_users(d868uv_region_reader read) {
+    progress_begin("Read database: ");
+    uint8_t header[CHUNK] = {};
+    read(D868UV_ADDR_DB_HEADER, header, CHUNK);
+    uint32_t count = get_le32(header), end = get_le32(header + 4);
+    // The data's end as the header gives it: bank by bank, D868UV_DB_BANK_STEP apart.
+    uint32_t banks = (end - D868UV_ADDR_DB_DATA) / D868UV_DB_BANK_STEP,
+             rest = (end - D868UV_ADDR_DB_DATA) % D868UV_DB_BANK_STEP;
+    // A radio that never had a database holds anything here.
+    if (count > D868UV_DB_MAX_ENTRIES || end < D868UV_ADDR_DB_DATA ||
+        banks >= D868UV_DB_DATA_BANKS || rest > D868UV_DB_DATA_BANK_BYTES) {
+        progress_end(" done.\n");
+        return {};
+    }
+    uint32_t length = banks * D868UV_DB_DATA_BANK_BYTES + rest;
+    // Reads move whole 64-byte blocks: the buffer has room for the last one.
+    std::vector<uint8_t> data(length + CHUNK);
+    progress_expect(banks + 1, D868UV_DB_DATA_BANK_BYTES);
+    for (uint32_t k = 0; k <= banks; k++) {
+        uint32_t n =
+            std::min<uint32_t>(D868UV_DB_DATA_BANK_BYTES, length - k * D868UV_DB_DATA_BANK_BYTES);
+        read(D868UV_ADDR_DB_DATA + k * D868UV_DB_BANK_STEP,
+             data.data() + k * D868UV_DB_DATA_BANK_BYTES,
+             static_cast<int>((n + CHUNK - 1) / CHUNK * CHUNK));
+        progress_step(1);
+    }
+    progress_end(" done.\n");
+    std::vector<DatabaseUser> users = d868uv_users_of_data(data.data(), length);
+    if (users.size() > count) users.resize(count);
+    return users;
+}
+
 void d868uv_dump_contacts_db(d868uv_region_reader read) {
     // Reads move whole 64-byte blocks: every buffer has room for that.
     uint8_t header[64] = {};
@@ -425,6 +558,13 @@ void d868uv_write_csv(RadioDriver *, FILE *csv) {
     std::vector<d868uv_region_write> writes = d868uv_contacts_db_writes(db);
     long bytes = 0;
     for (const d868uv_region_write &w : writes) bytes += w.length;
+    if (dry_run_flag) {
+        std::vector<DatabaseUser> now = d868uv_read_radio_users(serial_read_region);
+        report_dry_run(print_database_differences(
+                           stdout, now, d868uv_users_of_data(db.data.get(), db.data_length)),
+                       "user", "users");
+        return;
+    }
     progress_begin("Write: ");
     progress_expect(bytes, 1);
     for (const d868uv_region_write &w : writes) {

@@ -9,6 +9,7 @@
 
 #include "frontend/driver.h"
 #include "radios/d868uv/map.h"
+#include "util/database_changes.h"
 
 // Transport operations in the form of serial_read_region / serial_write_region.
 using d868uv_region_reader = void (*)(uint32_t address, uint8_t *data, int length);
@@ -31,6 +32,13 @@ ChangeCount d868uv_upload_regions(const d868uv_memory_region *map, d868uv_region
 // downloaded. The counts include the table's 64-byte chunks.
 ChangeCount d868uv_upload_with_table(const d868uv_memory_region *map, d868uv_region_writer write,
                                      const uint8_t *baseline);
+
+// d868uv_upload_with_table, then every chunk written (and the table, when it was written) read
+// back and compared.
+WriteCheck d868uv_upload_checked_regions(const d868uv_memory_region *map,
+                                         d868uv_region_writer write, d868uv_region_reader read,
+                                         const uint8_t *baseline,
+                                         const std::function<void()> &written);
 
 // The 8-byte entries of the contact lookup table written after the image.
 constexpr uint32_t D868UV_ADDR_CONTACT_ID_TABLE = 0x4280000;
@@ -97,6 +105,12 @@ struct d868uv_region_write {
 // The writes of an assembled database in the order the radio expects: map banks, header, data
 // banks.
 std::vector<d868uv_region_write> d868uv_contacts_db_writes(const d868uv_contacts_db &db);
+
+// The users of database data (records as assembled, or as read from the radio), in their order.
+std::vector<DatabaseUser> d868uv_users_of_data(const uint8_t *data, uint32_t length);
+// The users of the database the radio holds (none when it never had one), by its header and
+// data banks.
+std::vector<DatabaseUser> d868uv_read_radio_users(d868uv_region_reader read);
 
 // The diagnostic listing of the radio's database, on standard output.
 void d868uv_dump_contacts_db(d868uv_region_reader read);

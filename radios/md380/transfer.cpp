@@ -24,3 +24,8 @@ void md380_upload(RadioDriver *) {
 ChangeCount md380_upload_changes(RadioDriver *, const uint8_t *baseline, int send) {
     return uv380_write_changed_sectors(baseline, MD380_IMAGE_BLOCKS, send);
 }
+
+WriteCheck md380_upload_checked(RadioDriver *, const uint8_t *baseline,
+                                const std::function<void()> &written) {
+    return uv380_write_checked(md380_params.image_size, MD380_IMAGE_BLOCKS, baseline, written);
+}

@@ -8,3 +8,6 @@ void md380_download(RadioDriver *radio);
 void md380_upload(RadioDriver *radio);
 // Only the 64 KiB sectors that hold a changed byte, erased and rewritten whole.
 ChangeCount md380_upload_changes(RadioDriver *radio, const uint8_t *baseline, int send);
+// The upload (or only the changed sectors), then every block written read back.
+WriteCheck md380_upload_checked(RadioDriver *radio, const uint8_t *baseline,
+                                const std::function<void()> &written);

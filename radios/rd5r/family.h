@@ -85,6 +85,9 @@ void rd5r_upload();
 // Only the transferred blocks that differ from the image as downloaded, then the end of the
 // write.
 ChangeCount rd5r_upload_changes(const uint8_t *baseline, int send);
+// The upload (with a baseline, of the changed blocks only), then every block written read back
+// before the end of the write.
+WriteCheck rd5r_upload_checked(const uint8_t *baseline, const std::function<void()> &written);
 void rd5r_update_timestamp(RadioDriver *radio);
 
 // The RadioDriver operations of one family, bound to its parameters.
@@ -96,6 +99,10 @@ struct rd5r_ops {
     static void upload(RadioDriver *) { rd5r_upload(); }
     static ChangeCount upload_changes(RadioDriver *, const uint8_t *baseline, int send) {
         return rd5r_upload_changes(baseline, send);
+    }
+    static WriteCheck upload_checked(RadioDriver *, const uint8_t *baseline,
+                                     const std::function<void()> &written) {
+        return rd5r_upload_checked(baseline, written);
     }
     static int is_compatible(RadioDriver *) { return rd5r_is_compatible(F); }
     static void read_image(RadioDriver *, FILE *img) { rd5r_read_image(img); }
@@ -135,5 +142,6 @@ constexpr RadioDriver rd5r_record(const char *name, const codeplug_family *codep
         .write_csv = nullptr,
         .codeplug = codeplug,
         .upload_changes = rd5r_ops<F>::upload_changes,
+        .upload_checked = rd5r_ops<F>::upload_checked,
     };
 }

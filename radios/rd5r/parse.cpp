@@ -93,7 +93,7 @@ bool check_analog(const rd5r_family &f, const Words &w, ChannelRow *row) {
     return true;
 }
 
-int parse_channel(const rd5r_family &f, int first_row, const char *line, bool digital) {
+int parse_channel(const rd5r_family &f, int first_row, bool merge, const char *line, bool digital) {
     Words w(line);
     w.expect_columns(digital ? TABLE_DIGITAL : TABLE_ANALOG);
     ChannelRow row{};
@@ -108,6 +108,7 @@ int parse_channel(const rd5r_family &f, int first_row, const char *line, bool di
         rd5r_erase_zones();
         rd5r_erase_scanlists(f);
     }
+    if (merge) rd5r_erase_channel(f, row.index);
     rd5r_write_channel(f, row.index, row.v);
     rd5r_channel &ch = *rd5r_channel_record(row.index);
     store_8bit_name(ch.name.b, row.name, sizeof ch.name, RD5R_TEXT_FILL);
@@ -192,7 +193,7 @@ int parse_contact(const rd5r_family &f, int first_row, const char *line) {
     return 1;
 }
 
-int parse_grouplist(const rd5r_family &f, int first_row, const char *line) {
+int parse_grouplist(const rd5r_family &f, int first_row, bool merge, const char *line) {
     Words w(line);
     w.expect_columns(TABLE_GROUPLIST);
     int n;
@@ -209,6 +210,8 @@ int parse_grouplist(const rd5r_family &f, int first_row, const char *line) {
     if (n > kept) row_refuse(format_text(beyond, n).c_str(), 0, format_text("1-%d", kept));
     if (first_row) rd5r_erase_grouplists(f);
     rd5r_grouplist g = rd5r_grouplist_at(f, n);
+    // The row fills its slots from the front; merged, it replaces what they held.
+    if (merge) memset(g.contacts, 0, sizeof *g.contacts * f.kept_slots(n));
     store_8bit_name(g.name->b, w[1], sizeof *g.name, RD5R_TEXT_FILL);
     *g.count = RD5R_GROUPLIST_EMPTY;
     if (row_none(w[2])) return 1;
@@ -277,11 +280,15 @@ int rd5r_parse_header(RadioDriver *, const char *line) {
 
 int rd5r_parse_row(const rd5r_family &f, RadioDriver *, int table, int first_row,
                    const char *line) {
+    // A merged row clears no table; it replaces its own entry (zone, scan list, contact and
+    // message rows write the whole of it anyway).
+    bool merge = first_row == ROW_MERGE;
+    if (merge) first_row = 0;
     switch (table) {
         case TABLE_DIGITAL:
-            return parse_channel(f, first_row, line, true);
+            return parse_channel(f, first_row, merge, line, true);
         case TABLE_ANALOG:
-            return parse_channel(f, first_row, line, false);
+            return parse_channel(f, first_row, merge, line, false);
         case TABLE_ZONE:
             return parse_zone(first_row, line);
         case TABLE_SCANLIST:
@@ -289,7 +296,7 @@ int rd5r_parse_row(const rd5r_family &f, RadioDriver *, int table, int first_row
         case TABLE_CONTACT:
             return parse_contact(f, first_row, line);
         case TABLE_GROUPLIST:
-            return parse_grouplist(f, first_row, line);
+            return parse_grouplist(f, first_row, merge, line);
         case TABLE_MESSAGE:
             return parse_message(first_row, line);
         default:

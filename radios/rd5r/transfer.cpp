@@ -28,15 +28,25 @@ std::vector<int> transfer_block_list() {
     return blocks;
 }
 
-// Writes these blocks in the order given, then ends the write: the radio takes what it got
-// only after the end of the write.
-void write_blocks(const std::vector<int> &blocks) {
+// Writes these blocks in the order given.
+void send_blocks(const std::vector<int> &blocks) {
     progress_expect(static_cast<long>(blocks.size()), RD5R_BLOCK_SIZE);
     for (int b : blocks) {
         hid_write_block(b, radio_image + b * RD5R_BLOCK_SIZE, RD5R_BLOCK_SIZE);
         progress_step(RD5R_BLOCKS_PER_MARK);
     }
+}
+
+// Writes these blocks, then ends the write: the radio takes what it got only after the end of
+// the write.
+void write_blocks(const std::vector<int> &blocks) {
+    send_blocks(blocks);
     hid_write_finish();
+}
+
+std::vector<int> changed_blocks(const uint8_t *baseline) {
+    return changed_units(radio_image, baseline, RD5R_BLOCK_SIZE, transfer_block_list(),
+                         {RD5R_STAMP, RD5R_STAMP_SIZE});
 }
 
 }  // namespace
@@ -69,11 +79,33 @@ void rd5r_upload() {
 }
 
 ChangeCount rd5r_upload_changes(const uint8_t *baseline, int send) {
-    std::vector<int> changed = changed_units(radio_image, baseline, RD5R_BLOCK_SIZE,
-                                             transfer_block_list(), {RD5R_STAMP, RD5R_STAMP_SIZE});
+    std::vector<int> changed = changed_blocks(baseline);
     if (send && !changed.empty()) write_blocks(changed);
     return {static_cast<int>(changed.size()), static_cast<int>(transfer_blocks()),
             "blocks of 128 bytes"};
+}
+
+WriteCheck rd5r_upload_checked(const uint8_t *baseline, const std::function<void()> &written) {
+    std::vector<int> blocks = baseline ? changed_blocks(baseline) : transfer_block_list();
+    WriteCheck check;
+    check.sent = {static_cast<int>(blocks.size()), static_cast<int>(transfer_blocks()),
+                  "blocks of 128 bytes"};
+    send_blocks(blocks);
+    written();
+    // Read back in the same session, before its end: the end of the write is what makes the
+    // radio take its new memory and leave programming mode. A failure here still ends the write
+    // as the radio is let go.
+    progress_expect(static_cast<long>(blocks.size()), RD5R_BLOCK_SIZE);
+    uint8_t held[RD5R_BLOCK_SIZE];
+    for (int b : blocks) {
+        hid_read_block(b, held, RD5R_BLOCK_SIZE);
+        long offset = static_cast<long>(b) * RD5R_BLOCK_SIZE;
+        check.compare(radio_image + offset, held, RD5R_BLOCK_SIZE, static_cast<uint32_t>(offset),
+                      offset);
+        progress_step(RD5R_BLOCKS_PER_MARK);
+    }
+    hid_write_finish();
+    return check;
 }
 
 void rd5r_update_timestamp(RadioDriver *) {

@@ -121,7 +121,8 @@ template <const uv380_family &F>
 constexpr RadioDriver uv380_record(
     const char *name, void (*download)(RadioDriver *), void (*upload)(RadioDriver *),
     ChangeCount (*upload_changes)(RadioDriver *, const uint8_t *, int),
-    void (*write_csv)(RadioDriver *, FILE *), const codeplug_family *codeplug) {
+    decltype(RadioDriver::upload_checked) upload_checked, void (*write_csv)(RadioDriver *, FILE *),
+    const codeplug_family *codeplug) {
     return RadioDriver{
         .name = name,
         .download = download,
@@ -139,5 +140,6 @@ constexpr RadioDriver uv380_record(
         .write_csv = write_csv,
         .codeplug = codeplug,
         .upload_changes = upload_changes,
+        .upload_checked = upload_checked,
     };
 }

@@ -53,22 +53,35 @@ void uv380_clear_zones(const uv380_family &f) {
         memset(uv380_zone_ext_at(f, 1), 0, UV380_ZONE_COUNT * sizeof(uv380_zone_ext));
 }
 
+void uv380_clear_zone(const uv380_family &f, int n, bool list_b_only) {
+    if (!list_b_only) memset(uv380_zone_at(n), 0, sizeof(uv380_zone));
+    if (!f.has_zone_b()) return;
+    uv380_zone_ext *ext = uv380_zone_ext_at(f, n);
+    if (list_b_only)
+        memset(ext->member_b.bytes(), 0, sizeof ext->member_b);
+    else
+        memset(ext, 0, sizeof *ext);
+}
+
+void uv380_reset_scanlist(int n) {
+    uint8_t *bytes = reinterpret_cast<uint8_t *>(uv380_scanlist_at(n));
+    memcpy(bytes, UV380_SCANLIST_RESET_HEAD, sizeof UV380_SCANLIST_RESET_HEAD);
+    memset(bytes + sizeof UV380_SCANLIST_RESET_HEAD, 0,
+           sizeof(uv380_scanlist) - sizeof UV380_SCANLIST_RESET_HEAD);
+}
+
 void uv380_reset_scanlists() {
-    for (int n = 1; n <= UV380_SCANLIST_COUNT; n++) {
-        uint8_t *bytes = reinterpret_cast<uint8_t *>(uv380_scanlist_at(n));
-        memcpy(bytes, UV380_SCANLIST_RESET_HEAD, sizeof UV380_SCANLIST_RESET_HEAD);
-        memset(bytes + sizeof UV380_SCANLIST_RESET_HEAD, 0,
-               sizeof(uv380_scanlist) - sizeof UV380_SCANLIST_RESET_HEAD);
-    }
+    for (int n = 1; n <= UV380_SCANLIST_COUNT; n++) uv380_reset_scanlist(n);
+}
+
+void uv380_erase_contact(uv380_contact *c) {
+    memset(c, 0, sizeof *c);
+    c->call_id.set(0xFFFFFF);
+    c->flags_3.set(0xFF);
 }
 
 void uv380_erase_contacts(const uv380_family &f) {
-    for (int n = 1; n <= f.contact_count; n++) {
-        uv380_contact *c = uv380_contact_at(f, n);
-        memset(c, 0, sizeof *c);
-        c->call_id.set(0xFFFFFF);
-        c->flags_3.set(0xFF);
-    }
+    for (int n = 1; n <= f.contact_count; n++) uv380_erase_contact(uv380_contact_at(f, n));
 }
 
 void uv380_clear_grouplists() {

@@ -315,11 +315,16 @@ uv380_scanlist *uv380_scanlist_at(int n);
 uv380_grouplist *uv380_grouplist_at(int n);
 uv380_message *uv380_message_at(int n);
 
-// Resetting and clearing of whole tables, as the first row of a script table does.
+// Resetting and clearing of whole tables, as the first row of a script table does, and of one
+// entry, as a merged row does.
 void uv380_reset_channel(const uv380_family &f, uv380_channel *ch);
 void uv380_reset_channels(const uv380_family &f);
 void uv380_clear_zones(const uv380_family &f);  // zone records and their extensions
+// Zone n, record and extension, or only its list B.
+void uv380_clear_zone(const uv380_family &f, int n, bool list_b_only);
+void uv380_reset_scanlist(int n);
 void uv380_reset_scanlists();
+void uv380_erase_contact(uv380_contact *c);
 void uv380_erase_contacts(const uv380_family &f);
 void uv380_clear_grouplists();
 void uv380_clear_messages();

@@ -83,7 +83,8 @@ bool check_channel_row(const uv380_family &f, const Words &w, bool digital, Chan
     return true;
 }
 
-int parse_channel(const uv380_family &f, int first_row, const char *line, bool digital) {
+int parse_channel(const uv380_family &f, int first_row, bool merge, const char *line,
+                  bool digital) {
     Words w(line);
     w.expect_columns(digital ? TABLE_DIGITAL : TABLE_ANALOG);
     ChannelRow row{};
@@ -100,6 +101,7 @@ int parse_channel(const uv380_family &f, int first_row, const char *line, bool d
     }
 
     uv380_channel &ch = *uv380_channel_at(f, row.number);
+    if (merge) uv380_reset_channel(f, &ch);
     uv380_write_channel(f, ch, row.v);
     store_utf16_name(ch.name.bytes(), w[1], 16);
     return 1;
@@ -116,7 +118,7 @@ constexpr ListMessages zone_messages = {
     "Zone %d: too many channels.\n",
 };
 
-int parse_zone(const uv380_family &f, int first_row, const char *line) {
+int parse_zone(const uv380_family &f, int first_row, bool merge, const char *line) {
     Words w(line);
     w.expect_columns(TABLE_ZONE);
     // "7", "7a" or "7A": list A; "7b" or "7B": list B. A radio with one list per zone reads
@@ -139,6 +141,9 @@ int parse_zone(const uv380_family &f, int first_row, const char *line) {
                               UV380_ZONE_COUNT));
 
     if (first_row) uv380_clear_zones(f);
+    // Merged, a row of list A (or of the one list) replaces the whole zone, a row of list B
+    // (which follows it in a printed script) only that list.
+    if (merge) uv380_clear_zone(f, n, list_b);
     uv380_zone &zone = *uv380_zone_at(n);
     if (!list_b) store_utf16_name(zone.name.bytes(), w[1], 16);
     if (row_none(w[2])) return 1;
@@ -156,13 +161,14 @@ int parse_zone(const uv380_family &f, int first_row, const char *line) {
     return 1;
 }
 
-int parse_scanlist(const uv380_family &f, int first_row, const char *line) {
+int parse_scanlist(const uv380_family &f, int first_row, bool merge, const char *line) {
     Words w(line);
     w.expect_columns(TABLE_SCANLIST);
     int n;
     if (!row_read_number(w[0], 1, UV380_SCANLIST_COUNT, &n))
         return row_refuse("Bad scan list number.\n", 0, format_text("1-%d", UV380_SCANLIST_COUNT));
     if (first_row) uv380_reset_scanlists();
+    if (merge) uv380_reset_scanlist(n);
     const ChannelRefCode &code = uv380_channel_ref_code;
     uint16_t prio1, prio2, tx;
     std::string priority = format_text("-, Sel or a channel 1-%d", f.channel_count);
@@ -192,13 +198,14 @@ int parse_scanlist(const uv380_family &f, int first_row, const char *line) {
     return 1;
 }
 
-int parse_contact(const uv380_family &f, int first_row, const char *line) {
+int parse_contact(const uv380_family &f, int first_row, bool merge, const char *line) {
     Words w(line);
     w.expect_columns(TABLE_CONTACT);
     int n;
     if (!row_read_number(w[0], 1, f.contact_count, &n))
         return row_refuse("Bad contact number.\n", 0, format_text("1-%d", f.contact_count));
     if (first_row) uv380_erase_contacts(f);
+    if (merge) uv380_erase_contact(uv380_contact_at(f, n));
 
     ContactColumns col;
     row_read_contact_columns(w[2], w[3], w[4], uv380_call_codes, tone_flag_codes, &col);
@@ -210,7 +217,7 @@ int parse_contact(const uv380_family &f, int first_row, const char *line) {
     return 1;
 }
 
-int parse_grouplist(const uv380_family &f, int first_row, const char *line) {
+int parse_grouplist(const uv380_family &f, int first_row, bool merge, const char *line) {
     Words w(line);
     w.expect_columns(TABLE_GROUPLIST);
     int n;
@@ -219,6 +226,7 @@ int parse_grouplist(const uv380_family &f, int first_row, const char *line) {
                           format_text("1-%d", UV380_GROUPLIST_COUNT));
     if (first_row) uv380_clear_grouplists();
     uv380_grouplist &g = *uv380_grouplist_at(n);
+    if (merge) memset(&g, 0, sizeof g);
     store_utf16_name(g.name.bytes(), w[1], 16);
     if (row_none(w[2])) return 1;
     static constexpr ListMessages messages = {
@@ -306,19 +314,23 @@ int uv380_parse_header(RadioDriver *, const char *line) {
 
 int uv380_parse_row(const uv380_family &f, RadioDriver *, int table, int first_row,
                     const char *line) {
+    // A merged row clears no table; it replaces its own entry (a message row writes the whole
+    // text field anyway).
+    bool merge = first_row == ROW_MERGE;
+    if (merge) first_row = 0;
     switch (table) {
         case TABLE_DIGITAL:
-            return parse_channel(f, first_row, line, true);
+            return parse_channel(f, first_row, merge, line, true);
         case TABLE_ANALOG:
-            return parse_channel(f, first_row, line, false);
+            return parse_channel(f, first_row, merge, line, false);
         case TABLE_ZONE:
-            return parse_zone(f, first_row, line);
+            return parse_zone(f, first_row, merge, line);
         case TABLE_SCANLIST:
-            return parse_scanlist(f, first_row, line);
+            return parse_scanlist(f, first_row, merge, line);
         case TABLE_CONTACT:
-            return parse_contact(f, first_row, line);
+            return parse_contact(f, first_row, merge, line);
         case TABLE_GROUPLIST:
-            return parse_grouplist(f, first_row, line);
+            return parse_grouplist(f, first_row, merge, line);
         case TABLE_MESSAGE:
             return parse_message(first_row, line);
         default:

@@ -9,7 +9,9 @@
 
 #include "frontend/driver.h"
 #include "transport/dfu.h"
+#include "util/changes.h"
 #include "util/csv.h"
+#include "util/database_changes.h"
 #include "util/error.h"
 #include "util/globals.h"
 
@@ -35,28 +37,66 @@ void uv380_write_image_blocks(unsigned erase_end, int blocks) {
     }
 }
 
-ChangeCount uv380_write_changed_sectors(const uint8_t *baseline, int blocks, int send) {
-    int sectors = blocks / UV380_SECTOR_BLOCKS;
-    std::vector<int> all(sectors);
+namespace {
+
+// The image sectors holding a changed byte (none when only the stamp changed).
+std::vector<int> changed_sectors(const uint8_t *baseline, int blocks) {
+    std::vector<int> all(blocks / UV380_SECTOR_BLOCKS);
     std::iota(all.begin(), all.end(), 0);
-    std::vector<int> changed =
-        changed_units(radio_image, baseline, UV380_SECTOR_SIZE, all, UV380_STAMP);
-    if (send && !changed.empty()) {
-        // As the whole upload does: all the erases first, then the writes in ascending order.
-        std::vector<int> first_blocks;
-        for (int s : changed) first_blocks.push_back(s * UV380_SECTOR_BLOCKS);
-        progress_phase("erasing");
-        dfu_erase_blocks(first_blocks);
-        progress_phase("writing");
-        progress_expect(static_cast<long>(first_blocks.size()) * UV380_SECTOR_BLOCKS,
-                        UV380_BLOCK_SIZE);
-        for (int first : first_blocks)
-            for (int b = first; b < first + UV380_SECTOR_BLOCKS; b++) {
-                dfu_write_block(b, radio_image + b * UV380_BLOCK_SIZE, UV380_BLOCK_SIZE);
-                progress_step(UV380_IMAGE_BLOCKS_PER_MARK);
-            }
+    return changed_units(radio_image, baseline, UV380_SECTOR_SIZE, all, UV380_STAMP);
+}
+
+void write_sectors(const std::vector<int> &changed) {
+    if (changed.empty()) return;
+    // As the whole upload does: all the erases first, then the writes in ascending order.
+    std::vector<int> first_blocks;
+    for (int s : changed) first_blocks.push_back(s * UV380_SECTOR_BLOCKS);
+    progress_phase("erasing");
+    dfu_erase_blocks(first_blocks);
+    progress_phase("writing");
+    progress_expect(static_cast<long>(first_blocks.size()) * UV380_SECTOR_BLOCKS, UV380_BLOCK_SIZE);
+    for (int first : first_blocks)
+        for (int b = first; b < first + UV380_SECTOR_BLOCKS; b++) {
+            dfu_write_block(b, radio_image + b * UV380_BLOCK_SIZE, UV380_BLOCK_SIZE);
+            progress_step(UV380_IMAGE_BLOCKS_PER_MARK);
+        }
+}
+
+}  // namespace
+
+ChangeCount uv380_write_changed_sectors(const uint8_t *baseline, int blocks, int send) {
+    std::vector<int> changed = changed_sectors(baseline, blocks);
+    if (send) write_sectors(changed);
+    return {static_cast<int>(changed.size()), blocks / UV380_SECTOR_BLOCKS, "sectors of 64 KiB"};
+}
+
+WriteCheck uv380_write_checked(unsigned erase_end, int blocks, const uint8_t *baseline,
+                               const std::function<void()> &written) {
+    WriteCheck check;
+    std::vector<int> sent;  // the blocks written, in their order
+    if (baseline) {
+        std::vector<int> sectors = changed_sectors(baseline, blocks);
+        write_sectors(sectors);
+        check.sent = {static_cast<int>(sectors.size()), blocks / UV380_SECTOR_BLOCKS,
+                      "sectors of 64 KiB"};
+        for (int s : sectors)
+            for (int k = 0; k < UV380_SECTOR_BLOCKS; k++)
+                sent.push_back(s * UV380_SECTOR_BLOCKS + k);
+    } else {
+        uv380_write_image_blocks(erase_end, blocks);
+        sent.resize(blocks);
+        std::iota(sent.begin(), sent.end(), 0);
     }
-    return {static_cast<int>(changed.size()), sectors, "sectors of 64 KiB"};
+    written();
+    progress_expect(static_cast<long>(sent.size()), UV380_BLOCK_SIZE);
+    uint8_t held[UV380_BLOCK_SIZE];
+    for (int b : sent) {
+        dfu_read_block(b, held, UV380_BLOCK_SIZE);
+        check.compare(radio_image + b * UV380_BLOCK_SIZE, held, UV380_BLOCK_SIZE,
+                      dfu_block_address(b), static_cast<long>(b) * UV380_BLOCK_SIZE);
+        progress_step(UV380_IMAGE_BLOCKS_PER_MARK);
+    }
+    return check;
 }
 
 void uv380_download(RadioDriver *) {
@@ -69,6 +109,11 @@ void uv380_upload(RadioDriver *) {
 
 ChangeCount uv380_upload_changes(RadioDriver *, const uint8_t *baseline, int send) {
     return uv380_write_changed_sectors(baseline, UV380_IMAGE_BLOCKS, send);
+}
+
+WriteCheck uv380_upload_checked(RadioDriver *, const uint8_t *baseline,
+                                const std::function<void()> &written) {
+    return uv380_write_checked(UV380_IMAGE_ERASE_END, UV380_IMAGE_BLOCKS, baseline, written);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -198,6 +243,54 @@ uv380_database build_database(FILE *csv, FILE *messages) {
     return db;
 }
 
+// The count of a database's first bytes; above what the radio holds (0xFFFFFF of erased
+// flash) when the radio never had one.
+size_t record_count(const uint8_t *bytes) {
+    return static_cast<size_t>(bytes[UV380_DB_COUNT_OFFSET]) << 16 |
+           bytes[UV380_DB_COUNT_OFFSET + 1] << 8 | bytes[UV380_DB_COUNT_OFFSET + 2];
+}
+
+// The users of a database's bytes, in their order.
+std::vector<DatabaseUser> users_of(std::vector<uint8_t> &bytes) {
+    std::vector<DatabaseUser> users;
+    size_t count = record_count(bytes.data());
+    for (size_t n = 0; n < count; n++) {
+        const uv380_db_record &r = record(bytes, n);
+        const char *callsign = reinterpret_cast<const char *>(r.callsign.b);
+        const char *text = reinterpret_cast<const char *>(r.text.b);
+        users.push_back({r.dmr_id.get(),
+                         std::string(callsign, strnlen(callsign, sizeof r.callsign)),
+                         std::string(text, strnlen(text, sizeof r.text))});
+    }
+    return users;
+}
+
+// The users of the database the radio holds: its count, then as many records (none when the
+// radio never had a database).
+std::vector<DatabaseUser> read_radio_users() {
+    std::vector<uint8_t> bytes(UV380_BLOCK_SIZE);
+    progress_begin("Read database: ");
+    dfu_read_block(UV380_DB_FIRST_BLOCK, bytes.data(), UV380_BLOCK_SIZE);
+    size_t count = record_count(bytes.data());
+    // Erased flash, or a count beyond what the radio holds: it has no database yet.
+    if (count > static_cast<size_t>(UV380_DB_MAX_RECORDS)) {
+        progress_end(" done.\n");
+        return {};
+    }
+    bytes.resize(
+        round_up(UV380_DB_RECORDS_OFFSET + count * sizeof(uv380_db_record), UV380_BLOCK_SIZE));
+    int blocks = static_cast<int>(bytes.size() / UV380_BLOCK_SIZE);
+    progress_expect(blocks, UV380_BLOCK_SIZE);
+    progress_step(UV380_DB_BLOCKS_PER_MARK);
+    for (int k = 1; k < blocks; k++) {
+        dfu_read_block(UV380_DB_FIRST_BLOCK + k, bytes.data() + k * UV380_BLOCK_SIZE,
+                       UV380_BLOCK_SIZE);
+        progress_step(UV380_DB_BLOCKS_PER_MARK);
+    }
+    progress_end(" done.\n");
+    return users_of(bytes);
+}
+
 }  // namespace
 
 uv380_database uv380_build_database(FILE *csv, FILE *messages) {
@@ -210,6 +303,12 @@ uv380_database uv380_build_database(FILE *csv, FILE *messages) {
 
 void uv380_write_csv(RadioDriver *, FILE *csv) {
     uv380_database db = uv380_build_database(csv, stderr);
+    if (dry_run_flag) {
+        std::vector<DatabaseUser> now = read_radio_users();
+        report_dry_run(print_database_differences(stdout, now, users_of(db.bytes)), "user",
+                       "users");
+        return;
+    }
 
     // The database is complete in memory; now the radio sees one pass of 64 KiB erases over
     // the blocks it covers and one pass of 1 KiB writes.

@@ -52,6 +52,14 @@ ChangeCount uv380_upload_changes(RadioDriver *radio, const uint8_t *baseline, in
 // The same for an image of `blocks` blocks (a whole number of sectors).
 ChangeCount uv380_write_changed_sectors(const uint8_t *baseline, int blocks, int send);
 
+// The upload (with a baseline, of the changed sectors only), then every block written read
+// back, in the same order.
+WriteCheck uv380_upload_checked(RadioDriver *radio, const uint8_t *baseline,
+                                const std::function<void()> &written);
+// The same for an image of `blocks` blocks erased up to `erase_end`.
+WriteCheck uv380_write_checked(unsigned erase_end, int blocks, const uint8_t *baseline,
+                               const std::function<void()> &written);
+
 // ---------------------------------------------------------------------------------------------
 // Contacts database
 

@@ -145,12 +145,13 @@ TEST_P(CodeplugRoundTrip, WhatBothHoldComesBackAndEveryDifferenceIsReported) {
     std::vector<codeplug_change> reported = there.changes;
     reported.insert(reported.end(), back.changes.begin(), back.changes.end());
     ReportedChanges changes(reported);
-    std::vector<codeplug_difference> unexplained;
+    std::vector<field_difference> unexplained;
     // A byte that is no UTF-8 comes back from a TYT radio as the UTF-8 of its ISO 8859-1
     // character: the same text, without a report.
     const bool through_utf16 =
         a.radio->codeplug->features->text != b.radio->codeplug->features->text;
-    for (const codeplug_difference &d : codeplug_differences(original, returned, through_utf16))
+    for (const field_difference &d :
+         field_differences(original, returned, *a.radio->codeplug->features, through_utf16))
         if (!changes.explain(d)) unexplained.push_back(d);
     EXPECT_TRUE(unexplained.empty())
         << unexplained.size()

@@ -80,6 +80,14 @@ const char *const device_only =
 const char *const radios_alone =
     "Option --radios cannot be combined with -r, -w, -c, -u or --convert.\n";
 
+const char *const merge_only = "Option --merge works only with -c.\n";
+const char *const dry_run_only = "Option --dry-run works only with -c, --convert or -u.\n";
+const char *const verify_only =
+    "Option --verify works only with a write to the radio (-w, -c SCRIPT, --convert SOURCE), "
+    "not with --dry-run.\n";
+const char *const diff_alone =
+    "Option --diff cannot be combined with -r, -w, -c, -u or --convert.\n";
+
 INSTANTIATE_TEST_SUITE_P(
     Cli, UsageTest,
     testing::Values(UsageCase{{}, ""},                     // no arguments at all
@@ -183,7 +191,15 @@ TEST(Cli, HelpPrintsTheUsageAndTheLongOptions) {
                              "    --radios             List the radios connected: address, model, "
                              "identifier.\n"
                              "    --device=ADDRESS     Use only the radio at ADDRESS (usb:1-4.2, "
-                             "/dev/ttyACM0: see --radios).\n");
+                             "/dev/ttyACM0: see --radios).\n"
+                             "    --merge              With -c: a table's rows replace only the "
+                             "entries they number; no table is cleared.\n"
+                             "    --dry-run            With -c, --convert or -u: all up to the "
+                             "write, then what it would change; nothing written.\n"
+                             "    --diff               A B: the entries two images or scripts of "
+                             "one radio family hold differently.\n"
+                             "    --verify             With -w, -c or --convert onto a radio: "
+                             "read back what was written and compare.\n");
     }
 }
 

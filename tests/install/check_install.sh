@@ -47,13 +47,13 @@ touch "$dest/radio.img" "$dest/club.conf"
 reply=$(cd "$dest" && bash -c '
     shopt -s extglob
     . "$1"
-    COMP_WORDS=(wavewright --ver); COMP_CWORD=1; _wavewright; echo "${COMPREPLY[*]}"
+    COMP_WORDS=(wavewright --vers); COMP_CWORD=1; _wavewright; echo "${COMPREPLY[*]}"
     COMP_WORDS=(wavewright -w ""); COMP_CWORD=2; _wavewright; echo "${COMPREPLY[*]}"
     COMP_WORDS=(wavewright -c ""); COMP_CWORD=2; _wavewright; echo "${COMPREPLY[*]}"
     COMP_WORDS=(wavewright --device usb:1-1 -c radio.img ""); COMP_CWORD=5; _wavewright
     echo "${COMPREPLY[*]}"
 ' sh "$root/share/bash-completion/completions/wavewright")
-[ "$(echo "$reply" | sed -n 1p)" = "--version" ] || fail "completion of --ver: $reply"
+[ "$(echo "$reply" | sed -n 1p)" = "--version" ] || fail "completion of --vers: $reply"
 echo "$reply" | sed -n 2p | grep -qw "radio.img" || fail "completion after -w: $reply"
 echo "$reply" | sed -n 2p | grep -qw "club.conf" && fail "completion after -w offers a script"
 echo "$reply" | sed -n 3p | grep -qw "club.conf" || fail "completion after -c: $reply"
