@@ -11,6 +11,7 @@
 #include <iterator>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frontend/atomic_file.h"
@@ -19,6 +20,7 @@
 #include "util/error.h"
 #include "util/globals.h"
 #include "util/interrupt.h"
+#include "util/users.h"
 
 namespace {
 
@@ -67,6 +69,13 @@ struct CommandLine {
     bool strict = false;
     // A configured radio gets only what the script changed in the image downloaded in this run.
     bool changes_only = false;
+    // -u: the users chosen (--countries, --ids, --callsigns: the option and its list, in order)
+    // and --fill.
+    std::vector<std::pair<int, const char *>> user_lists;
+    bool fill = false;
+    // --read-contacts FILE, and how often it was given.
+    const char *contacts_file = nullptr;
+    int read_contacts = 0;
     // The positional arguments.
     char **args = nullptr;
     int nargs = 0;
@@ -185,12 +194,23 @@ void configure_radio(const CommandLine &cl) {
     radio_disconnect();
 }
 
+UserSelection chosen_users(const CommandLine &cl);
+
 // -u CSV: the radio's contacts database replaced from a CSV file.
 void update_contacts(const CommandLine &cl) {
+    // A bad list of users is refused before the radio is touched.
+    UserSelection users = chosen_users(cl);
     radio_connect();
     // A refused file or a failed update lets the radio go on the way out, as every failure
     // does (wavewright_main), and the refusal is the failure reported.
-    radio_write_csv(cl.args[0]);
+    radio_write_csv(cl.args[0], users);
+    radio_disconnect();
+}
+
+// --read-contacts CSV: the radio's contacts database saved as a CSV file.
+void read_contacts(const CommandLine &cl) {
+    radio_connect();
+    radio_read_csv(cl.contacts_file);
     radio_disconnect();
 }
 
@@ -226,10 +246,12 @@ void convert_radio(const CommandLine &cl) {
 
 using ModeRun = void (*)(const CommandLine &);
 
-// The mode the command line chooses (--convert, then -w, -c, -r, -u, then the display), or
+// The mode the command line chooses (--read-contacts, --convert, then -w, -c, -r, -u, then the
+// display), or
 // null when its number of arguments does not fit that mode.
 ModeRun choose_mode(const CommandLine &cl) {
     int n = cl.nargs;
+    if (cl.read_contacts) return n == 0 ? read_contacts : nullptr;
     if (cl.convert) return n == 2 ? convert_image : n == 1 ? convert_radio : nullptr;
     if (cl.write) return n == 1 ? write_radio : nullptr;
     if (cl.config) return n == 2 ? configure_image : n == 1 ? configure_radio : nullptr;
@@ -249,6 +271,11 @@ enum LongOption : int {
     OPT_CONVERT,
     OPT_STRICT,
     OPT_CHANGES_ONLY,
+    OPT_COUNTRIES,
+    OPT_IDS,
+    OPT_CALLSIGNS,
+    OPT_FILL,
+    OPT_READ_CONTACTS,
 };
 
 // Every long option, once: getopt_long's table, the --help text and the check that an option
@@ -264,6 +291,11 @@ struct LongOptionEntry {
     bool (*applies)(const CommandLine &);
     const char *refusal;
 };
+
+// The choice of users applies to the contacts file of -u.
+bool uses_contacts_file(const CommandLine &cl) {
+    return cl.csv > 0;
+}
 
 constexpr LongOptionEntry long_option_entries[] = {
     {"help", no_argument, OPT_HELP, "--help", "Print this text and exit.", nullptr, nullptr},
@@ -282,7 +314,32 @@ constexpr LongOptionEntry long_option_entries[] = {
      // Only there is what the radio holds known: it was read in the same run.
      [](const CommandLine &cl) { return cl.config > 0 && !cl.convert && cl.nargs == 1; },
      "Option --changes-only works only with -c and a radio (-c SCRIPT).\n"},
+    {"countries", required_argument, OPT_COUNTRIES, "--countries=LIST",
+     "With -u: only the users of these countries (germany,Osterreich).", uses_contacts_file,
+     "Option --countries works only with -u.\n"},
+    {"ids", required_argument, OPT_IDS, "--ids=LIST",
+     "With -u: only the users whose ID starts so or lies in a range (262,3100000-3199999).",
+     uses_contacts_file, "Option --ids works only with -u.\n"},
+    {"callsigns", required_argument, OPT_CALLSIGNS, "--callsigns=LIST",
+     "With -u: only the users whose callsign starts so (DL,DB0).", uses_contacts_file,
+     "Option --callsigns works only with -u.\n"},
+    {"fill", no_argument, OPT_FILL, "--fill",
+     "With -u: keep the first users the radio has room for, not refuse a larger file.",
+     uses_contacts_file, "Option --fill works only with -u.\n"},
+    {"read-contacts", required_argument, OPT_READ_CONTACTS, "--read-contacts=FILE",
+     "Save the radio's contacts database as a CSV file.", nullptr, nullptr},
 };
+
+UserSelection chosen_users(const CommandLine &cl) {
+    UserSelection users;
+    for (auto [code, list] : cl.user_lists) {
+        if (code == OPT_COUNTRIES) select_countries(users, list);
+        if (code == OPT_IDS) select_ids(users, list);
+        if (code == OPT_CALLSIGNS) select_callsigns(users, list);
+    }
+    users.fill = cl.fill;
+    return users;
+}
 
 const option *long_options() {
     static option table[std::size(long_option_entries) + 1] = {};
@@ -364,6 +421,18 @@ int run(int argc, char **argv) {
             case OPT_CHANGES_ONLY:
                 cl.changes_only = true;
                 break;
+            case OPT_COUNTRIES:
+            case OPT_IDS:
+            case OPT_CALLSIGNS:
+                cl.user_lists.emplace_back(c, optarg);
+                break;
+            case OPT_FILL:
+                cl.fill = true;
+                break;
+            case OPT_READ_CONTACTS:
+                ++cl.read_contacts;
+                cl.contacts_file = optarg;
+                break;
             default:
                 usage();
         }
@@ -378,6 +447,11 @@ int run(int argc, char **argv) {
     cl.nargs = argc - optind;
     if (cl.convert && cl.modes() + cl.convert > 1) {
         fprintf(stderr, "Option --convert cannot be combined with -r, -w, -c or -u.\n");
+        usage();
+    }
+    if (cl.read_contacts && cl.modes() + cl.convert + cl.read_contacts > 1) {
+        fprintf(stderr,
+                "Option --read-contacts cannot be combined with -r, -w, -c, -u or --convert.\n");
         usage();
     }
     if (cl.modes() > 1) {

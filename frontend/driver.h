@@ -10,6 +10,7 @@
 #include <string>
 
 struct codeplug_family;
+struct UserSelection;
 
 // What an upload of only the changes sends, counted in the family's own units of transfer.
 struct ChangeCount {
@@ -56,6 +57,9 @@ struct RadioDriver {
     // `baseline`, the image as downloaded from this radio earlier in the same run, in the order
     // of the whole upload. With `send` 0 nothing goes to the radio; the units are only counted.
     ChangeCount (*upload_changes)(RadioDriver *radio, const uint8_t *baseline, int send) = nullptr;
+    // Read the radio's contacts database and write it to the file as CSV in the published
+    // layout; null when the model has none (as write_csv).
+    void (*read_csv)(RadioDriver *radio, FILE *csv) = nullptr;
 };
 
 struct RadioTableEntry {
@@ -97,7 +101,12 @@ void radio_print_config(FILE *out, int verbose);
 // Returns 0 when everything written arrived, else the errno of the failed write (-1: none known).
 int radio_display_config(int verbose);
 void radio_verify_config();
-void radio_write_csv(const char *path);
+// Replaces the radio's contacts database with the users of the CSV file that `selection`
+// keeps.
+void radio_write_csv(const char *path, const UserSelection &selection);
+// Saves the radio's contacts database as a CSV file (replaced only once complete; whether it can
+// be created is known before the radio is read).
+void radio_read_csv(const char *path);
 void radio_read_image(const char *path);
 void radio_save_image(const char *path);
 // Saves the image as radio_save_image does, first keeping an existing file of that name whose

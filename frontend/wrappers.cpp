@@ -5,11 +5,13 @@
 #include <cstring>
 #include <memory>
 
+#include "frontend/atomic_file.h"
 #include "frontend/driver.h"
 #include "util/error.h"
 #include "util/globals.h"
 #include "util/input.h"
 #include "util/interrupt.h"
+#include "util/users.h"
 
 void radio_list() {
     printf("Supported radios:\n");
@@ -57,14 +59,24 @@ void radio_verify_config() {
     if (!active_driver->verify_config(active_driver)) throw Fatal("");
 }
 
-void radio_write_csv(const char *path) {
+void radio_write_csv(const char *path, const UserSelection &selection) {
     // Refusals end the run with 255 (the front end still releases the radio), having written
     // nothing to it.
     if (!active_driver->write_csv)
         fatal("%s does not support CSV database.\n", active_driver->name);
-    // The file may be a pipe, such as <(awk ...) cutting down a published database.
+    // The file may be a pipe, such as <(xzcat user.csv.xz).
     std::unique_ptr<FILE, int (*)(FILE *)> csv(open_text_input(path), fclose);
     if (!csv) fatal_errno(path);
     fprintf(stderr, "Read file '%s'.\n", path);
+    user_selection = selection;
     active_driver->write_csv(active_driver, csv.get());
+}
+
+void radio_read_csv(const char *path) {
+    if (!active_driver->read_csv)
+        fatal("%s does not support CSV database.\n", active_driver->name);
+    AtomicFile csv(path, "w");
+    active_driver->read_csv(active_driver, csv.file());
+    warn("Write file '%s'.\n", path);
+    csv.commit();
 }

@@ -25,6 +25,7 @@ constexpr RadioDriver d868uv_family(const char *name) {
         .channel_count = 0,
         .codeplug = &d868uv_codeplug,
         .upload_changes = d868uv_upload_changes,
+        .read_csv = d868uv_read_csv,
     };
 }
 

@@ -34,3 +34,5 @@ void d868uv_upload(RadioDriver *radio, int cont);
 ChangeCount d868uv_upload_changes(RadioDriver *radio, const uint8_t *baseline, int send);
 void d868uv_update_timestamp(RadioDriver *radio);
 void d868uv_write_csv(RadioDriver *radio, FILE *csv);
+// The radio's contacts database as a CSV file (contacts_db.cpp).
+void d868uv_read_csv(RadioDriver *radio, FILE *csv);

@@ -9,6 +9,7 @@
 
 #include "frontend/driver.h"
 #include "radios/d868uv/d868uv-map.h"
+#include "util/users.h"
 
 // Transport operations in the form of serial_read_region / serial_write_region.
 using region_reader = void (*)(uint32_t address, uint8_t *data, int length);
@@ -80,11 +81,13 @@ enum class DbResult {
     dump  // the diagnostic row: list the radio's database instead
 };
 
-// Reads the CSV file and assembles map, header and data; prints the total on standard error.
-// A file the radio cannot take is refused with Fatal: a bad line or ID, an unrecognised header,
-// too many rows ("Too many contacts!"), records that pass the radio's data area ("Too much
-// contact data!") or no memory. Nothing is sent to the radio.
-DbResult assemble_contacts_db(FILE *csv, ContactsDb &db);
+// Reads the CSV file and assembles map, header and data of the users that `selection` keeps;
+// prints the total on standard error, then what was left out (util/users.h). A file the radio
+// cannot take is refused with Fatal: a bad line or ID, an unrecognised header, too many rows
+// ("Too many contacts!"), records that pass the radio's data area ("Too much contact data!")
+// or no memory; with --fill the rows from the first that does not fit on are left out instead.
+// Nothing is sent to the radio.
+DbResult assemble_contacts_db(FILE *csv, ContactsDb &db, const UserSelection &selection = {});
 
 struct RegionWrite {
     uint32_t address;
@@ -98,3 +101,14 @@ std::vector<RegionWrite> contacts_db_writes(const ContactsDb &db);
 
 // The diagnostic listing of the radio's database, on standard output.
 void dump_contacts_db(region_reader read);
+
+// The records of `count` users in `length` bytes of data (the radio's order, as the CSV rows
+// came) as CSV rows in the published layout (contacts_db.cpp). Assembling the database from
+// these rows gives the same map, header and data. Data that is not `count` whole records is
+// refused (Fatal).
+void print_contacts_db(const uint8_t *data, uint32_t length, uint32_t count, FILE *csv);
+
+// Reads the radio's database (its header, then the data banks: the map only serves the radio's
+// look-up) and writes it with print_contacts_db. A radio whose header is erased holds no users;
+// a header that does not fit the radio's areas is refused.
+void read_contacts_db(region_reader read, FILE *csv);

@@ -9,7 +9,7 @@ namespace {
 
 constexpr RadioDriver model(const char *name) {
     return uv380_record<md380_params>(name, md380_download, md380_upload, md380_upload_changes,
-                                      nullptr, &md380_codeplug);
+                                      nullptr, nullptr, &md380_codeplug);
 }
 
 }  // namespace

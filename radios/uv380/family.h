@@ -77,7 +77,8 @@ template <const uv380_family &F>
 constexpr RadioDriver uv380_record(
     const char *name, void (*download)(RadioDriver *), void (*upload)(RadioDriver *, int),
     ChangeCount (*upload_changes)(RadioDriver *, const uint8_t *, int),
-    void (*write_csv)(RadioDriver *, FILE *), const codeplug_family *codeplug) {
+    void (*write_csv)(RadioDriver *, FILE *), void (*read_csv)(RadioDriver *, FILE *),
+    const codeplug_family *codeplug) {
     return RadioDriver{
         .name = name,
         .download = download,
@@ -96,5 +97,6 @@ constexpr RadioDriver uv380_record(
         .channel_count = 0,
         .codeplug = codeplug,
         .upload_changes = upload_changes,
+        .read_csv = read_csv,
     };
 }

@@ -193,7 +193,11 @@ TEST_P(D868uvContactsUpdate, HeaderOnlyWritesAnEmptyDatabase) {
     TempDir dir;
     EmulatedRun e = update(d868uv_radio(GetParam(), dir), dir, header);
     ASSERT_EQ(e.run.status, 0) << e.run.err;
-    EXPECT_NE(e.run.err.find("Total 0 contacts, 0 bytes.\nWrite: ## done.\n"), std::string::npos)
+    EXPECT_NE(e.run.err.find("Total 0 contacts, 0 bytes.\n"
+                             "Warning: no user rows to store: the radio's contacts database is "
+                             "left empty.\n"
+                             "Write: ## done.\n"),
+              std::string::npos)
         << e.run.err;
     // No map bank; the header; 48 zero bytes of data in three blocks.
     EXPECT_EQ(write_addresses(e),
@@ -279,13 +283,15 @@ TEST_P(D868uvContactsRefused, NothingIsWritten) {
 
 std::vector<ww_test::RefusedFile> refused_files() {
     std::vector<ww_test::RefusedFile> cases = ww_test::refused_contacts_files();
-    cases.push_back({"IdPastThirtyOneBits", header + "99999999999,AB1CD,,,,,\n",
-                     "Bad id: 2147483647\nLine: '99999999999,AB1CD,,,,,'\n"});
+    const std::string choose =
+        "hint: choose the users to keep with --countries, --ids or --callsigns, or keep ";
     cases.push_back({"Row160001", many_rows(160001),
-                     "Too many contacts!\nThis radio holds at most 160000 contacts.\n"});
+                     "Too many contacts!\nThis radio holds at most 160000 contacts.\n" + choose +
+                         "the first 160000 with --fill.\n"});
     cases.push_back({"TooMuchData", too_much_data(),
                      "Too much contact data!\nThis radio holds at most 10000000 bytes of contact "
-                     "data; row 93458 does not fit.\n"});
+                     "data; row 93458 does not fit.\n" +
+                         choose + "the first rows that fit with --fill.\n"});
     return cases;
 }
 

@@ -43,8 +43,12 @@ TEST(Uv380ContactsUpdate, HeaderOnlyWritesTheEmptyDatabase) {
     ww_test::write_file(dir.file("users.csv"), header);
     EmulatedRun e = run_uv380(dir, {"-u", "users.csv"}, {}, 0x200000, 0x10000);
     ASSERT_EQ(e.run.status, 0) << e.run.err;
-    EXPECT_NE(e.run.err.find("Total 0 contacts.\n"), std::string::npos) << e.run.err;
-    EXPECT_NE(e.run.err.find("Erase: # done.\nWrite: # done.\n"), std::string::npos) << e.run.err;
+    EXPECT_NE(e.run.err.find("Total 0 contacts.\n"
+                             "Warning: no user rows to store: the radio's contacts database is "
+                             "left empty.\n"
+                             "Erase: # done.\nWrite: # done.\n"),
+              std::string::npos)
+        << e.run.err;
 
     // One 64 KiB erase at 0x200000 and the blocks 2048-2064 (wValue 2050-2066).
     EXPECT_EQ(ww_test::matching_lines(e.log, "DFU ERASE"),
@@ -152,8 +156,14 @@ TEST(Uv380ContactsUpdate, PublishedUserFileLandsFieldByField) {
         EXPECT_EQ(byte(at + 3), 0xFF);
         std::string callsign = memory.substr(at + 4, 16), text = memory.substr(at + 20, 100);
         EXPECT_EQ(callsign, rows[n].callsign + std::string(16 - rows[n].callsign.size(), '\0'));
-        std::string joined = rows[n].name + "," + rows[n].city + "," + rows[n].state + "," +
-                             rows[n].country + "," + rows[n].remarks;
+        // The radio's text is comma-separated: a comma inside a field is stored as a blank.
+        auto text_field = [](std::string f) {
+            std::replace(f.begin(), f.end(), ',', ' ');
+            return f;
+        };
+        std::string joined = text_field(rows[n].name) + "," + text_field(rows[n].city) + "," +
+                             text_field(rows[n].state) + "," + text_field(rows[n].country) + "," +
+                             text_field(rows[n].remarks);
         ASSERT_LE(joined.size(), 100u);
         EXPECT_EQ(text, joined + std::string(100 - joined.size(), '\0'));
         // One index entry for the first record of each ID / 4096.
@@ -195,7 +205,9 @@ std::string many_rows(int n) {
 std::vector<ww_test::RefusedFile> refused_files() {
     std::vector<ww_test::RefusedFile> cases = ww_test::refused_contacts_files();
     cases.push_back({"TooManyRows", many_rows(122198),
-                     "Too many contacts!\nThis radio holds at most 122197 contacts.\n"});
+                     "Too many contacts!\nThis radio holds at most 122197 contacts.\n"
+                     "hint: choose the users to keep with --countries, --ids or --callsigns, or "
+                     "keep the first 122197 with --fill.\n"});
     return cases;
 }
 
