@@ -31,9 +31,9 @@ std::string user_file(int rows) {
     static const char *const cities[] = {"São Paulo", "Kraków", "Zürich", "\"Frankfurt, Main\"",
                                          "Oslo"};
     static const char *const countries[] = {
-        "Germany", "United States", "Österreich", "Brazil", "Poland", "Italy", "Spain",
-        "France",  "Canada",        "Australia",  "Japan",  "Norway", "Sweden", "Netherlands",
-        "Germany", "United Kingdom", "Czechia",   "Portugal", "Denmark", "Finland"};
+        "Germany", "United States",  "Österreich", "Brazil",   "Poland",  "Italy",  "Spain",
+        "France",  "Canada",         "Australia",  "Japan",    "Norway",  "Sweden", "Netherlands",
+        "Germany", "United Kingdom", "Czechia",    "Portugal", "Denmark", "Finland"};
     std::string csv = "RADIO_ID,CALLSIGN,FIRST_NAME,LAST_NAME,CITY,STATE,COUNTRY,REMARKS\r\n";
     csv.reserve(static_cast<size_t>(rows) * 80 + csv.size());
     char line[256];
@@ -63,8 +63,7 @@ const char *user_file_path(int rows) {
         path = dir + "/user-" + std::to_string(rows) + ".csv";
         FILE *f = fopen(path.c_str(), "w");
         std::string text = user_file(rows);
-        if (!f || fwrite(text.data(), 1, text.size(), f) != text.size() || fclose(f) != 0)
-            abort();
+        if (!f || fwrite(text.data(), 1, text.size(), f) != text.size() || fclose(f) != 0) abort();
     }
     return path.c_str();
 }
@@ -107,8 +106,8 @@ double peak_mib(const char *name, const Case &c) {
     ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
     if (n < 0) return -1;
     self[n] = '\0';
-    std::string command = std::string("'") + self + "' --measure " + name + " '" +
-                          user_file_path(c.rows) + "'";
+    std::string command =
+        std::string("'") + self + "' --measure " + name + " '" + user_file_path(c.rows) + "'";
     FILE *child = popen(command.c_str(), "r");
     if (!child) return -1;
     long kib = -1;

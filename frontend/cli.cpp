@@ -318,16 +318,17 @@ constexpr LongOptionEntry long_option_entries[] = {
      "With -u: only the users of these countries (germany,Osterreich).", uses_contacts_file,
      "Option --countries works only with -u.\n"},
     {"ids", required_argument, OPT_IDS, "--ids=LIST",
-     "With -u: only the users whose ID starts so or lies in a range (262,3100000-3199999).",
+     "With -u: only the users whose ID starts with these digits or lies in these ranges "
+     "(262,3100000-3199999).",
      uses_contacts_file, "Option --ids works only with -u.\n"},
     {"callsigns", required_argument, OPT_CALLSIGNS, "--callsigns=LIST",
      "With -u: only the users whose callsign starts so (DL,DB0).", uses_contacts_file,
      "Option --callsigns works only with -u.\n"},
     {"fill", no_argument, OPT_FILL, "--fill",
-     "With -u: keep the first users the radio has room for, not refuse a larger file.",
+     "With -u: keep the first users the radio has room for instead of refusing a larger file.",
      uses_contacts_file, "Option --fill works only with -u.\n"},
-    {"read-contacts", required_argument, OPT_READ_CONTACTS, "--read-contacts=FILE",
-     "Save the radio's contacts database as a CSV file.", nullptr, nullptr},
+    {"read-contacts", required_argument, OPT_READ_CONTACTS, "--read-contacts=CSV",
+     "Save the radio's contacts database as a CSV file in the published layout.", nullptr, nullptr},
 };
 
 UserSelection chosen_users(const CommandLine &cl) {

@@ -73,8 +73,7 @@ void radio_write_csv(const char *path, const UserSelection &selection) {
 }
 
 void radio_read_csv(const char *path) {
-    if (!active_driver->read_csv)
-        fatal("%s does not support CSV database.\n", active_driver->name);
+    if (!active_driver->read_csv) fatal("%s does not support CSV database.\n", active_driver->name);
     AtomicFile csv(path, "w");
     active_driver->read_csv(active_driver, csv.file());
     warn("Write file '%s'.\n", path);

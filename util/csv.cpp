@@ -332,8 +332,7 @@ bool column_names(Columns &c, int i, const char *name) {
 int header_layout(Columns &c) {
     if (c.count < HEADER_MIN_COLUMNS) return -1;
     if (column_names(c, 0, published_columns[0]) && column_names(c, 1, published_columns[1])) {
-        if (!column_names(c, 2, published_columns[2]) ||
-            !column_names(c, 3, published_columns[3]))
+        if (!column_names(c, 2, published_columns[2]) || !column_names(c, 3, published_columns[3]))
             return CSV_LAYOUT_ID_FIRST;
         // The published columns: those the header has must be the published ones, in order;
         // read as the first layout, its last name would land in the city.
@@ -377,10 +376,9 @@ void find_line_columns(Columns &columns, bool folded) {
         line = row_buffer.data();
     }
     if (!find_columns(line, length, folded, columns))
-        refuse_line(
-            "a quoted field is not closed",
-            "a quoted field ends with a double quote before the next comma; a double quote "
-            "inside it is written twice.\n");
+        refuse_line("a quoted field is not closed",
+                    "a quoted field ends with a double quote before the next comma; a double quote "
+                    "inside it is written twice.\n");
 }
 
 // Reads the next line and finds its columns, folded to ASCII or (`folded` false) not yet; false
@@ -537,8 +535,7 @@ void csv_refuse_header() {
               .c_str());
 }
 
-int csv_read_row(FILE *csv, char *field[CSV_FIELDS], size_t length[CSV_FIELDS],
-                 unsigned wanted) {
+int csv_read_row(FILE *csv, char *field[CSV_FIELDS], size_t length[CSV_FIELDS], unsigned wanted) {
     if (csv != source.file()) source.start(csv);
     for (;;) {
         // A row that is wanted whole is folded whole, at once.
@@ -564,9 +561,9 @@ int csv_read_row(FILE *csv, char *field[CSV_FIELDS], size_t length[CSV_FIELDS],
         else
             make_field(row, CSV_ID);
         if (!is_decimal(row.field[CSV_ID].text))
-            refuse_line("the radio ID '" + printable(row.field[CSV_ID].text) +
-                            "' is not a decimal number",
-                        "a radio ID is written in decimal digits only, such as 2621234.\n");
+            refuse_line(
+                "the radio ID '" + printable(row.field[CSV_ID].text) + "' is not a decimal number",
+                "a radio ID is written in decimal digits only, such as 2621234.\n");
         if (!whole)
             for (int i = 0; i < CSV_FIELDS; i++)
                 if (wanted & csv_field_bit(static_cast<CsvField>(i))) make_field(row, i);

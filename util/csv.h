@@ -56,9 +56,9 @@ int csv_read_header(FILE *csv);
 // end of the file. Empty lines (nothing but blanks and empty columns) and repeated header lines
 // are passed over. A line with too few columns for the layout, a radio ID that is not a
 // decimal number or a quote left open refuses the file: the message names the line number, and
-// "hint: " lines show the line as it stands in the file and what is expected there. Each field loses its quotes and its
-// surrounding blanks and is cut to 100 characters. The fields stay valid until the next call.
-// With `length`, the length of each field is put there.
+// "hint: " lines show the line as it stands in the file and what is expected there. Each field
+// loses its quotes and its surrounding blanks and is cut to 100 characters. The fields stay valid
+// until the next call. With `length`, the length of each field is put there.
 //
 // Only the fields in `wanted` (csv_field_bit) are handed out (the ID always); the others are
 // null, and length 0, until csv_read_rest. Most rows of a large file are left out for what one
@@ -79,7 +79,6 @@ int csv_line_number();
 // The line read last as it stands in the file (before folding, without its line end), for a
 // message: cut after 255 bytes (then "..." follows), a zero byte shown as "?".
 std::string csv_line_text();
-
 
 // ---------------------------------------------------------------------------------------------
 // Writing: a radio's database read back, in the published layout.

@@ -290,7 +290,8 @@ bool UserRows::full() {
 void UserRows::report(FILE *out) const {
     const UserCount &c = count_;
     if (selection_.chooses() || selection_.fill || c.full || c.duplicates || c.not_selected)
-        fprintf(out, "Kept %d of %d users: %d left out (the radio is full), %d duplicates, %d not "
+        fprintf(out,
+                "Kept %d of %d users: %d left out (the radio is full), %d duplicates, %d not "
                 "selected.\n",
                 c.kept, c.rows, c.full, c.duplicates, c.not_selected);
     if (c.kept == 0)

@@ -45,8 +45,7 @@ long data_length_of(uint32_t end) {
     if (end < ADDR_DB_DATA) return -1;
     uint32_t bank = (end - ADDR_DB_DATA) / DB_BANK_STEP, rest = (end - ADDR_DB_DATA) % DB_BANK_STEP;
     long length = static_cast<long>(bank) * DB_DATA_BANK_BYTES + rest;
-    if (rest >= static_cast<uint32_t>(DB_DATA_BANK_BYTES) || length > DB_DATA_AREA_BYTES)
-        return -1;
+    if (rest >= static_cast<uint32_t>(DB_DATA_BANK_BYTES) || length > DB_DATA_AREA_BYTES) return -1;
     return length;
 }
 
@@ -81,11 +80,11 @@ void print_contacts_db(const uint8_t *data, uint32_t length, uint32_t count, FIL
                                  static_cast<size_t>(end - (data + at)));
             at += static_cast<uint32_t>(t.size()) + 1;
         }
-        csv_write_user(csv, {static_cast<uint32_t>(id), text[2], text[0], text[1], text[3],
-                             text[4], text[5]});
+        csv_write_user(
+            csv, {static_cast<uint32_t>(id), text[2], text[0], text[1], text[3], text[4], text[5]});
     }
-    if (at != length) unreadable("%u bytes of data follow the last of its %u users", length - at,
-                                 count);
+    if (at != length)
+        unreadable("%u bytes of data follow the last of its %u users", length - at, count);
 }
 
 void read_contacts_db(region_reader read, FILE *csv) {

@@ -298,7 +298,8 @@ DbResult assemble(FILE *csv, ContactsDb &db, const UserSelection &selection) {
         uint32_t size = 6;
         for (size_t t = 0; t < std::size(record_texts); t++) {
             CsvField f = record_texts[t];
-            length[t] = cut_text(field[f], users.length[f], f == CSV_CITY ? DB_CITY_MAX : DB_TEXT_MAX);
+            length[t] =
+                cut_text(field[f], users.length[f], f == CSV_CITY ? DB_CITY_MAX : DB_TEXT_MAX);
             size += static_cast<uint32_t>(length[t]) + 1;
         }
         if (db.count >= DB_MAX_ENTRIES) {
@@ -312,8 +313,7 @@ DbResult assemble(FILE *csv, ContactsDb &db, const UserSelection &selection) {
             fatal(
                 "Too much contact data!\n"
                 "This radio holds at most %d bytes of contact data; row %d does not fit.\n%s",
-                DB_DATA_AREA_BYTES, db.count + 1,
-                UserRows::too_many_hint(0).c_str());
+                DB_DATA_AREA_BYTES, db.count + 1, UserRows::too_many_hint(0).c_str());
         }
 
         uint32_t bcd = id_to_bcd(users.id);

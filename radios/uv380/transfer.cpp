@@ -215,8 +215,8 @@ uv380_database build_database(FILE *csv, FILE *messages, const UserSelection &se
     }
     fprintf(messages, "Total %d contacts.\n", rows);
     if (rows > UV380_DB_MAX_RECORDS)
-        fatal("Too many contacts!\nThis radio holds at most %d contacts.\n%s",
-              UV380_DB_MAX_RECORDS, UserRows::too_many_hint(UV380_DB_MAX_RECORDS).c_str());
+        fatal("Too many contacts!\nThis radio holds at most %d contacts.\n%s", UV380_DB_MAX_RECORDS,
+              UserRows::too_many_hint(UV380_DB_MAX_RECORDS).c_str());
     users.report(messages);
     if (commas)
         fprintf(messages,
@@ -310,13 +310,16 @@ void uv380_read_csv(RadioDriver *, FILE *csv) {
     bool erased = count == ERASED_COUNT;
     if (erased) count = 0;
     if (count > static_cast<uint32_t>(UV380_DB_MAX_RECORDS))
-        fatal("The radio's contacts database is not readable: it counts %u users, more than "
-              "the %d its memory holds.\n%s",
-              count, UV380_DB_MAX_RECORDS,
-              hint("'wavewright -u FILE.csv' writes a new database.\n").c_str());
+        fatal(
+            "The radio's contacts database is not readable: it counts %u users, more than "
+            "the %d its memory holds.\n%s",
+            count, UV380_DB_MAX_RECORDS,
+            hint("'wavewright -u FILE.csv' writes a new database.\n").c_str());
 
-    size_t size = round_up(UV380_DB_RECORDS_OFFSET + count * sizeof(uv380_db_record),
-                           UV380_BLOCK_SIZE);
+    // An erased area has nothing more to read.
+    size_t size = erased ? UV380_BLOCK_SIZE
+                         : round_up(UV380_DB_RECORDS_OFFSET + count * sizeof(uv380_db_record),
+                                    UV380_BLOCK_SIZE);
     int blocks = static_cast<int>(size / UV380_BLOCK_SIZE);
     bytes.resize(size);
     progress_more(blocks - 1);

@@ -114,8 +114,7 @@ struct uv380_database {
 // rows are read, in one buffer of at most the database's size; rows out of ascending ID order
 // are then sorted by ID in place, so the index holds one entry per ID group and never spills
 // into the records.
-uv380_database uv380_build_database(FILE *csv, FILE *messages,
-                                    const UserSelection &selection = {});
+uv380_database uv380_build_database(FILE *csv, FILE *messages, const UserSelection &selection = {});
 
 // Replaces the radio's contacts database from the CSV file, with the users of user_selection.
 // A refused file leaves the radio untouched.

@@ -74,39 +74,55 @@ const char *const convert_alone = "Option --convert cannot be combined with -r, 
 const char *const strict_only = "Option --strict works only with --convert.\n";
 const char *const changes_only =
     "Option --changes-only works only with -c and a radio (-c SCRIPT).\n";
+const char *const read_contacts_alone =
+    "Option --read-contacts cannot be combined with -r, -w, -c, -u or --convert.\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Cli, UsageTest,
-    testing::Values(UsageCase{{}, ""},                     // no arguments at all
-                    UsageCase{{"-t"}, ""},                 // trace without an image
-                    UsageCase{{"-c", "a", "b", "c"}, ""},  // three arguments
-                    UsageCase{{"-r", "x.img"}, ""},        // read takes none
-                    UsageCase{{"-w"}, ""},                 // write needs the image
-                    UsageCase{{"-u"}, ""},                 // update needs the CSV
-                    UsageCase{{"a.img", "b.img"}, ""},     // display takes one
-                    UsageCase{{"-x"}, "wavewright: invalid option -- 'x'\n"},
-                    UsageCase{{"--bogus"}, "wavewright: unrecognized option '--bogus'\n"},
-                    UsageCase{{"--help=x"},
-                              "wavewright: option '--help' doesn't allow an argument\n"},
-                    // Options that would do nothing: what the radio holds is known only when
-                    // it was read in the same run.
-                    UsageCase{{"--changes-only"}, changes_only},
-                    UsageCase{{"--changes-only", "-w", "a.img"}, changes_only},
-                    UsageCase{{"--changes-only", "-c", "a.img", "b.conf"}, changes_only},
-                    UsageCase{{"--changes-only", "a.img"}, changes_only},
-                    UsageCase{{"--changes-only", "--convert", "a.img"}, changes_only},
-                    UsageCase{{"--changes-only=yes", "-r"},
-                              "wavewright: option '--changes-only' doesn't allow an argument\n"},
-                    UsageCase{{"-r", "-r"}, only_one},  // a repeated letter counts
-                    UsageCase{{"-rw"}, only_one}, UsageCase{{"-c", "-u", "x"}, only_one},
-                    UsageCase{{"--convert"}, ""},                 // needs a source
-                    UsageCase{{"--convert", "a", "b", "c"}, ""},  // at most two
-                    UsageCase{{"--convert", "-c", "a", "b"}, convert_alone},
-                    UsageCase{{"-r", "--convert", "a"}, convert_alone},
-                    UsageCase{{"--convert", "--convert", "a"}, convert_alone},
-                    UsageCase{{"--strict"}, strict_only},
-                    UsageCase{{"--strict", "-c", "a", "b"}, strict_only},
-                    UsageCase{{"--bogus"}, "wavewright: unrecognized option '--bogus'\n"}));
+    testing::Values(
+        UsageCase{{}, ""},                     // no arguments at all
+        UsageCase{{"-t"}, ""},                 // trace without an image
+        UsageCase{{"-c", "a", "b", "c"}, ""},  // three arguments
+        UsageCase{{"-r", "x.img"}, ""},        // read takes none
+        UsageCase{{"-w"}, ""},                 // write needs the image
+        UsageCase{{"-u"}, ""},                 // update needs the CSV
+        UsageCase{{"a.img", "b.img"}, ""},     // display takes one
+        UsageCase{{"-x"}, "wavewright: invalid option -- 'x'\n"},
+        UsageCase{{"--bogus"}, "wavewright: unrecognized option '--bogus'\n"},
+        UsageCase{{"--help=x"}, "wavewright: option '--help' doesn't allow an argument\n"},
+        // Options that would do nothing: what the radio holds is known only when
+        // it was read in the same run.
+        UsageCase{{"--changes-only"}, changes_only},
+        UsageCase{{"--changes-only", "-w", "a.img"}, changes_only},
+        UsageCase{{"--changes-only", "-c", "a.img", "b.conf"}, changes_only},
+        UsageCase{{"--changes-only", "a.img"}, changes_only},
+        UsageCase{{"--changes-only", "--convert", "a.img"}, changes_only},
+        UsageCase{{"--changes-only=yes", "-r"},
+                  "wavewright: option '--changes-only' doesn't allow an argument\n"},
+        UsageCase{{"-r", "-r"}, only_one},  // a repeated letter counts
+        UsageCase{{"-rw"}, only_one}, UsageCase{{"-c", "-u", "x"}, only_one},
+        UsageCase{{"--convert"}, ""},                 // needs a source
+        UsageCase{{"--convert", "a", "b", "c"}, ""},  // at most two
+        UsageCase{{"--convert", "-c", "a", "b"}, convert_alone},
+        UsageCase{{"-r", "--convert", "a"}, convert_alone},
+        UsageCase{{"--convert", "--convert", "a"}, convert_alone},
+        UsageCase{{"--strict"}, strict_only}, UsageCase{{"--strict", "-c", "a", "b"}, strict_only},
+        // The choice of users belongs to -u.
+        UsageCase{{"--countries", "germany", "-r"}, "Option --countries works only with -u.\n"},
+        UsageCase{{"--ids=262", "a.img"}, "Option --ids works only with -u.\n"},
+        UsageCase{{"--callsigns", "DL", "--read-contacts", "x.csv"},
+                  "Option --callsigns works only with -u.\n"},
+        UsageCase{{"--fill", "-c", "a.conf"}, "Option --fill works only with -u.\n"},
+        UsageCase{{"--fill", "--convert", "a.img"}, "Option --fill works only with -u.\n"},
+        UsageCase{{"-u", "--countries"}, "wavewright: option '--countries' requires an argument\n"},
+        UsageCase{{"--read-contacts"},
+                  "wavewright: option '--read-contacts' requires an argument\n"},
+        UsageCase{{"--read-contacts", "x.csv", "y.csv"}, ""},  // takes no argument
+        UsageCase{{"--read-contacts", "x.csv", "-u", "y.csv"}, read_contacts_alone},
+        UsageCase{{"-r", "--read-contacts", "x.csv"}, read_contacts_alone},
+        UsageCase{{"--read-contacts=x.csv", "--convert", "a.img"}, read_contacts_alone},
+        UsageCase{{"--read-contacts=x.csv", "--read-contacts=y.csv"}, read_contacts_alone},
+        UsageCase{{"--bogus"}, "wavewright: unrecognized option '--bogus'\n"}));
 
 TEST(Cli, ListOnlyListsWhateverElseIsGiven) {
     for (auto args : std::vector<std::vector<std::string>>{
@@ -164,8 +180,32 @@ TEST(Cli, HelpPrintsTheUsageAndTheLongOptions) {
                              "when any value would change.\n"
 
                              "    --changes-only       With -c and a radio: write only what the "
-                             "script changed.\n");
+                             "script changed.\n"
+                             "    --countries=LIST     With -u: only the users of these countries "
+                             "(germany,Osterreich).\n"
+                             "    --ids=LIST           With -u: only the users whose ID starts "
+                             "with these digits or lies in these ranges (262,3100000-3199999).\n"
+                             "    --callsigns=LIST     With -u: only the users whose callsign "
+                             "starts so (DL,DB0).\n"
+                             "    --fill               With -u: keep the first users the radio "
+                             "has room for instead of refusing a larger file.\n"
+                             "    --read-contacts=CSV  Save the radio's contacts database as a "
+                             "CSV file in the published layout.\n");
     }
+}
+
+// A bad list of users is refused before anything else: no radio is looked for.
+TEST(Cli, BadUserListsAreRefusedWithAHint) {
+    CliResult r = run_cli({"-u", "--ids", "262,26x", "--countries", "germany", "users.csv"});
+    EXPECT_EQ(r.status, 255);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err,
+              "Option --ids: '26x' is no digit prefix of IDs.\n"
+              "hint: --ids takes digit prefixes of DMR IDs and ranges FIRST-LAST of IDs from 1 "
+              "to 16777215, separated by commas, such as 262,263,3100000-3199999.\n");
+    CliResult empty = run_cli({"-u", "--countries=", "users.csv"});
+    EXPECT_EQ(empty.status, 255);
+    EXPECT_TRUE(empty.err.starts_with("Option --countries: an empty item in ''.\n")) << empty.err;
 }
 
 TEST(Cli, VersionNamesTheVersionAndTheLicence) {

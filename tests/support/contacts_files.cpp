@@ -80,10 +80,10 @@ uint32_t generated_user_id(int i) {
 
 const char *generated_country(int i) {
     static const char *const countries[] = {
-        "Germany",     "United States", "Österreich", "Brazil", "Poland",
-        "Italy",       "Spain",         "France",     "Canada", "Australia",
-        "Japan",       "Norway",        "Sweden",     "Czechia", "Netherlands",
-        "Switzerland", "United Kingdom", "Portugal",  "Denmark", "Finland"};
+        "Germany",     "United States",  "Österreich", "Brazil",  "Poland",
+        "Italy",       "Spain",          "France",     "Canada",  "Australia",
+        "Japan",       "Norway",         "Sweden",     "Czechia", "Netherlands",
+        "Switzerland", "United Kingdom", "Portugal",   "Denmark", "Finland"};
     return countries[i % 20];
 }
 
@@ -95,9 +95,9 @@ std::string generated_users_csv(int rows, bool texts) {
     for (int i = 0; i < rows; i++) {
         uint32_t id = generated_user_id(i);
         if (texts)
-            snprintf(line, sizeof line, "%u,DL%dABC,%s,Müller,%s,Région %d,%s,R%d\r\n", id,
-                     i % 10, names[i % 6], i % 10 == 3 ? "\"Frankfurt, Main\"" : "Kraków",
-                     i % 40, generated_country(i), i % 7);
+            snprintf(line, sizeof line, "%u,DL%dABC,%s,Müller,%s,Région %d,%s,R%d\r\n", id, i % 10,
+                     names[i % 6], i % 10 == 3 ? "\"Frankfurt, Main\"" : "Kraków", i % 40,
+                     generated_country(i), i % 7);
         else
             snprintf(line, sizeof line, "%u,C,,,,,%s,\r\n", id, generated_country(i));
         csv += line;

@@ -62,8 +62,7 @@ void select(UserSelection &s, const std::string &option, const char *list) {
 
 TEST_P(UserLists, AreTakenOrRefused) {
     UserSelection s;
-    EXPECT_EQ(refusal([&] { select(s, GetParam().option, GetParam().list); }),
-              GetParam().message);
+    EXPECT_EQ(refusal([&] { select(s, GetParam().option, GetParam().list); }), GetParam().message);
 }
 
 const std::string ids_hint =
@@ -88,14 +87,12 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{"ids", "26x", "Option --ids: '26x' is no digit prefix of IDs.\n" + ids_hint},
         ListCase{"ids", "262.5", "Option --ids: '262.5' is no digit prefix of IDs.\n" + ids_hint},
         ListCase{"ids", "-5", "Option --ids: '-5' is no range of IDs.\n" + ids_hint},
-        ListCase{"ids", "0262", "Option --ids: '0262' starts with 0, which no ID does.\n" +
-                                    ids_hint},
-        ListCase{"ids", "16777216", "Option --ids: '16777216' is larger than any ID.\n" +
-                                        ids_hint},
-        ListCase{"ids", "123456789", "Option --ids: '123456789' is no digit prefix of IDs.\n" +
-                                         ids_hint},
-        ListCase{"ids", "5-1", "Option --ids: '5-1' is a range that runs backwards.\n" +
-                                   ids_hint},
+        ListCase{"ids", "0262",
+                 "Option --ids: '0262' starts with 0, which no ID does.\n" + ids_hint},
+        ListCase{"ids", "16777216", "Option --ids: '16777216' is larger than any ID.\n" + ids_hint},
+        ListCase{"ids", "123456789",
+                 "Option --ids: '123456789' is no digit prefix of IDs.\n" + ids_hint},
+        ListCase{"ids", "5-1", "Option --ids: '5-1' is a range that runs backwards.\n" + ids_hint},
         ListCase{"ids", "0-5", "Option --ids: '0-5' reaches outside 1-16777215.\n" + ids_hint},
         ListCase{"ids", "1-16777216",
                  "Option --ids: '1-16777216' reaches outside 1-16777215.\n" + ids_hint},
@@ -162,10 +159,13 @@ INSTANTIATE_TEST_SUITE_P(
         // Several kinds: any of them.
         KeepCase{{{"countries", "Austria"}, {"ids", "262"}}, 2621234, "X", "Germany", true},
         KeepCase{{{"countries", "Austria"}, {"ids", "262"}}, 2321234, "X", "Austria", true},
-        KeepCase{{{"countries", "Austria"}, {"ids", "262"}, {"callsigns", "K"}}, 3101001, "K1A",
-                 "United States", true},
-        KeepCase{{{"countries", "Austria"}, {"ids", "262"}}, 3101001, "K1A", "United States",
-                 false}));
+        KeepCase{{{"countries", "Austria"}, {"ids", "262"}, {"callsigns", "K"}},
+                 3101001,
+                 "K1A",
+                 "United States",
+                 true},
+        KeepCase{
+            {{"countries", "Austria"}, {"ids", "262"}}, 3101001, "K1A", "United States", false}));
 
 // ---------------------------------------------------------------------------------------------
 // Reading the rows
@@ -292,7 +292,8 @@ TEST(UserRows, ChoiceThenRoom) {
 TEST(UserRows, KeptRowsHandOutEveryFieldFolded) {
     UserSelection s;
     select_countries(s, "osterreich");
-    TextFile file(published + "2321001,OE1ABC,Jürgen,Müller,\"Wien, Innere Stadt\",W,Österreich,x\n");
+    TextFile file(published +
+                  "2321001,OE1ABC,Jürgen,Müller,\"Wien, Innere Stadt\",W,Österreich,x\n");
     UserRows users(file.get(), s);
     ASSERT_TRUE(users.next());
     EXPECT_STREQ(users.field[CSV_CALLSIGN], "OE1ABC");

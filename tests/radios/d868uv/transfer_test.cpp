@@ -15,8 +15,8 @@
 #include "tests/radios/d868uv/fixture.h"
 #include "tests/support/contacts_files.h"
 #include "util/error.h"
-#include "util/users.h"
 #include "util/text.h"
+#include "util/users.h"
 
 using namespace d868uv_test;
 
@@ -621,17 +621,21 @@ TEST(D868uvDatabase, ReadBackOfBrokenDataIsRefused) {
     EXPECT_EQ(printed(a.db.data_length, 2), "");
     EXPECT_EQ(printed(a.db.data_length, 3),
               "The radio's contacts database is not readable: user 3 (at byte 26 of the data) is "
-              "broken.\n" + hint);
+              "broken.\n" +
+                  hint);
     EXPECT_EQ(printed(a.db.data_length, 1),
               "The radio's contacts database is not readable: 13 bytes of data follow the last "
-              "of its 1 users.\n" + hint);
+              "of its 1 users.\n" +
+                  hint);
     EXPECT_EQ(printed(a.db.data_length - 1, 2),
               "The radio's contacts database is not readable: user 2 (at byte 13 of the data) is "
-              "broken.\n" + hint);
+              "broken.\n" +
+                  hint);
     a.db.data[1] = 0xA0;  // no BCD digit
     EXPECT_EQ(printed(a.db.data_length, 2),
               "The radio's contacts database is not readable: user 1 (at byte 0 of the data) is "
-              "broken.\n" + hint);
+              "broken.\n" +
+                  hint);
 }
 
 }  // namespace

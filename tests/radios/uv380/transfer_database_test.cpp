@@ -400,8 +400,7 @@ TEST(Uv380Database, ChoosingFromThePublishedFileSize) {
     for (int n = 1, i = 0; n <= 30000; n++, i += i % 20 == 0 ? 2 : 18) {
         ASSERT_EQ(record_id(chosen.db.bytes, n), ww_test::generated_user_id(i)) << n;
         std::string text(reinterpret_cast<const char *>(record(chosen.db.bytes, n) + 20));
-        ASSERT_NE(text.find(i % 20 == 0 ? ",Germany," : ",Osterreich,"), std::string::npos)
-            << text;
+        ASSERT_NE(text.find(i % 20 == 0 ? ",Germany," : ",Osterreich,"), std::string::npos) << text;
     }
 }
 
