@@ -6,24 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/util/memstream.h"
 #include "tests/util/printable.h"
+#include "tests/util/text_file.h"
 #include "util/error.h"
 
 namespace {
-
-// An open stream over the given text.
-class TextFile {
-  public:
-    explicit TextFile(const std::string &text) : text_(text) {
-        file_ = fmemopen(text_.data(), text_.size(), "r");
-    }
-    ~TextFile() { fclose(file_); }
-    FILE *get() const { return file_; }
-
-  private:
-    std::string text_;
-    FILE *file_;
-};
 
 using Row = std::vector<std::string>;
 
@@ -417,14 +405,7 @@ TEST(CsvRefusedFile, ReadErrorIsReported) {
 namespace {
 
 std::string written(const CsvUser &user) {
-    char *data = nullptr;
-    size_t size = 0;
-    FILE *out = open_memstream(&data, &size);
-    csv_write_user(out, user);
-    fclose(out);
-    std::string text(data, size);
-    free(data);
-    return text;
+    return printed([&](FILE *out) { csv_write_user(out, user); });
 }
 
 struct WriteCase {
@@ -474,14 +455,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "16777215,ABCDEFGHIJKLMNOP,Ann,,\"City,\",,,x\n"}));
 
 TEST(CsvWrite, PublishedHeader) {
-    char *data = nullptr;
-    size_t size = 0;
-    FILE *out = open_memstream(&data, &size);
-    csv_write_published_header(out);
-    fclose(out);
-    EXPECT_EQ(std::string(data, size),
+    EXPECT_EQ(printed(csv_write_published_header),
               "RADIO_ID,CALLSIGN,FIRST_NAME,LAST_NAME,CITY,STATE,COUNTRY,REMARKS\n");
-    free(data);
 }
 
 // A line break inside a text a radio holds (other software may have stored one) would end the

@@ -8,23 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/util/memstream.h"
+#include "tests/util/text_file.h"
 #include "util/error.h"
 
 namespace {
-
-// An open stream over the given text.
-class TextFile {
-  public:
-    explicit TextFile(const std::string &text) : text_(text) {
-        file_ = fmemopen(text_.data(), text_.size(), "r");
-    }
-    ~TextFile() { fclose(file_); }
-    FILE *get() const { return file_; }
-
-  private:
-    std::string text_;
-    FILE *file_;
-};
 
 // The message of the Fatal that `run` throws, or "" when it throws none.
 template <typename Run>
@@ -196,13 +184,7 @@ Read read_users(const std::string &csv, const UserSelection &s, int room = 1000)
             for (char *f : users.field) EXPECT_NE(f, nullptr);
         }
         r.count = users.count();
-        char *data = nullptr;
-        size_t size = 0;
-        FILE *out = open_memstream(&data, &size);
-        users.report(out);
-        fclose(out);
-        r.report.assign(data, size);
-        free(data);
+        r.report = printed([&](FILE *out) { users.report(out); });
     });
     return r;
 }

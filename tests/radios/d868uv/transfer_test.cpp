@@ -14,6 +14,7 @@
 #include "radios/d868uv/transfer.h"
 #include "tests/radios/d868uv/fixture.h"
 #include "tests/support/contacts_files.h"
+#include "tests/util/memstream.h"
 #include "util/error.h"
 #include "util/text.h"
 #include "util/users.h"
@@ -578,20 +579,16 @@ TEST(D868uvDatabase, ReadBackGivesTheSameDatabase) {
         Assembled first;
         assemble(csv, first);
         ASSERT_EQ(first.refusal, "");
-        char *text = nullptr;
-        size_t size = 0;
-        FILE *out = open_memstream(&text, &size);
-        print_contacts_db(first.db.data.get(), first.db.data_length,
-                          static_cast<uint32_t>(first.db.count), out);
-        fclose(out);
-        std::string printed(text, size);
-        free(text);
-        ASSERT_TRUE(printed.starts_with(
+        std::string text = printed([&](FILE *out) {
+            print_contacts_db(first.db.data.get(), first.db.data_length,
+                              static_cast<uint32_t>(first.db.count), out);
+        });
+        ASSERT_TRUE(text.starts_with(
             "RADIO_ID,CALLSIGN,FIRST_NAME,LAST_NAME,CITY,STATE,COUNTRY,REMARKS\n"));
 
         Assembled again;
-        assemble(printed, again);
-        ASSERT_EQ(again.refusal, "") << printed;
+        assemble(text, again);
+        ASSERT_EQ(again.refusal, "") << text;
         EXPECT_EQ(again.db.count, first.db.count);
         ASSERT_EQ(again.db.data_length, first.db.data_length);
         EXPECT_EQ(memcmp(again.db.data.get(), first.db.data.get(), first.db.written_length), 0);
@@ -603,36 +600,34 @@ TEST(D868uvDatabase, ReadBackGivesTheSameDatabase) {
 TEST(D868uvDatabase, ReadBackOfBrokenDataIsRefused) {
     Assembled a;
     assemble(header + "5,A,,,,,\n6,B,,,,,\n", a);
-    auto printed = [&](uint32_t length, uint32_t count) {
-        char *text = nullptr;
-        size_t size = 0;
-        FILE *out = open_memstream(&text, &size);
-        std::string refusal;
-        try {
-            print_contacts_db(a.db.data.get(), length, count, out);
-        } catch (const Fatal &failure) {
-            refusal = failure.what();
-        }
-        fclose(out);
-        free(text);
-        return refusal;
+    // The refusal of the data as `length` bytes of `count` users, "" when it is read.
+    auto refusal = [&](uint32_t length, uint32_t count) {
+        std::string message;
+        printed([&](FILE *out) {
+            try {
+                print_contacts_db(a.db.data.get(), length, count, out);
+            } catch (const Fatal &failure) {
+                message = failure.what();
+            }
+        });
+        return message;
     };
     const std::string hint = "hint: 'wavewright -u FILE.csv' writes a new database.\n";
-    EXPECT_EQ(printed(a.db.data_length, 2), "");
-    EXPECT_EQ(printed(a.db.data_length, 3),
+    EXPECT_EQ(refusal(a.db.data_length, 2), "");
+    EXPECT_EQ(refusal(a.db.data_length, 3),
               "The radio's contacts database is not readable: user 3 (at byte 26 of the data) is "
               "broken.\n" +
                   hint);
-    EXPECT_EQ(printed(a.db.data_length, 1),
+    EXPECT_EQ(refusal(a.db.data_length, 1),
               "The radio's contacts database is not readable: 13 bytes of data follow the last "
               "of its 1 users.\n" +
                   hint);
-    EXPECT_EQ(printed(a.db.data_length - 1, 2),
+    EXPECT_EQ(refusal(a.db.data_length - 1, 2),
               "The radio's contacts database is not readable: user 2 (at byte 13 of the data) is "
               "broken.\n" +
                   hint);
     a.db.data[1] = 0xA0;  // no BCD digit
-    EXPECT_EQ(printed(a.db.data_length, 2),
+    EXPECT_EQ(refusal(a.db.data_length, 2),
               "The radio's contacts database is not readable: user 1 (at byte 0 of the data) is "
               "broken.\n" +
                   hint);

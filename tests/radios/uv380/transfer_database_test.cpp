@@ -9,6 +9,7 @@
 
 #include "radios/uv380/transfer.h"
 #include "tests/support/contacts_files.h"
+#include "tests/util/memstream.h"
 #include "util/error.h"
 #include "util/users.h"
 
@@ -417,19 +418,14 @@ TEST(Uv380Database, ReadBackGivesTheSameDatabase) {
               "9,X,Name,City,State,Country," + long_remarks + "\n"}) {
         Built first = build(csv);
         ASSERT_EQ(first.refusal, "");
-        char *text = nullptr;
-        size_t size = 0;
-        FILE *out = open_memstream(&text, &size);
-        uv380_print_database(first.db.bytes.data(), first.db.count, out);
-        fclose(out);
-        std::string printed(text, size);
-        free(text);
-        ASSERT_TRUE(printed.starts_with(
+        std::string text = printed(
+            [&](FILE *out) { uv380_print_database(first.db.bytes.data(), first.db.count, out); });
+        ASSERT_TRUE(text.starts_with(
             "RADIO_ID,CALLSIGN,FIRST_NAME,LAST_NAME,CITY,STATE,COUNTRY,REMARKS\n"));
 
-        Built again = build(printed);
-        ASSERT_EQ(again.refusal, "") << printed;
-        EXPECT_TRUE(again.db.bytes == first.db.bytes) << printed;
+        Built again = build(text);
+        ASSERT_EQ(again.refusal, "") << text;
+        EXPECT_TRUE(again.db.bytes == first.db.bytes) << text;
     }
 }
 
