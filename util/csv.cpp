@@ -238,9 +238,10 @@ Field &made_column(Columns &c, int i) {
     const char *from = c.line + c.begin[i], *stop = c.line + c.end[i];
     char *start = row_buffer.data() + c.begin[i], *to = start;
     if (from < stop && *from == '"') {
+        // find_columns has seen the closing quote.
         for (from++;; from++) {
             if (*from == '"') {
-                if (from[1] != '"') {
+                if (from + 1 == stop || from[1] != '"') {
                     from++;
                     break;
                 }

@@ -182,6 +182,11 @@ INSTANTIATE_TEST_SUITE_P(
         RowsCase{"FieldCutToHundredCharactersAfterLeadingBlanks",
                  layout0 + "123,   " + std::string(99, 'c') + "  x,,,,,\n",
                  {{"123", std::string(99, 'c'), "", "", "", "", ""}}},
+        // The closing quote ends the line; the byte after it in the reader's buffer (left from
+        // the longer line before) is a quote too.
+        RowsCase{"QuoteClosingTheLine",
+                 layout0 + "1,A,,,,,xxxxx\"y\n" + "2,B,,,,,\"q\"\"\"\n",
+                 {{"1", "A", "", "", "", "", "xxxxx\"y"}, {"2", "B", "", "", "", "", "q\""}}},
         RowsCase{"LastLineWithoutLineEnd",
                  layout0 + "123,A,,,,,\"r\"",
                  {{"123", "A", "", "", "", "", "r"}}},
