@@ -11,6 +11,7 @@
 #include <iterator>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frontend/atomic_file.h"
@@ -24,6 +25,7 @@
 #include "util/error.h"
 #include "util/globals.h"
 #include "util/interrupt.h"
+#include "util/users.h"
 
 namespace {
 
@@ -81,6 +83,13 @@ struct CommandLine {
     bool dry_run = false;
     // What was written to the radio is read back and compared (--verify).
     bool verify = false;
+    // -u: the users chosen (--countries, --ids, --callsigns: the option and its list, in order)
+    // and --fill.
+    std::vector<std::pair<int, const char *>> user_lists;
+    bool fill = false;
+    // --read-contacts FILE, and how often it was given.
+    const char *contacts_file = nullptr;
+    int read_contacts = 0;
     // The positional arguments.
     char **args = nullptr;
     int nargs = 0;
@@ -252,8 +261,12 @@ void configure_radio(const CommandLine &cl) {
     radio_disconnect();
 }
 
+UserSelection chosen_users(const CommandLine &cl);
+
 // -u CSV: the radio's contacts database replaced from a CSV file.
 void update_contacts(const CommandLine &cl) {
+    // A bad list of users is refused before the radio is touched.
+    UserSelection users = chosen_users(cl);
     radio_connect();
     // A refused file or a failed update lets the radio go on the way out, as every failure
     // does (wavewright_main), and the refusal is the failure reported.
@@ -261,7 +274,14 @@ void update_contacts(const CommandLine &cl) {
     writing(hint("the radio's contacts database may be incomplete; 'wavewright -u %s' writes it "
                  "again.\n",
                  cl.args[0]),
-            [&] { radio_write_csv(cl.args[0]); });
+            [&] { radio_write_csv(cl.args[0], users); });
+    radio_disconnect();
+}
+
+// --read-contacts CSV: the radio's contacts database saved as a CSV file.
+void read_contacts(const CommandLine &cl) {
+    radio_connect();
+    radio_read_csv(cl.contacts_file);
     radio_disconnect();
 }
 
@@ -315,12 +335,13 @@ void diff_codeplugs(const CommandLine &cl) {
 
 using ModeRun = void (*)(const CommandLine &);
 
-// The mode the command line chooses (--diff, --convert, then -w, -c, -r, -u, then the
-// display), or null when its number of arguments does not fit that mode.
+// The mode the command line chooses (--radios, --diff, --read-contacts, --convert, then -w, -c,
+// -r, -u, then the display), or null when its number of arguments does not fit that mode.
 ModeRun choose_mode(const CommandLine &cl) {
     int n = cl.nargs;
     if (cl.radios) return n == 0 ? list_radios : nullptr;
     if (cl.diff) return n == 2 ? diff_codeplugs : nullptr;
+    if (cl.read_contacts) return n == 0 ? read_contacts : nullptr;
     if (cl.convert) return n == 2 ? convert_image : n == 1 ? convert_radio : nullptr;
     if (cl.write) return n == 1 ? write_radio : nullptr;
     if (cl.config) return n == 2 ? configure_image : n == 1 ? configure_radio : nullptr;
@@ -346,6 +367,11 @@ enum LongOption : int {
     OPT_DRY_RUN,
     OPT_DIFF,
     OPT_VERIFY,
+    OPT_COUNTRIES,
+    OPT_IDS,
+    OPT_CALLSIGNS,
+    OPT_FILL,
+    OPT_READ_CONTACTS,
 };
 
 // Every long option, once: getopt_long's table, the --help text and the check that an option
@@ -364,9 +390,14 @@ struct LongOptionEntry {
 
 // The modes that talk to a radio, where --device chooses which one.
 bool uses_radio(const CommandLine &cl) {
-    if (cl.radios) return true;
+    if (cl.radios || cl.read_contacts) return true;
     if (cl.convert || cl.config) return cl.nargs == 1;
     return cl.read || cl.write || cl.csv;
+}
+
+// The choice of users applies to the contacts file of -u.
+bool uses_contacts_file(const CommandLine &cl) {
+    return cl.csv > 0;
 }
 
 constexpr LongOptionEntry long_option_entries[] = {
@@ -391,7 +422,7 @@ constexpr LongOptionEntry long_option_entries[] = {
     {"device", required_argument, OPT_DEVICE, "--device=ADDRESS",
      "Use only the radio at ADDRESS (usb:1-4.2, /dev/ttyACM0: see --radios).", uses_radio,
      "Option --device works only where a radio is used (-r, -w, -c SCRIPT, -u, --convert "
-     "SOURCE, --radios).\n"},
+     "SOURCE, --radios, --read-contacts).\n"},
     {"merge", no_argument, OPT_MERGE, "--merge",
      "With -c: a table's rows replace only the entries they number; no table is cleared.",
      [](const CommandLine &cl) { return cl.config > 0 && !cl.convert; },
@@ -413,7 +444,33 @@ constexpr LongOptionEntry long_option_entries[] = {
      },
      "Option --verify works only with a write to the radio (-w, -c SCRIPT, --convert SOURCE), "
      "not with --dry-run.\n"},
+    {"countries", required_argument, OPT_COUNTRIES, "--countries=LIST",
+     "With -u: only the users of these countries (germany,Osterreich).", uses_contacts_file,
+     "Option --countries works only with -u.\n"},
+    {"ids", required_argument, OPT_IDS, "--ids=LIST",
+     "With -u: only the users whose ID starts with these digits or lies in these ranges "
+     "(262,3100000-3199999).",
+     uses_contacts_file, "Option --ids works only with -u.\n"},
+    {"callsigns", required_argument, OPT_CALLSIGNS, "--callsigns=LIST",
+     "With -u: only the users whose callsign starts so (DL,DB0).", uses_contacts_file,
+     "Option --callsigns works only with -u.\n"},
+    {"fill", no_argument, OPT_FILL, "--fill",
+     "With -u: keep the first users the radio has room for instead of refusing a larger file.",
+     uses_contacts_file, "Option --fill works only with -u.\n"},
+    {"read-contacts", required_argument, OPT_READ_CONTACTS, "--read-contacts=CSV",
+     "Save the radio's contacts database as a CSV file in the published layout.", nullptr, nullptr},
 };
+
+UserSelection chosen_users(const CommandLine &cl) {
+    UserSelection users;
+    for (auto [code, list] : cl.user_lists) {
+        if (code == OPT_COUNTRIES) select_countries(users, list);
+        if (code == OPT_IDS) select_ids(users, list);
+        if (code == OPT_CALLSIGNS) select_callsigns(users, list);
+    }
+    users.fill = cl.fill;
+    return users;
+}
 
 const option *long_options() {
     static option table[std::size(long_option_entries) + 1] = {};
@@ -513,6 +570,18 @@ int run(int argc, char **argv) {
             case OPT_VERIFY:
                 cl.verify = true;
                 break;
+            case OPT_COUNTRIES:
+            case OPT_IDS:
+            case OPT_CALLSIGNS:
+                cl.user_lists.emplace_back(c, optarg);
+                break;
+            case OPT_FILL:
+                cl.fill = true;
+                break;
+            case OPT_READ_CONTACTS:
+                ++cl.read_contacts;
+                cl.contacts_file = optarg;
+                break;
             default:
                 usage();
         }
@@ -533,7 +602,12 @@ int run(int argc, char **argv) {
         fprintf(stderr, "Option --convert cannot be combined with -r, -w, -c or -u.\n");
         usage();
     }
-    if (cl.radios && cl.modes() + cl.convert > 0) {
+    if (cl.read_contacts && cl.modes() + cl.convert + cl.read_contacts > 1) {
+        fprintf(stderr,
+                "Option --read-contacts cannot be combined with -r, -w, -c, -u or --convert.\n");
+        usage();
+    }
+    if (cl.radios && cl.modes() + cl.convert + cl.read_contacts > 0) {
         fprintf(stderr, "Option --radios cannot be combined with -r, -w, -c, -u or --convert.\n");
         usage();
     }

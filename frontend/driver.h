@@ -11,6 +11,7 @@
 #include <string>
 
 struct codeplug_family;
+struct UserSelection;
 
 // What an upload of only the changes sends, counted in the family's own units of transfer.
 struct ChangeCount {
@@ -90,6 +91,9 @@ struct RadioDriver {
     // write). `written` is called between the two, when the writing is done.
     WriteCheck (*upload_checked)(RadioDriver *radio, const uint8_t *baseline,
                                  const std::function<void()> &written) = nullptr;
+    // Read the radio's contacts database and write it to the file as CSV in the published
+    // layout; null when the model has none (as write_csv).
+    void (*read_csv)(RadioDriver *radio, FILE *csv) = nullptr;
 };
 
 struct RadioTableEntry {
@@ -142,7 +146,12 @@ void radio_print_config(FILE *out, int verbose);
 // Returns 0 when everything written arrived, else the errno of the failed write (-1: none known).
 int radio_display_config(int verbose);
 void radio_verify_config();
-void radio_write_csv(const char *path);
+// Replaces the radio's contacts database with the users of the CSV file that `selection`
+// keeps.
+void radio_write_csv(const char *path, const UserSelection &selection);
+// Saves the radio's contacts database as a CSV file (replaced only once complete; whether it can
+// be created is known before the radio is read).
+void radio_read_csv(const char *path);
 void radio_read_image(const char *path);
 void radio_save_image(const char *path);
 // Saves the image as radio_save_image does, first keeping an existing file of that name whose

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "frontend/atomic_file.h"
 #include "frontend/compare.h"
 #include "frontend/driver.h"
 #include "util/error.h"
@@ -12,6 +13,7 @@
 #include "util/globals.h"
 #include "util/input.h"
 #include "util/interrupt.h"
+#include "util/users.h"
 
 void radio_list() {
     printf("Supported radios:\n");
@@ -116,14 +118,23 @@ void radio_verify_config() {
                  "in the script, or change or remove the reference.\n"));
 }
 
-void radio_write_csv(const char *path) {
+void radio_write_csv(const char *path, const UserSelection &selection) {
     // Refusals end the run with 255 (the front end still releases the radio), having written
     // nothing to it.
     if (!active_driver->write_csv)
         fatal("%s does not support CSV database.\n", active_driver->name);
-    // The file may be a pipe, such as <(awk ...) cutting down a published database.
+    // The file may be a pipe, such as <(xzcat user.csv.xz).
     OwnedFile csv(open_text_input(path));
     if (!csv) fatal_errno(path);
     warn("Read file '%s'.\n", path);
+    user_selection = selection;
     active_driver->write_csv(active_driver, csv.get());
+}
+
+void radio_read_csv(const char *path) {
+    if (!active_driver->read_csv) fatal("%s does not support CSV database.\n", active_driver->name);
+    AtomicFile csv(path, "w");
+    active_driver->read_csv(active_driver, csv.file());
+    warn("Write file '%s'.\n", path);
+    csv.commit();
 }

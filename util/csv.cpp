@@ -6,14 +6,15 @@
 #include "util/csv.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "util/error.h"
 #include "util/fold.h"
-#include "util/text.h"
 
 int csv_layout = CSV_LAYOUT_ID_FIRST;
 
@@ -86,7 +87,8 @@ class LineSource {
         return line;
     }
     [[noreturn]] static void too_long(int number) {
-        fatal("CSV line %d: longer than 1 MiB.\n", number);
+        fatal("CSV line %d: longer than 1 MiB.\n%s", number,
+              hint("every user is one line of the file; is it a CSV file of users?\n").c_str());
     }
 
     FILE *file_ = nullptr;
@@ -99,79 +101,247 @@ LineSource source;
 
 // The columns of the last header line that are looked at, for the message that refuses it.
 std::string header_text;
+// A line shown in a message is cut here.
+constexpr size_t ECHO_MAX = 255;
+
+bool is_blank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// A column or a field: [text, stop), followed by a zero byte.
+struct Field {
+    char *text, *stop;
+    size_t size() const { return static_cast<size_t>(stop - text); }
+};
+
+// The columns of one line. They are found in the line (the line as it stands, or folded to
+// ASCII in the row buffer), and each is made (unquoted, followed by a zero byte, in the row
+// buffer at its place in the line) and folded only when it is looked at: most rows of a large
+// file are left out for what one or two columns hold.
+struct Columns {
+    const char *line = "";  // where they were found
+    size_t length = 0;
+    bool line_folded = false;
+    int count = 0;  // all columns of the line, also those not kept
+    // Of the columns kept: [begin, end) in the line (a quoted column begins with its quote) ...
+    uint32_t begin[MAX_COLUMNS], end[MAX_COLUMNS];
+    // ... and, once made, the column in the row buffer.
+    Field column[MAX_COLUMNS];
+    bool made[MAX_COLUMNS], folded[MAX_COLUMNS];
+};
+
+// The folded line and the columns made of it (the line as it stands stays in the source, for
+// the messages and to be folded whole later, until the next line is read).
+std::vector<char> row_buffer;
+const char *raw_line = "";
+size_t raw_length = 0;
+
+// The first comma in [from, end), or null. Columns are short: a word at a time, without a
+// library call per column.
+const char *next_comma(const char *from, const char *end) {
+    constexpr uint64_t ones = 0x0101010101010101, highs = 0x8080808080808080;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; end - from >= 8; from += 8) {
+            uint64_t w;
+            memcpy(&w, from, 8);
+            uint64_t x = w ^ (ones * ',');
+            // The lowest flag is exact: a borrow only runs towards higher bytes.
+            if (uint64_t flags = (x - ones) & ~x & highs) return from + std::countr_zero(flags) / 8;
+        }
+    }
+    for (; from < end; from++)
+        if (*from == ',') return from;
+    return nullptr;
+}
+
+// After the opening quote at `from`: the byte after the closing one (a lone double quote; two
+// stand for one inside the field), or null when the line ends first.
+const char *after_quoted(const char *from, const char *end) {
+    for (from++;;) {
+        const auto *quote = static_cast<const char *>(memchr(from, '"', end - from));
+        if (!quote) return nullptr;
+        if (quote + 1 < end && quote[1] == '"') {
+            from = quote + 2;
+            continue;
+        }
+        return quote + 1;
+    }
+}
+
+// Finds the columns of `length` bytes of a line at its commas. A column that starts with a
+// double quote is quoted: up to the closing quote it may hold commas and doubled quotes, and
+// what follows the closing quote up to the next comma is kept after it. Any other column is
+// taken as it stands. Commas and quotes are ASCII, never part of a longer UTF-8 character: a
+// line has the same columns before and after folding. False when a quote is still open at the
+// end of the line.
+bool find_columns(const char *line, size_t length, bool folded, Columns &c) {
+    const char *p = line, *end = line + length;
+    c.line = line;
+    c.length = length;
+    c.line_folded = folded;
+    c.count = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        // Most lines hold no quote: their commas are found a word at a time (and the columns
+        // are found again the slow way when there is a quote after all).
+        auto column_ends = [&](uint32_t at) {
+            if (c.count < MAX_COLUMNS) {
+                c.begin[c.count] = c.count == 0 ? 0 : c.end[c.count - 1] + 1;
+                c.end[c.count] = at;
+                c.made[c.count] = false;
+            }
+            c.count++;
+        };
+        constexpr uint64_t lows = 0x7F7F7F7F7F7F7F7F, ones = 0x0101010101010101;
+        // A byte's top bit is set exactly where the byte of `w` equals `b`.
+        auto equal_bytes = [&](uint64_t w, char b) {
+            uint64_t x = w ^ (ones * static_cast<uint8_t>(b));
+            return ~(((x & lows) + lows) | x | lows);
+        };
+        size_t at = 0;
+        bool quoted = false;
+        for (; length - at >= 8 && !quoted; at += 8) {
+            uint64_t w;
+            memcpy(&w, line + at, 8);
+            quoted = equal_bytes(w, '"') != 0;
+            for (uint64_t flags = equal_bytes(w, ','); flags; flags &= flags - 1)
+                column_ends(static_cast<uint32_t>(at + std::countr_zero(flags) / 8));
+        }
+        for (; at < length && !quoted; at++) {
+            if (line[at] == ',') column_ends(static_cast<uint32_t>(at));
+            quoted = line[at] == '"';
+        }
+        if (!quoted) {
+            column_ends(static_cast<uint32_t>(length));
+            return true;
+        }
+        c.count = 0;
+    }
+    for (;;) {
+        const char *start = p;
+        if (p < end && *p == '"' && !(p = after_quoted(p, end))) return false;
+        const char *comma = next_comma(p, end);
+        if (c.count < MAX_COLUMNS) {
+            c.begin[c.count] = static_cast<uint32_t>(start - line);
+            c.end[c.count] = static_cast<uint32_t>((comma ? comma : end) - line);
+            c.made[c.count] = false;
+        }
+        c.count++;
+        if (!comma) return true;
+        p = comma + 1;
+    }
+}
+
+// Column i, unquoted, in the row buffer at its place in the line (which may be the row buffer
+// itself: the column only ever moves down), followed by a zero byte where its comma was.
+Field &made_column(Columns &c, int i) {
+    if (c.made[i]) return c.column[i];
+    const char *from = c.line + c.begin[i], *stop = c.line + c.end[i];
+    char *start = row_buffer.data() + c.begin[i], *to = start;
+    if (from < stop && *from == '"') {
+        // find_columns has seen the closing quote.
+        for (from++;; from++) {
+            if (*from == '"') {
+                if (from + 1 == stop || from[1] != '"') {
+                    from++;
+                    break;
+                }
+                from++;
+            }
+            *to++ = *from;
+        }
+    }
+    // In the folded line an unquoted column is already where it belongs.
+    if (to != from) memmove(to, from, static_cast<size_t>(stop - from));
+    to += stop - from;
+    *to = '\0';
+    c.column[i] = {start, to};
+    c.made[i] = true;
+    c.folded[i] = c.line_folded;
+    return c.column[i];
+}
+
+// Column i, made and folded to ASCII where it stands (once).
+Field &folded_column(Columns &c, int i) {
+    Field &f = made_column(c, i);
+    if (c.folded[i]) return f;
+    c.folded[i] = true;
+    // Mostly plain ASCII already.
+    const char *p = f.text;
+    while (p < f.stop && *p >= 0x01 && *p < 0x7F) p++;
+    if (p < f.stop) {
+        f.stop = f.text + fold_to_ascii(f.text, f.size(), f.text);
+        *f.stop = '\0';
+    }
+    return f;
+}
+
+// A column as found in the line, [from, stop), holds nothing but blanks once unquoted. Inside a
+// quoted column a double quote (written twice) is a character of its own.
+bool column_blank(const char *from, const char *stop) {
+    if (from < stop && *from == '"') {
+        const char *after = after_quoted(from, stop);
+        for (from++; from < after - 1; from++)
+            if (!is_blank(*from)) return false;
+        from = after;
+    }
+    for (; from < stop; from++)
+        if (!is_blank(*from)) return false;
+    return true;
+}
+
+// No column of the line holds anything but blanks (folding changes no blank and makes none).
+bool all_blank(const Columns &c) {
+    const char *end = c.line + c.length;
+    for (const char *p = c.line;;) {
+        const char *start = p;
+        if (p < end && *p == '"') p = after_quoted(p, end);
+        const char *comma = next_comma(p, end);
+        if (!column_blank(start, comma ? comma : end)) return false;
+        if (!comma) return true;
+        p = comma + 1;
+    }
+}
+
+char lower_name_char(char c) {
+    if (c == '_') return ' ';
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 // Header names compare ignoring case, with "_" standing for a space (RADIO_ID = Radio ID).
 bool same_header_name(const char *text, const char *name) {
     for (;; text++, name++) {
-        char a = *text == '_' ? ' ' : *text;
-        char b = *name == '_' ? ' ' : *name;
-        if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
-        if (b >= 'A' && b <= 'Z') b = static_cast<char>(b - 'A' + 'a');
+        char a = lower_name_char(*text), b = lower_name_char(*name);
         if (a != b) return false;
         if (a == '\0') return true;
     }
 }
 
-// One line cut into its columns, in place.
-struct Columns {
-    char *text[MAX_COLUMNS];
-    int count = 0;      // all columns of the line, also those not kept
-    bool blank = true;  // no column holds anything but blanks
-};
-
-// Splits a line at its commas. A column that starts with a double quote is quoted: up to the
-// next lone double quote it may hold commas and doubled quotes, and what follows the closing
-// quote up to the next comma is kept after it. Any other column is taken as it stands. False
-// when a quote is still open at the end of the line.
-bool split_columns(char *line, size_t length, Columns &columns) {
-    char *from = line, *to = line, *end = line + length;
-    columns.count = 0;
-    columns.blank = true;
-    for (;;) {
-        char *start = to;
-        if (from < end && *from == '"') {
-            for (from++;; from++) {
-                if (from == end) return false;
-                if (*from == '"') {
-                    if (from + 1 < end && from[1] == '"') {
-                        from++;
-                    } else {
-                        from++;
-                        break;
-                    }
-                }
-                if (*from != ' ' && *from != '\t') columns.blank = false;
-                *to++ = *from;
-            }
-        }
-        for (; from < end && *from != ','; from++) {
-            if (*from != ' ' && *from != '\t') columns.blank = false;
-            *to++ = *from;
-        }
-        bool more = from < end;  // at a comma
-        *to++ = '\0';
-        if (columns.count < MAX_COLUMNS) columns.text[columns.count] = start;
-        columns.count++;
-        if (!more) return true;
-        from++;
+// Whether column i is the header name `name`. A column whose first byte is plain ASCII (not a
+// quote) and differs is told apart without making it (a user row's ID and callsign, mostly).
+bool column_names(Columns &c, int i, const char *name) {
+    if (!c.made[i]) {
+        unsigned char first =
+            c.begin[i] < c.end[i] ? static_cast<unsigned char>(c.line[c.begin[i]]) : 0;
+        if (first >= 0x01 && first < 0x7F && first != '"' &&
+            lower_name_char(static_cast<char>(first)) != lower_name_char(*name))
+            return false;
     }
+    return same_header_name(folded_column(c, i).text, name);
 }
 
 // The layout a header line names, or -1.
-int header_layout(const Columns &c) {
+int header_layout(Columns &c) {
     if (c.count < HEADER_MIN_COLUMNS) return -1;
-    if (same_header_name(c.text[0], published_columns[0]) &&
-        same_header_name(c.text[1], published_columns[1])) {
-        if (!same_header_name(c.text[2], published_columns[2]) ||
-            !same_header_name(c.text[3], published_columns[3]))
+    if (column_names(c, 0, published_columns[0]) && column_names(c, 1, published_columns[1])) {
+        if (!column_names(c, 2, published_columns[2]) || !column_names(c, 3, published_columns[3]))
             return CSV_LAYOUT_ID_FIRST;
         // The published columns: those the header has must be the published ones, in order;
         // read as the first layout, its last name would land in the city.
         for (int i = PUBLISHED_MIN_COLUMNS; i < c.count && i < MAX_COLUMNS; i++)
-            if (!same_header_name(c.text[i], published_columns[i])) return -1;
+            if (!column_names(c, i, published_columns[i])) return -1;
         return CSV_LAYOUT_PUBLISHED;
     }
-    if (same_header_name(c.text[1], "Radio ID") && same_header_name(c.text[2], "Callsign"))
+    if (column_names(c, 1, "Radio ID") && column_names(c, 2, "Callsign"))
         return CSV_LAYOUT_ID_SECOND;
     return -1;
 }
@@ -189,8 +359,32 @@ int columns_needed() {
     }
 }
 
-// Reads, folds and splits the next line; false at the end of the file.
-bool read_columns(Columns &columns, bool header) {
+// Refuses the file at the line read last: the message with its line number, then the line as
+// it stands in the file and what the reader expects there.
+[[noreturn]] void refuse_line(const std::string &what, const char *expected) {
+    fatal("CSV line %d: %s.\n%s%s", source.number(), what.c_str(),
+          hint("CSV line %d: '%s'\n", source.number(), csv_line_text().c_str()).c_str(),
+          hint("%s", expected).c_str());
+}
+
+// Finds the columns of the line read last: in the row buffer folded to ASCII at once, or
+// (`folded` false) in the line as it stands.
+void find_line_columns(Columns &columns, bool folded) {
+    const char *line = raw_line;
+    size_t length = raw_length;
+    if (folded) {
+        length = fold_to_ascii(raw_line, raw_length, row_buffer.data());
+        line = row_buffer.data();
+    }
+    if (!find_columns(line, length, folded, columns))
+        refuse_line("a quoted field is not closed",
+                    "a quoted field ends with a double quote before the next comma; a double quote "
+                    "inside it is written twice.\n");
+}
+
+// Reads the next line and finds its columns, folded to ASCII or (`folded` false) not yet; false
+// at the end of the file.
+bool read_columns(Columns &columns, bool header, bool folded) {
     size_t length;
     char *line = source.next(length);
     if (!line) return false;
@@ -200,9 +394,10 @@ bool read_columns(Columns &columns, bool header) {
         length -= 3;
     }
     while (length > 0 && (line[length - 1] == '\r' || line[length - 1] == '\n')) length--;
-    length = fold_to_ascii(line, length);
-    if (!split_columns(line, length, columns))
-        fatal("CSV line %d: a quoted field is not closed.\n", source.number());
+    raw_line = line;
+    raw_length = length;
+    if (row_buffer.size() < length + 1) row_buffer.resize(length + 1);
+    find_line_columns(columns, folded);
     return true;
 }
 
@@ -223,30 +418,107 @@ bool is_decimal(const char *text) {
 
 char no_text[1];  // the field of a column the file does not have
 
+// The field without the blanks around it, cut to 100 characters after its leading blanks.
+Field trimmed(Field f) {
+    while (f.text < f.stop && is_blank(*f.text)) f.text++;
+    if (f.stop - f.text > MAX_FIELD_LENGTH) f.stop = f.text + MAX_FIELD_LENGTH;
+    while (f.stop > f.text && (is_blank(f.stop[-1]) || f.stop[-1] == '\r' || f.stop[-1] == '\n'))
+        f.stop--;
+    *f.stop = '\0';
+    return f;
+}
+
 // "First Last", or the one of the two that is there. The last name lies after the end of the
 // first one in the line, so it moves down in place.
-char *joined_name(char *first_column, char *last_column) {
-    char *first = trim_whitespace(first_column, MAX_FIELD_LENGTH);
-    char *last = trim_whitespace(last_column, MAX_FIELD_LENGTH);
-    if (!*first) return last;
-    if (*last) {
-        size_t n = strlen(first);
-        first[n] = ' ';
-        memmove(first + n + 1, last, strlen(last) + 1);
+Field joined_name(Field first, Field last) {
+    first = trimmed(first);
+    last = trimmed(last);
+    if (first.text == first.stop) return last;
+    if (last.text != last.stop) {
+        *first.stop++ = ' ';
+        size_t n = last.size();
+        memmove(first.stop, last.text, n);
+        first.stop += n;
+        *first.stop = '\0';
     }
     return first;
+}
+
+// The user row read last: its columns and the fields made of them so far.
+struct Row {
+    Columns columns;
+    Field field[CSV_FIELDS];
+    bool made[CSV_FIELDS];
+};
+Row row;
+
+// Columns the fields are made of: those the line has and (in the published layout) the header
+// names.
+int usable_columns(const Columns &c) {
+    int count = std::min(c.count, MAX_COLUMNS);
+    return csv_layout == CSV_LAYOUT_PUBLISHED ? std::min(count, header_columns) : count;
+}
+
+// A column that fields are made of, folded; an empty one where the line or the header has none.
+Field column_field(Row &r, int column) {
+    if (column >= usable_columns(r.columns)) return {no_text, no_text};
+    return folded_column(r.columns, column);
+}
+
+// Field i of the row, folded and trimmed (once). In the published layout the name is made of
+// the first and the last name (columns 2 and 3), and the fields after it come one column later.
+void make_field(Row &r, int i) {
+    if (r.made[i]) return;
+    if (csv_layout == CSV_LAYOUT_PUBLISHED && i == CSV_NAME)
+        r.field[i] = trimmed(joined_name(column_field(r, 2), column_field(r, 3)));
+    else if (csv_layout == CSV_LAYOUT_PUBLISHED && i >= CSV_CITY)
+        r.field[i] = trimmed(column_field(r, i + 1));
+    else
+        r.field[i] = trimmed(column_field(r, csv_layout == CSV_LAYOUT_ID_SECOND ? i + 1 : i));
+    r.made[i] = true;
+}
+
+// Every field of a row whose line was folded whole: its columns are made where they stand.
+void make_all_fields(Row &r) {
+    Columns &c = r.columns;
+    int usable = usable_columns(c);
+    Field column[MAX_COLUMNS];
+    for (int i = 0; i < MAX_COLUMNS; i++)
+        column[i] = i < usable ? made_column(c, i) : Field{no_text, no_text};
+    if (csv_layout == CSV_LAYOUT_PUBLISHED) {
+        r.field[CSV_ID] = column[0];
+        r.field[CSV_CALLSIGN] = column[1];
+        r.field[CSV_NAME] = joined_name(column[2], column[3]);
+        for (int i = CSV_CITY; i < CSV_FIELDS; i++) r.field[i] = column[i + 1];
+    } else {
+        int skip = csv_layout == CSV_LAYOUT_ID_SECOND ? 1 : 0;
+        for (int i = 0; i < CSV_FIELDS; i++) r.field[i] = column[i + skip];
+    }
+    for (int i = 0; i < CSV_FIELDS; i++) {
+        r.field[i] = trimmed(r.field[i]);
+        r.made[i] = true;
+    }
+}
+
+void hand_out(const Row &r, char *field[CSV_FIELDS], size_t length[CSV_FIELDS]) {
+    for (int i = 0; i < CSV_FIELDS; i++) {
+        field[i] = r.made[i] ? r.field[i].text : nullptr;
+        if (length) length[i] = r.made[i] ? r.field[i].size() : 0;
+    }
 }
 
 }  // namespace
 
 int csv_read_header(FILE *csv) {
     source.start(csv);
+    raw_line = "";
+    raw_length = 0;
     header_text.clear();
     Columns columns;
-    if (!read_columns(columns, true)) return -1;
+    if (!read_columns(columns, true, true)) return -1;
     for (int i = 0; i < columns.count && i < MAX_COLUMNS; i++) {
         if (i > 0) header_text += ",";
-        header_text += columns.text[i];
+        header_text += folded_column(columns, i).text;
     }
     int layout = header_layout(columns);
     if (layout < 0) return -1;
@@ -256,42 +528,115 @@ int csv_read_header(FILE *csv) {
 }
 
 void csv_refuse_header() {
-    fatal("unrecognised header: '%s'\n", printable(header_text.c_str()).c_str());
+    fatal("unrecognised header: '%s'\n%s", printable(header_text.c_str()).c_str(),
+          hint("the first line names the columns: "
+               "RADIO_ID,CALLSIGN,FIRST_NAME,LAST_NAME,CITY,STATE,COUNTRY,REMARKS as the "
+               "published user file does, or Radio ID,Callsign and five more columns, with or "
+               "without one column before them.\n")
+              .c_str());
 }
 
-int csv_read_row(FILE *csv, char *field[CSV_FIELDS]) {
+int csv_read_row(FILE *csv, char *field[CSV_FIELDS], size_t length[CSV_FIELDS], unsigned wanted) {
     if (csv != source.file()) source.start(csv);
     for (;;) {
-        Columns columns;
-        if (!read_columns(columns, false)) return 0;
-        if (columns.blank || header_layout(columns) == csv_layout) continue;
+        // A row that is wanted whole is folded whole, at once.
+        bool whole = (wanted & CSV_ALL_FIELDS) == CSV_ALL_FIELDS;
+        Columns &columns = row.columns;
+        if (!read_columns(columns, false, whole)) return 0;
+        // An empty line is blank in every column, the first one too.
+        if (columns.begin[0] == columns.end[0] || is_blank(columns.line[columns.begin[0]]) ||
+            columns.line[columns.begin[0]] == '"') {
+            if (all_blank(columns)) continue;
+        }
+        if (header_layout(columns) == csv_layout) continue;
         int needed = columns_needed();
         if (columns.count < needed)
-            fatal("CSV line %d: too few columns (%d of %d).\n", source.number(), columns.count,
-                  needed);
+            refuse_line("too few columns (" + std::to_string(columns.count) + " of " +
+                            std::to_string(needed) + ")",
+                        "every row has the columns that the header names; an empty field is "
+                        "nothing between two commas.\n");
 
-        char **c = columns.text;
-        if (csv_layout == CSV_LAYOUT_PUBLISHED) {
-            // Columns the header does not name are not read.
-            for (int i = std::min(columns.count, header_columns); i < MAX_COLUMNS; i++)
-                c[i] = no_text;
-            field[CSV_ID] = c[0];
-            field[CSV_CALLSIGN] = c[1];
-            field[CSV_NAME] = joined_name(c[2], c[3]);
-            for (int i = CSV_CITY; i < CSV_FIELDS; i++) field[i] = c[i + 1];
-        } else {
-            int skip = csv_layout == CSV_LAYOUT_ID_SECOND ? 1 : 0;
-            for (int i = 0; i < CSV_FIELDS; i++) field[i] = c[i + skip];
-        }
-        for (int i = 0; i < CSV_FIELDS; i++) field[i] = trim_whitespace(field[i], MAX_FIELD_LENGTH);
-
-        if (!is_decimal(field[CSV_ID]))
-            fatal("CSV line %d: the radio ID '%s' is not a decimal number.\n", source.number(),
-                  printable(field[CSV_ID]).c_str());
+        for (bool &made : row.made) made = false;
+        if (whole)
+            make_all_fields(row);
+        else
+            make_field(row, CSV_ID);
+        if (!is_decimal(row.field[CSV_ID].text))
+            refuse_line(
+                "the radio ID '" + printable(row.field[CSV_ID].text) + "' is not a decimal number",
+                "a radio ID is written in decimal digits only, such as 2621234.\n");
+        if (!whole)
+            for (int i = 0; i < CSV_FIELDS; i++)
+                if (wanted & csv_field_bit(static_cast<CsvField>(i))) make_field(row, i);
+        hand_out(row, field, length);
         return 1;
     }
 }
 
+void csv_read_rest(char *field[CSV_FIELDS], size_t length[CSV_FIELDS]) {
+    // The line is still in the source: folded whole at once, and its columns found again.
+    if (!row.columns.line_folded) {
+        find_line_columns(row.columns, true);
+        make_all_fields(row);
+    }
+    hand_out(row, field, length);
+}
+
 int csv_line_number() {
     return source.number();
+}
+
+std::string csv_line_text() {
+    std::string text(raw_line, raw_length);
+    if (text.size() > ECHO_MAX) {
+        // Not inside a character: back over its continuation bytes.
+        size_t cut = ECHO_MAX;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) cut--;
+        text.resize(cut);
+        text += "...";
+    }
+    for (char &c : text)
+        if (c == '\0') c = '?';
+    return text;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Writing
+
+namespace {
+
+void write_field(FILE *out, std::string_view text) {
+    bool quoted = text.find_first_of(",\"") != std::string_view::npos;
+    if (quoted) putc('"', out);
+    for (char c : text) {
+        if (c == '"') putc('"', out);
+        putc(c == '\n' || c == '\r' || c == '\0' ? '?' : c, out);
+    }
+    if (quoted) putc('"', out);
+}
+
+}  // namespace
+
+void csv_write_published_header(FILE *out) {
+    fputs("RADIO_ID,CALLSIGN,FIRST_NAME,LAST_NAME,CITY,STATE,COUNTRY,REMARKS\n", out);
+}
+
+void csv_write_user(FILE *out, const CsvUser &user) {
+    // The reader joins the first and the last name with one blank, each without the blanks
+    // around it: split where that gives the same name back.
+    std::string_view first = user.name, last;
+    size_t blank = user.name.find(' ');
+    if (blank != std::string_view::npos && blank > 0 && !is_blank(user.name.front()) &&
+        !is_blank(user.name.back()) && !is_blank(user.name[blank - 1]) &&
+        !is_blank(user.name[blank + 1])) {
+        first = user.name.substr(0, blank);
+        last = user.name.substr(blank + 1);
+    }
+    fprintf(out, "%u", static_cast<unsigned>(user.id));
+    for (std::string_view text :
+         {user.callsign, first, last, user.city, user.state, user.country, user.remarks}) {
+        putc(',', out);
+        write_field(out, text);
+    }
+    putc('\n', out);
 }

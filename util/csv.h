@@ -8,7 +8,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <string>
+#include <string_view>
 
 // The layouts of the header line. Header names compare ignoring case, with "_" read as a space.
 enum CsvLayout : int {
@@ -52,9 +55,46 @@ int csv_read_header(FILE *csv);
 // Reads the next user row into the seven fields (see CsvField): 1 when a row was read, 0 at the
 // end of the file. Empty lines (nothing but blanks and empty columns) and repeated header lines
 // are passed over. A line with too few columns for the layout, a radio ID that is not a
-// decimal number or a quote left open refuses the file. Each field loses its quotes and its
-// surrounding blanks and is cut to 100 characters. The fields stay valid until the next call.
-int csv_read_row(FILE *csv, char *field[CSV_FIELDS]);
+// decimal number or a quote left open refuses the file: the message names the line number, and
+// "hint: " lines show the line as it stands in the file and what is expected there. Each field
+// loses its quotes and its surrounding blanks and is cut to 100 characters. The fields stay valid
+// until the next call. With `length`, the length of each field is put there.
+//
+// Only the fields in `wanted` (csv_field_bit) are handed out (the ID always); the others are
+// null, and length 0, until csv_read_rest. Most rows of a large file are left out for what one
+// or two of their fields hold: the others are then never folded.
+constexpr unsigned csv_field_bit(CsvField f) {
+    return 1u << f;
+}
+constexpr unsigned CSV_ALL_FIELDS = (1u << CSV_FIELDS) - 1;
+int csv_read_row(FILE *csv, char *field[CSV_FIELDS], size_t length[CSV_FIELDS] = nullptr,
+                 unsigned wanted = CSV_ALL_FIELDS);
+// Hands out every field of the row read last, as csv_read_row would have with all of them
+// wanted.
+void csv_read_rest(char *field[CSV_FIELDS], size_t length[CSV_FIELDS] = nullptr);
 
 // Line number (from 1, the header) of the line read last.
 int csv_line_number();
+
+// The line read last as it stands in the file (before folding, without its line end), for a
+// message: cut after 255 bytes (then "..." follows), a zero byte shown as "?".
+std::string csv_line_text();
+
+// ---------------------------------------------------------------------------------------------
+// Writing: a radio's database read back, in the published layout.
+
+// A user as a radio keeps it.
+struct CsvUser {
+    uint32_t id;
+    std::string_view callsign, name, city, state, country, remarks;
+};
+
+// "RADIO_ID,CALLSIGN,FIRST_NAME,LAST_NAME,CITY,STATE,COUNTRY,REMARKS".
+void csv_write_published_header(FILE *out);
+
+// One row. A field that holds a comma or a double quote is quoted (the quote doubled); a line
+// break or zero byte in a field is written as "?". The radio keeps one name: it is split at a
+// blank into the first and the last name when reading the row joins them to the same name
+// again (the first blank), else it is all the first name. Reading the row back gives the
+// fields as they were.
+void csv_write_user(FILE *out, const CsvUser &user);

@@ -10,3 +10,6 @@
 // one "?", as does every byte that is not part of valid UTF-8, DEL (0x7f) and NUL. The other
 // ASCII bytes stay as they are.
 size_t fold_to_ascii(char *text, size_t length);
+// The same from `input` into `output` (which may be `input` itself), which has room for
+// `length` bytes.
+size_t fold_to_ascii(const char *input, size_t length, char *output);

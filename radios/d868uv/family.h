@@ -97,3 +97,5 @@ WriteCheck d868uv_upload_checked(RadioDriver *radio, const uint8_t *baseline,
                                  const std::function<void()> &written);
 void d868uv_update_timestamp(RadioDriver *radio);
 void d868uv_write_csv(RadioDriver *radio, FILE *csv);
+// The radio's contacts database as a CSV file (contacts_db.cpp).
+void d868uv_read_csv(RadioDriver *radio, FILE *csv);

@@ -26,6 +26,7 @@ constexpr RadioDriver d868uv_family(const char *name) {
         .codeplug = &d868uv_codeplug,
         .upload_changes = d868uv_upload_changes,
         .upload_checked = d868uv_upload_checked,
+        .read_csv = d868uv_read_csv,
     };
 }
 

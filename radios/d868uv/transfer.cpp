@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <new>
 #include <optional>
 
@@ -20,6 +21,7 @@
 #include "util/error.h"
 #include "util/globals.h"
 #include "util/text.h"
+#include "util/users.h"
 
 namespace {
 
@@ -321,16 +323,6 @@ uint32_t id_to_bcd(uint32_t id) {
     return bcd;
 }
 
-// A decimal number that saturates instead of overflowing.
-long decimal_of(const char *text) {
-    long n = 0;
-    for (const char *p = text; *p >= '0' && *p <= '9'; p++) {
-        n = n * 10 + (*p - '0');
-        if (n > 0x7FFFFFFF) return 0x7FFFFFFF;
-    }
-    return n;
-}
-
 // Size of one data record: 0, the BCD ID, 0, then six texts each with its terminating 0.
 constexpr int DB_RECORD_MAX = 6 + 5 * 17 + 16;
 static_assert(DB_RECORD_MAX == 107);
@@ -346,7 +338,23 @@ constexpr CsvField record_texts[] = {CSV_NAME,  CSV_CITY,    CSV_CALLSIGN,
 constexpr int DB_TEXT_MAX = 16;
 constexpr int DB_CITY_MAX = 15;
 
-d868uv_db_result assemble(FILE *csv, d868uv_contacts_db &db) {
+// A field as the reader hands it out (no blanks at its ends) cut to `max` characters, without
+// blanks at the end of what is left, as trim_whitespace(text, max) cuts it; the new length.
+size_t cut_text(char *text, size_t length, size_t max) {
+    if (length > max) {
+        length = max;
+        auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+        while (length > 0 && blank(text[length - 1])) length--;
+        text[length] = '\0';
+    }
+    return length;
+}
+
+// The diagnostic row: ID 1 with the callsign "dump" exactly.
+constexpr UserRows::SpecialRow dump_row = {
+    1, [](char *const field[CSV_FIELDS]) { return strcmp(field[CSV_CALLSIGN], "dump") == 0; }};
+
+d868uv_db_result assemble(FILE *csv, d868uv_contacts_db &db, const UserSelection &selection) {
     db.data.reset(static_cast<uint8_t *>(calloc(D868UV_DB_BUFFER_BYTES, 1)));
     if (!db.data) fatal("Out of memory!\n");
     d868uv_db_map_entry empty;
@@ -356,51 +364,55 @@ d868uv_db_result assemble(FILE *csv, d868uv_contacts_db &db) {
     db.count = 0;
     db.data_length = 0;
 
-    if (csv_read_header(csv) < 0) csv_refuse_header();
-
-    char *field[CSV_FIELDS];
-    while (csv_read_row(csv, field)) {
-        for (int i = 0; i < CSV_FIELDS; i++)
-            field[i] = trim_whitespace(field[i], i == CSV_CITY ? DB_CITY_MAX : DB_TEXT_MAX);
-        long id = decimal_of(field[CSV_ID]);
-        if (id < 1 || id > 0xFFFFFF)
-            fatal("Bad id: %d\nLine: '%s,%s,%s,%s,%s,%s,%s'\n", static_cast<int>(id), field[CSV_ID],
-                  field[CSV_CALLSIGN], field[CSV_NAME], field[CSV_CITY], field[CSV_STATE],
-                  field[CSV_COUNTRY], field[CSV_REMARKS]);
-        if (id == 1 && strcmp(field[CSV_CALLSIGN], "dump") == 0) return d868uv_db_result::dump;
-        if (db.count >= D868UV_DB_MAX_ENTRIES)
-            fatal("Too many contacts!\nThis radio holds at most %d contacts.\n",
-                  D868UV_DB_MAX_ENTRIES);
-
-        // Record: 0, the BCD ID, 0, then the texts.
+    UserRows users(csv, selection, dump_row);
+    while (users.next()) {
+        char **field = users.field;
+        if (users.special()) return d868uv_db_result::dump;
+        // The texts of the record, each cut to its field, and their lengths.
+        size_t length[std::size(record_texts)];
         uint32_t size = 6;
-        for (CsvField f : record_texts) size += static_cast<uint32_t>(strlen(field[f])) + 1;
-        if (padded_length(db.data_length + size) > static_cast<uint32_t>(D868UV_DB_DATA_AREA_BYTES))
+        for (size_t t = 0; t < std::size(record_texts); t++) {
+            CsvField f = record_texts[t];
+            length[t] =
+                cut_text(field[f], users.length[f], f == CSV_CITY ? DB_CITY_MAX : DB_TEXT_MAX);
+            size += static_cast<uint32_t>(length[t]) + 1;
+        }
+        if (db.count >= D868UV_DB_MAX_ENTRIES) {
+            if (users.full()) continue;
+            fatal("Too many contacts!\nThis radio holds at most %d contacts.\n%s",
+                  D868UV_DB_MAX_ENTRIES, UserRows::too_many_hint(D868UV_DB_MAX_ENTRIES).c_str());
+        }
+
+        if (padded_length(db.data_length + size) >
+            static_cast<uint32_t>(D868UV_DB_DATA_AREA_BYTES)) {
+            if (users.full()) continue;
             fatal(
                 "Too much contact data!\n"
-                "This radio holds at most %d bytes of contact data; row %d does not fit.\n",
-                D868UV_DB_DATA_AREA_BYTES, db.count + 1);
+                "This radio holds at most %d bytes of contact data; row %d does not fit.\n%s",
+                D868UV_DB_DATA_AREA_BYTES, db.count + 1, UserRows::too_many_hint(0).c_str());
+        }
 
-        uint32_t bcd = id_to_bcd(static_cast<uint32_t>(id));
+        uint32_t bcd = id_to_bcd(users.id);
         put_le32(db.map[db.count].key, d868uv_contact_key(bcd, false));
         put_le32(db.map[db.count].offset, db.data_length);
         db.count++;
 
+        // Record: 0, the BCD ID, 0, then the texts.
         uint8_t *rec = db.data.get() + db.data_length;
         rec[0] = 0;
         for (int i = 0; i < 4; i++) rec[1 + i] = static_cast<uint8_t>(bcd >> (24 - 8 * i));
         rec[5] = 0;
         uint8_t *p = rec + 6;
-        for (CsvField f : record_texts) {
-            size_t n = strlen(field[f]);
-            memcpy(p, field[f], n);
-            p[n] = 0;
-            p += n + 1;
+        for (size_t t = 0; t < std::size(record_texts); t++) {
+            memcpy(p, field[record_texts[t]], length[t]);
+            p[length[t]] = 0;
+            p += length[t] + 1;
         }
         db.data_length += size;
     }
 
     fprintf(stderr, "Total %d contacts, %d bytes.\n", db.count, static_cast<int>(db.data_length));
+    users.report(stderr);
 
     memset(db.header, 0, sizeof db.header);
     put_le32(db.header, static_cast<uint32_t>(db.count));
@@ -418,9 +430,10 @@ d868uv_db_result assemble(FILE *csv, d868uv_contacts_db &db) {
 
 }  // namespace
 
-d868uv_db_result d868uv_assemble_contacts_db(FILE *csv, d868uv_contacts_db &db) {
+d868uv_db_result d868uv_assemble_contacts_db(FILE *csv, d868uv_contacts_db &db,
+                                             const UserSelection &selection) {
     try {
-        return assemble(csv, db);
+        return assemble(csv, db, selection);
     } catch (const std::bad_alloc &) {
         fatal("Out of memory!\n");
     }
@@ -550,7 +563,7 @@ void d868uv_dump_contacts_db(d868uv_region_reader read) {
 
 void d868uv_write_csv(RadioDriver *, FILE *csv) {
     d868uv_contacts_db db;
-    if (d868uv_assemble_contacts_db(csv, db) == d868uv_db_result::dump) {
+    if (d868uv_assemble_contacts_db(csv, db, user_selection) == d868uv_db_result::dump) {
         d868uv_dump_contacts_db(serial_read_region);
         return;
     }

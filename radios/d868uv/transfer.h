@@ -10,6 +10,7 @@
 #include "frontend/driver.h"
 #include "radios/d868uv/map.h"
 #include "util/database_changes.h"
+#include "util/users.h"
 
 // Transport operations in the form of serial_read_region / serial_write_region.
 using d868uv_region_reader = void (*)(uint32_t address, uint8_t *data, int length);
@@ -90,11 +91,14 @@ enum class d868uv_db_result {
     dump  // the diagnostic row: list the radio's database instead
 };
 
-// Reads the CSV file and assembles map, header and data; prints the total on standard error.
-// A file the radio cannot take is refused with Fatal: a bad line or ID, an unrecognised header,
-// too many rows ("Too many contacts!"), records that pass the radio's data area ("Too much
-// contact data!") or no memory. Nothing is sent to the radio.
-d868uv_db_result d868uv_assemble_contacts_db(FILE *csv, d868uv_contacts_db &db);
+// Reads the CSV file and assembles map, header and data of the users that `selection` keeps;
+// prints the total on standard error, then what was left out (util/users.h). A file the radio
+// cannot take is refused with Fatal: a bad line or ID, an unrecognised header, too many rows
+// ("Too many contacts!"), records that pass the radio's data area ("Too much contact data!")
+// or no memory; with --fill the rows from the first that does not fit on are left out instead.
+// Nothing is sent to the radio.
+d868uv_db_result d868uv_assemble_contacts_db(FILE *csv, d868uv_contacts_db &db,
+                                             const UserSelection &selection = {});
 
 struct d868uv_region_write {
     uint32_t address;
@@ -114,3 +118,14 @@ std::vector<DatabaseUser> d868uv_read_radio_users(d868uv_region_reader read);
 
 // The diagnostic listing of the radio's database, on standard output.
 void d868uv_dump_contacts_db(d868uv_region_reader read);
+
+// The records of `count` users in `length` bytes of data (the radio's order, as the CSV rows
+// came) as CSV rows in the published layout (contacts_db.cpp). Assembling the database from
+// these rows gives the same map, header and data. Data that is not `count` whole records is
+// refused (Fatal).
+void d868uv_print_contacts_db(const uint8_t *data, uint32_t length, uint32_t count, FILE *csv);
+
+// Reads the radio's database (its header, then the data banks: the map only serves the radio's
+// look-up) and writes it with d868uv_print_contacts_db. A radio whose header is erased holds no
+// users; a header that does not fit the radio's areas is refused.
+void d868uv_read_contacts_db(d868uv_region_reader read, FILE *csv);

@@ -9,7 +9,7 @@ namespace {
 
 constexpr RadioDriver model(const char *name) {
     return uv380_record<md380_params>(name, md380_download, md380_upload, md380_upload_changes,
-                                      md380_upload_checked, nullptr, &md380_codeplug);
+                                      md380_upload_checked, nullptr, nullptr, &md380_codeplug);
 }
 
 }  // namespace

@@ -122,7 +122,7 @@ constexpr RadioDriver uv380_record(
     const char *name, void (*download)(RadioDriver *), void (*upload)(RadioDriver *),
     ChangeCount (*upload_changes)(RadioDriver *, const uint8_t *, int),
     decltype(RadioDriver::upload_checked) upload_checked, void (*write_csv)(RadioDriver *, FILE *),
-    const codeplug_family *codeplug) {
+    void (*read_csv)(RadioDriver *, FILE *), const codeplug_family *codeplug) {
     return RadioDriver{
         .name = name,
         .download = download,
@@ -141,5 +141,6 @@ constexpr RadioDriver uv380_record(
         .codeplug = codeplug,
         .upload_changes = upload_changes,
         .upload_checked = upload_checked,
+        .read_csv = read_csv,
     };
 }

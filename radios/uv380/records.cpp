@@ -8,7 +8,8 @@ namespace {
 
 constexpr RadioDriver model(const char *name) {
     return uv380_record<uv380_params>(name, uv380_download, uv380_upload, uv380_upload_changes,
-                                      uv380_upload_checked, uv380_write_csv, &uv380_codeplug);
+                                      uv380_upload_checked, uv380_write_csv, uv380_read_csv,
+                                      &uv380_codeplug);
 }
 
 }  // namespace

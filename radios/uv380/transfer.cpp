@@ -14,6 +14,8 @@
 #include "util/database_changes.h"
 #include "util/error.h"
 #include "util/globals.h"
+#include "util/text.h"
+#include "util/users.h"
 
 // ---------------------------------------------------------------------------------------------
 // Codeplug transfer
@@ -121,29 +123,58 @@ WriteCheck uv380_upload_checked(RadioDriver *, const uint8_t *baseline,
 
 namespace {
 
-// The joined text of the row is first formed in a buffer of this size, then cut to the field.
-constexpr int JOINED_TEXT_MAX = 255;
-
 constexpr size_t round_up(size_t n, size_t unit) {
     return (n + unit - 1) / unit * unit;
 }
 
-// Copies text into a zero-padded field, cut at the field's size without a terminator.
+bool is_trailing_blank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// Copies `len` bytes of text into a zero-padded field, cut at the field's size without a
+// terminator. A cut leaves no blank at the end: the radio shows the same, and the text read back
+// from the radio then gives this field again.
 template <int N>
-void store_padded(ascii_text<N> &field, const char *text) {
-    size_t len = strnlen(text, N);
+void store_padded(ascii_text<N> &field, const char *text, size_t len) {
+    if (len >= N) {
+        len = N;
+        while (len > 0 && is_trailing_blank(text[len - 1])) len--;
+    }
     memcpy(field.b, text, len);
     memset(field.b + len, 0, N - len);
 }
 
-void fill_record(uv380_db_record &record, uint32_t id, char *const field[CSV_FIELDS]) {
-    record.dmr_id.set(id);
+// Appends a field to the joined text. The radio splits the text at its commas: a comma inside
+// the field is stored as a blank, and the field keeps no blanks at its ends. True when it held a
+// comma.
+bool join_field(char *&out, const char *text, size_t len) {
+    if (!memchr(text, ',', len)) {
+        memcpy(out, text, len);
+        out += len;
+        return false;
+    }
+    auto blank = [](char c) { return c == ',' || c == ' ' || c == '\t'; };
+    while (len > 0 && blank(*text)) text++, len--;
+    while (len > 0 && (blank(text[len - 1]) || is_trailing_blank(text[len - 1]))) len--;
+    for (size_t i = 0; i < len; i++) *out++ = text[i] == ',' ? ' ' : text[i];
+    return true;
+}
+
+// Fills the record from a row; true when a text field held a comma.
+bool fill_record(uv380_db_record &record, const UserRows &row) {
+    record.dmr_id.set(row.id);
     record.reserved_3.set(0xFF);
-    store_padded(record.callsign, field[CSV_CALLSIGN]);
-    char joined[JOINED_TEXT_MAX + 1];
-    snprintf(joined, sizeof joined, "%s,%s,%s,%s,%s", field[CSV_NAME], field[CSV_CITY],
-             field[CSV_STATE], field[CSV_COUNTRY], field[CSV_REMARKS]);
-    store_padded(record.text, joined);
+    store_padded(record.callsign, row.field[CSV_CALLSIGN], row.length[CSV_CALLSIGN]);
+    // name,city,state,country,remarks: five fields of at most 100 characters.
+    char joined[5 * 101];
+    char *out = joined;
+    bool commas = false;
+    for (CsvField f : {CSV_NAME, CSV_CITY, CSV_STATE, CSV_COUNTRY, CSV_REMARKS}) {
+        if (f != CSV_NAME) *out++ = ',';
+        commas = join_field(out, row.field[f], row.length[f]) || commas;
+    }
+    store_padded(record.text, joined, static_cast<size_t>(out - joined));
+    return commas;
 }
 
 // Record n (from 0) in the database bytes.
@@ -202,8 +233,8 @@ void write_count_and_index(std::vector<uint8_t> &bytes, size_t count) {
     }
 }
 
-uv380_database build_database(FILE *csv, FILE *messages) {
-    if (csv_read_header(csv) < 0) csv_refuse_header();
+uv380_database build_database(FILE *csv, FILE *messages, const UserSelection &selection) {
+    UserRows users(csv, selection);
 
     uv380_database db;
     std::vector<uint8_t> &bytes = db.bytes;
@@ -212,27 +243,32 @@ uv380_database build_database(FILE *csv, FILE *messages) {
     bytes.reserve(UV380_DB_AREA_SIZE);
     bytes.assign(UV380_DB_RECORDS_OFFSET, 0xFF);
 
-    char *field[CSV_FIELDS];
     int rows = 0;
     bool sorted = true;
     uint32_t previous_id = 0;
-    while (csv_read_row(csv, field) == 1) {
-        // The reader hands out decimal IDs; huge ones saturate.
-        long long id = strtoll(field[CSV_ID], nullptr, 10);
-        if (id < 1 || id > UV380_DB_MAX_ID)
-            fatal("Bad id: %lld\nLine: '%s,%s,%s,%s,%s,%s,%s'\n", id, field[CSV_ID],
-                  field[CSV_CALLSIGN], field[CSV_NAME], field[CSV_CITY], field[CSV_STATE],
-                  field[CSV_COUNTRY], field[CSV_REMARKS]);
-        // Rows past what the radio holds are only counted: the file is refused below.
+    int commas = 0, first_comma_line = 0;
+    while (users.next()) {
+        // Rows past what the radio holds are only counted: the file is refused below, unless
+        // the radio is to be filled with the first ones.
+        if (rows == UV380_DB_MAX_RECORDS && users.full()) continue;
         if (++rows > UV380_DB_MAX_RECORDS) continue;
-        if (id < previous_id) sorted = false;
-        previous_id = static_cast<uint32_t>(id);
+        if (users.id < previous_id) sorted = false;
+        previous_id = users.id;
         bytes.resize(bytes.size() + sizeof(uv380_db_record));
-        fill_record(record(bytes, rows - 1), previous_id, field);
+        if (fill_record(record(bytes, rows - 1), users) && commas++ == 0)
+            first_comma_line = csv_line_number();
     }
     fprintf(messages, "Total %d contacts.\n", rows);
     if (rows > UV380_DB_MAX_RECORDS)
-        fatal("Too many contacts!\nThis radio holds at most %d contacts.\n", UV380_DB_MAX_RECORDS);
+        fatal("Too many contacts!\nThis radio holds at most %d contacts.\n%s", UV380_DB_MAX_RECORDS,
+              UserRows::too_many_hint(UV380_DB_MAX_RECORDS).c_str());
+    users.report(messages);
+    if (commas)
+        fprintf(messages,
+                "Warning: %d users have a comma inside a field, which the radio's "
+                "comma-separated text cannot hold: stored as a blank (the first on CSV line "
+                "%d).\n",
+                commas, first_comma_line);
 
     // The radio looks contacts up through the index of ID groups, which needs the records in
     // ascending ID order.
@@ -293,16 +329,16 @@ std::vector<DatabaseUser> read_radio_users() {
 
 }  // namespace
 
-uv380_database uv380_build_database(FILE *csv, FILE *messages) {
+uv380_database uv380_build_database(FILE *csv, FILE *messages, const UserSelection &selection) {
     try {
-        return build_database(csv, messages);
+        return build_database(csv, messages, selection);
     } catch (const std::bad_alloc &) {
         fatal("Out of memory!\n");
     }
 }
 
 void uv380_write_csv(RadioDriver *, FILE *csv) {
-    uv380_database db = uv380_build_database(csv, stderr);
+    uv380_database db = uv380_build_database(csv, stderr, user_selection);
     if (dry_run_flag) {
         std::vector<DatabaseUser> now = read_radio_users();
         report_dry_run(print_database_differences(stdout, now, users_of(db.bytes)), "user",
@@ -325,4 +361,74 @@ void uv380_write_csv(RadioDriver *, FILE *csv) {
         progress_step(UV380_DB_BLOCKS_PER_MARK);
     }
     progress_end("# done.\n");
+}
+
+namespace {
+
+// A text field up to its first zero byte.
+std::string_view field_text(const uint8_t *field, size_t size) {
+    const char *text = reinterpret_cast<const char *>(field);
+    return std::string_view(text, strnlen(text, size));
+}
+
+// The count, most significant byte first.
+uint32_t database_count(const uint8_t *bytes) {
+    return static_cast<uint32_t>(bytes[UV380_DB_COUNT_OFFSET]) << 16 |
+           bytes[UV380_DB_COUNT_OFFSET + 1] << 8 | bytes[UV380_DB_COUNT_OFFSET + 2];
+}
+constexpr uint32_t ERASED_COUNT = 0xFFFFFF;
+
+}  // namespace
+
+void uv380_print_database(const uint8_t *bytes, int count, FILE *csv) {
+    csv_write_published_header(csv);
+    for (int n = 0; n < count; n++) {
+        const auto *r = record_at<uv380_db_record>(
+            bytes, UV380_DB_RECORDS_OFFSET + static_cast<size_t>(n) * sizeof(uv380_db_record));
+        // name,city,state,country,remarks: the remarks keep any further comma.
+        std::string_view text = field_text(r->text.b, sizeof r->text.b), part[5];
+        for (int i = 0; i < 4; i++) {
+            size_t comma = text.find(',');
+            part[i] = text.substr(0, comma);
+            text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+        }
+        part[4] = text;
+        csv_write_user(csv, {r->dmr_id.get(), field_text(r->callsign.b, sizeof r->callsign.b),
+                             part[0], part[1], part[2], part[3], part[4]});
+    }
+}
+
+void uv380_read_csv(RadioDriver *, FILE *csv) {
+    // The first block holds the count, which tells how many blocks follow.
+    std::vector<uint8_t> bytes(UV380_BLOCK_SIZE);
+    progress_begin("Read contacts: ");
+    progress_expect(1, UV380_BLOCK_SIZE);
+    dfu_read_block(UV380_DB_FIRST_BLOCK, bytes.data(), UV380_BLOCK_SIZE);
+    progress_step(UV380_DB_BLOCKS_PER_MARK);
+    uint32_t count = database_count(bytes.data());
+    bool erased = count == ERASED_COUNT;
+    if (erased) count = 0;
+    if (count > static_cast<uint32_t>(UV380_DB_MAX_RECORDS))
+        fatal(
+            "The radio's contacts database is not readable: it counts %u users, more than "
+            "the %d its memory holds.\n%s",
+            count, UV380_DB_MAX_RECORDS,
+            hint("'wavewright -u FILE.csv' writes a new database.\n").c_str());
+
+    // An erased area has nothing more to read.
+    size_t size = erased ? UV380_BLOCK_SIZE
+                         : round_up(UV380_DB_RECORDS_OFFSET + count * sizeof(uv380_db_record),
+                                    UV380_BLOCK_SIZE);
+    int blocks = static_cast<int>(size / UV380_BLOCK_SIZE);
+    bytes.resize(size);
+    progress_more(blocks - 1);
+    for (int k = 1; k < blocks; k++) {
+        dfu_read_block(UV380_DB_FIRST_BLOCK + k, bytes.data() + k * UV380_BLOCK_SIZE,
+                       UV380_BLOCK_SIZE);
+        progress_step(UV380_DB_BLOCKS_PER_MARK);
+    }
+    progress_end("# done.\n");
+    fprintf(stderr, "Total %u contacts.\n", count);
+    if (erased) warn("Warning: the radio's contacts database area is erased: it holds no users.\n");
+    uv380_print_database(bytes.data(), static_cast<int>(count), csv);
 }

@@ -12,6 +12,7 @@
 #include "radios/uv380/layout.h"
 #include "util/bytes.h"
 #include "util/changes.h"
+#include "util/users.h"
 
 // ---------------------------------------------------------------------------------------------
 // Codeplug transfer
@@ -114,14 +115,26 @@ struct uv380_database {
     std::vector<uint8_t> bytes;
 };
 
-// Builds the database from a CSV file, writing "Total %d contacts.\n" to `messages`. A file
-// the radio cannot take is refused with Fatal (a bad line or ID, too many rows, an unrecognised
-// header, no memory). The records are laid out in their final place as the rows are read, in
-// one buffer of at most the database's size; rows out of ascending ID order are then sorted by
-// ID in place (keeping the order of equal IDs), so the index holds one entry per ID group and
-// never spills into the records.
-uv380_database uv380_build_database(FILE *csv, FILE *messages);
+// Builds the database from a CSV file, writing "Total %d contacts.\n" to `messages`, then what
+// the selection and the radio's room left out (util/users.h) and a warning for commas inside
+// fields. A file the radio cannot take is refused with Fatal (a bad line or ID, too many rows,
+// an unrecognised header, no memory). The records are laid out in their final place as the
+// rows are read, in one buffer of at most the database's size; rows out of ascending ID order
+// are then sorted by ID in place, so the index holds one entry per ID group and never spills
+// into the records.
+uv380_database uv380_build_database(FILE *csv, FILE *messages, const UserSelection &selection = {});
 
-// Replaces the radio's contacts database from the CSV file. A refused file leaves the radio
-// untouched.
+// Replaces the radio's contacts database from the CSV file, with the users of user_selection.
+// A refused file leaves the radio untouched.
 void uv380_write_csv(RadioDriver *radio, FILE *csv);
+
+// The records of a database (its bytes from the count on, at least up to the last record) as
+// CSV rows in the published layout, in the order the radio keeps them: the text split at its
+// commas into the name and the four fields after it. Building the database from these rows
+// gives the same bytes.
+void uv380_print_database(const uint8_t *bytes, int count, FILE *csv);
+
+// Reads the radio's contacts database and writes it to the CSV file (uv380_print_database).
+// A radio whose database area is erased holds no users; a count larger than the area holds is
+// refused.
+void uv380_read_csv(RadioDriver *radio, FILE *csv);

@@ -76,7 +76,7 @@ const char *const changes_only =
     "Option --changes-only works only with -c and a radio (-c SCRIPT).\n";
 const char *const device_only =
     "Option --device works only where a radio is used (-r, -w, -c SCRIPT, -u, --convert SOURCE, "
-    "--radios).\n";
+    "--radios, --read-contacts).\n";
 const char *const radios_alone =
     "Option --radios cannot be combined with -r, -w, -c, -u or --convert.\n";
 
@@ -87,6 +87,9 @@ const char *const verify_only =
     "not with --dry-run.\n";
 const char *const diff_alone =
     "Option --diff cannot be combined with -r, -w, -c, -u or --convert.\n";
+
+const char *const read_contacts_alone =
+    "Option --read-contacts cannot be combined with -r, -w, -c, -u or --convert.\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Cli, UsageTest,
@@ -199,8 +202,32 @@ TEST(Cli, HelpPrintsTheUsageAndTheLongOptions) {
                              "    --diff               A B: the entries two images or scripts of "
                              "one radio family hold differently.\n"
                              "    --verify             With -w, -c or --convert onto a radio: "
-                             "read back what was written and compare.\n");
+                             "read back what was written and compare.\n"
+                             "    --countries=LIST     With -u: only the users of these countries "
+                             "(germany,Osterreich).\n"
+                             "    --ids=LIST           With -u: only the users whose ID starts "
+                             "with these digits or lies in these ranges (262,3100000-3199999).\n"
+                             "    --callsigns=LIST     With -u: only the users whose callsign "
+                             "starts so (DL,DB0).\n"
+                             "    --fill               With -u: keep the first users the radio "
+                             "has room for instead of refusing a larger file.\n"
+                             "    --read-contacts=CSV  Save the radio's contacts database as a "
+                             "CSV file in the published layout.\n");
     }
+}
+
+// A bad list of users is refused before anything else: no radio is looked for.
+TEST(Cli, BadUserListsAreRefusedWithAHint) {
+    CliResult r = run_cli({"-u", "--ids", "262,26x", "--countries", "germany", "users.csv"});
+    EXPECT_EQ(r.status, 255);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err,
+              "Option --ids: '26x' is no digit prefix of IDs.\n"
+              "hint: --ids takes digit prefixes of DMR IDs and ranges FIRST-LAST of IDs from 1 "
+              "to 16777215, separated by commas, such as 262,263,3100000-3199999.\n");
+    CliResult empty = run_cli({"-u", "--countries=", "users.csv"});
+    EXPECT_EQ(empty.status, 255);
+    EXPECT_TRUE(empty.err.starts_with("Option --countries: an empty item in ''.\n")) << empty.err;
 }
 
 TEST(Cli, VersionNamesTheVersionAndTheLicence) {

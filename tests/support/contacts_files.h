@@ -25,6 +25,16 @@ extern const std::string published_users_csv;
 // Its rows in file order, as stored.
 extern const std::vector<ContactRow> published_users;
 
+// A file in the published layout as large as the published user file: `rows` users in
+// ascending ID order (generated_user_id), each of the country generated_country(i): a twentieth
+// of them "Germany", as many "Österreich", the rest of other countries. With `texts` the rows also
+// hold names and cities with non-ASCII letters, a quoted city with a comma in every tenth row
+// and remarks; without, only the ID, the callsign "C" and the country (a radio filled from it
+// takes the least time to write).
+std::string generated_users_csv(int rows, bool texts = true);
+uint32_t generated_user_id(int i);
+const char *generated_country(int i);
+
 // A file that -u refuses before anything is erased, with the message: `csv` is written to
 // users.csv, and -u is given `path`.
 struct RefusedFile {

@@ -6,24 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/util/memstream.h"
 #include "tests/util/printable.h"
+#include "tests/util/text_file.h"
 #include "util/error.h"
 
 namespace {
-
-// An open stream over the given text.
-class TextFile {
-  public:
-    explicit TextFile(const std::string &text) : text_(text) {
-        file_ = fmemopen(text_.data(), text_.size(), "r");
-    }
-    ~TextFile() { fclose(file_); }
-    FILE *get() const { return file_; }
-
-  private:
-    std::string text_;
-    FILE *file_;
-};
 
 using Row = std::vector<std::string>;
 
@@ -103,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CsvHeader, RefusalShowsTheColumns) {
     struct Case {
         const char *text;
-        const char *message;
+        std::string message;
     } cases[] = {
         {"\"Id\",Call,Name,City,State\n", "unrecognised header: 'Id,Call,Name,City,State'\n"},
         {"Id,Call\r\n", "unrecognised header: 'Id,Call'\n"},
@@ -112,10 +100,15 @@ TEST(CsvHeader, RefusalShowsTheColumns) {
          "unrecognised header: "
          "'RADIO_ID,CALLSIGN,FIRST_NAME,LAST_NAME,COUNTRY,CITY,STATE,REMARKS'\n"},
         {"Id\x1b[2J,Call,Name,City\n", "unrecognised header: 'Id?[2J,Call,Name,City'\n"}};
+    const std::string header_hint =
+        "hint: the first line names the columns: "
+        "RADIO_ID,CALLSIGN,FIRST_NAME,LAST_NAME,CITY,STATE,COUNTRY,REMARKS as the published user "
+        "file does, or Radio ID,Callsign and five more columns, with or without one column "
+        "before them.\n";
     for (const Case &c : cases) {
         TextFile file(c.text);
         EXPECT_EQ(csv_read_header(file.get()), -1);
-        EXPECT_EQ(refusal([] { csv_refuse_header(); }), c.message);
+        EXPECT_EQ(refusal([] { csv_refuse_header(); }), c.message + header_hint);
     }
 }
 
@@ -189,6 +182,11 @@ INSTANTIATE_TEST_SUITE_P(
         RowsCase{"FieldCutToHundredCharactersAfterLeadingBlanks",
                  layout0 + "123,   " + std::string(99, 'c') + "  x,,,,,\n",
                  {{"123", std::string(99, 'c'), "", "", "", "", ""}}},
+        // The closing quote ends the line; the byte after it in the reader's buffer (left from
+        // the longer line before) is a quote too.
+        RowsCase{"QuoteClosingTheLine",
+                 layout0 + "1,A,,,,,xxxxx\"y\n" + "2,B,,,,,\"q\"\"\"\n",
+                 {{"1", "A", "", "", "", "", "xxxxx\"y"}, {"2", "B", "", "", "", "", "q\""}}},
         RowsCase{"LastLineWithoutLineEnd",
                  layout0 + "123,A,,,,,\"r\"",
                  {{"123", "A", "", "", "", "", "r"}}},
@@ -214,6 +212,28 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"1", "A", "Jo Doe", "Town", "", "", ""}, {"2", "B", "", "Town", "", "", ""}}}),
     [](const testing::TestParamInfo<RowsCase> &info) { return info.param.name; });
 
+// Rows read with only their ID wanted, the rest asked for afterwards, give the same fields: the
+// columns not looked at are folded later the same way.
+TEST_P(CsvRows, FieldsWantedLater) {
+    TextFile file(GetParam().text);
+    ASSERT_EQ(csv_read_header(file.get()), 0);
+    std::vector<Row> rows;
+    char *field[CSV_FIELDS];
+    size_t length[CSV_FIELDS];
+    while (csv_read_row(file.get(), field, length, 0) == 1) {
+        EXPECT_NE(field[CSV_ID], nullptr);
+        EXPECT_EQ(field[CSV_NAME], nullptr);
+        csv_read_rest(field, length);
+        Row row;
+        for (int i = 0; i < CSV_FIELDS; i++) {
+            row.push_back(field[i]);
+            EXPECT_EQ(length[i], strlen(field[i]));
+        }
+        rows.push_back(row);
+    }
+    EXPECT_EQ(rows, GetParam().rows);
+}
+
 TEST(CsvRows, FieldsStayValidUntilTheNextRead) {
     TextFile file(layout0 + "123,A,B,C,D,E,F\n");
     ASSERT_EQ(csv_read_header(file.get()), 0);
@@ -223,6 +243,26 @@ TEST(CsvRows, FieldsStayValidUntilTheNextRead) {
     EXPECT_STREQ(field[CSV_REMARKS], "F");
     EXPECT_EQ(csv_line_number(), 2);
     EXPECT_EQ(csv_read_row(file.get(), field), 0);
+}
+
+// What the refusals of a line explain after the line itself.
+const std::string too_few_hint =
+    "hint: every row has the columns that the header names; an empty field is nothing between "
+    "two commas.\n";
+const std::string not_decimal_hint =
+    "hint: a radio ID is written in decimal digits only, such as 2621234.\n";
+const std::string open_quote_hint =
+    "hint: a quoted field ends with a double quote before the next comma; a double quote inside "
+    "it is written twice.\n";
+const std::string too_long_hint =
+    "hint: every user is one line of the file; is it a CSV file of users?\n";
+
+// A refusal of CSV line `n`: its message, the line as it stands in the file, the explanation.
+std::string refused_line(int n, const std::string &message, const std::string &line,
+                         const std::string &explanation) {
+    std::string number = std::to_string(n);
+    return "CSV line " + number + ": " + message + "\nhint: CSV line " + number + ": '" + line +
+           "'\n" + explanation;
 }
 
 struct RefusedCase {
@@ -238,8 +278,9 @@ void PrintTo(const RefusedCase &c, std::ostream *out) {
 class CsvRefused : public testing::TestWithParam<RefusedCase> {};
 
 // A line that is no user row refuses the file at that line, however many good rows came
-// before it.
-TEST_P(CsvRefused, WithTheLineNumber) {
+// before it: the line number, the line as it stands in the file (before folding, control
+// characters shown as "?") and what is expected there.
+TEST_P(CsvRefused, WithTheLineNumberAndTheLine) {
     TextFile file(GetParam().text);
     EXPECT_EQ(refusal([&] {
                   if (csv_read_header(file.get()) == 0) read_rows(file.get());
@@ -253,39 +294,73 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, CsvRefused,
     testing::Values(
         RefusedCase{"FiveCommas", layout0 + "1,A,,,,,\n" + "2,B,,,,\n" + "3,C,,,,,\n",
-                    "CSV line 3: too few columns (6 of 7).\n"},
+                    refused_line(3, "too few columns (6 of 7).", "2,B,,,,", too_few_hint)},
         RefusedCase{"SecondLayoutNeedsEight", layout1 + "x,1,A,,,,,\n" + "nothing\n",
-                    "CSV line 3: too few columns (1 of 8).\n"},
-        RefusedCase{"PublishedNeedsEight",
-                    published + "\r\n" + "2621234,DL1ABC,Jurgen,Muller,Munchen,Bayern,Germany\r\n",
-                    "CSV line 3: too few columns (7 of 8).\n"},
+                    refused_line(3, "too few columns (1 of 8).", "nothing", too_few_hint)},
+        RefusedCase{
+            "PublishedNeedsEight",
+            published + "\r\n" + "2621234,DL1ABC,Jürgen,Muller,Munchen,Bayern,Germany\r\n",
+            refused_line(3, "too few columns (7 of 8).",
+                         "2621234,DL1ABC,Jürgen,Muller,Munchen,Bayern,Germany", too_few_hint)},
         RefusedCase{"ShortPublishedHeaderStillNeedsItsColumns",
                     "RADIO_ID,CALLSIGN,FIRST_NAME,LAST_NAME,CITY\n" + std::string("1,A,B,C\n"),
-                    "CSV line 2: too few columns (4 of 5).\n"},
+                    refused_line(2, "too few columns (4 of 5).", "1,A,B,C", too_few_hint)},
         RefusedCase{"Comment", layout0 + "# note,,,,,,\n",
-                    "CSV line 2: the radio ID '# note' is not a decimal number.\n"},
+                    refused_line(2, "the radio ID '# note' is not a decimal number.",
+                                 "# note,,,,,,", not_decimal_hint)},
         RefusedCase{"EmptyId", layout0 + ",A,,,,,\n",
-                    "CSV line 2: the radio ID '' is not a decimal number.\n"},
+                    refused_line(2, "the radio ID '' is not a decimal number.", ",A,,,,,",
+                                 not_decimal_hint)},
         RefusedCase{"SignedId", layout0 + "-5,A,,,,,\n",
-                    "CSV line 2: the radio ID '-5' is not a decimal number.\n"},
+                    refused_line(2, "the radio ID '-5' is not a decimal number.", "-5,A,,,,,",
+                                 not_decimal_hint)},
         RefusedCase{"IdWithText", layout0 + "1,A,,,,,\n" + "12a3,A,,,,,\n",
-                    "CSV line 3: the radio ID '12a3' is not a decimal number.\n"},
+                    refused_line(3, "the radio ID '12a3' is not a decimal number.", "12a3,A,,,,,",
+                                 not_decimal_hint)},
         RefusedCase{"OtherHeaderInTheMiddle", layout0 + published,
-                    "CSV line 2: the radio ID 'RADIO_ID' is not a decimal number.\n"},
+                    refused_line(2, "the radio ID 'RADIO_ID' is not a decimal number.",
+                                 published.substr(0, published.size() - 2), not_decimal_hint)},
         RefusedCase{"ControlCharactersInTheMessage", layout0 + "1\x1b]0;x\x07,A,,,,,\n",
-                    "CSV line 2: the radio ID '1?]0;x?' is not a decimal number.\n"},
-        RefusedCase{"OpenQuote", layout0 + "1,A,,,,,\n" + "2,\"B,,,,,\n" + "3,C,,,,,\n",
-                    "CSV line 3: a quoted field is not closed.\n"},
-        RefusedCase{"OpenQuoteInAnIgnoredColumn", layout0 + "1,A,,,,,,\"x\n",
-                    "CSV line 2: a quoted field is not closed.\n"},
+                    refused_line(2, "the radio ID '1?]0;x?' is not a decimal number.",
+                                 "1?]0;x?,A,,,,,", not_decimal_hint)},
+        RefusedCase{
+            "OpenQuote", layout0 + "1,A,,,,,\n" + "2,\"B,,,,,\n" + "3,C,,,,,\n",
+            refused_line(3, "a quoted field is not closed.", "2,\"B,,,,,", open_quote_hint)},
+        RefusedCase{
+            "OpenQuoteInAnIgnoredColumn", layout0 + "1,A,,,,,,\"x\n",
+            refused_line(2, "a quoted field is not closed.", "1,A,,,,,,\"x", open_quote_hint)},
         RefusedCase{"QuotedLineEndIsNoLineEnd", layout0 + "1,A,\"two\nlines\",,,,\n",
-                    "CSV line 2: a quoted field is not closed.\n"},
+                    refused_line(2, "a quoted field is not closed.", "1,A,\"two", open_quote_hint)},
         RefusedCase{"RowLongerThanOneMiB", layout0 + "1,A,,,,," + long_field + "\n2,B,,,,,\n",
-                    "CSV line 2: longer than 1 MiB.\n"},
+                    "CSV line 2: longer than 1 MiB.\n" + too_long_hint},
         RefusedCase{"LastRowLongerThanOneMiB", layout0 + "1,A,,,,,\n2,A,,,,," + long_field,
-                    "CSV line 3: longer than 1 MiB.\n"},
+                    "CSV line 3: longer than 1 MiB.\n" + too_long_hint},
         RefusedCase{"HeaderLongerThanOneMiB", layout0.substr(0, 40) + long_field,
-                    "CSV line 1: longer than 1 MiB.\n"}),
+                    "CSV line 1: longer than 1 MiB.\n" + too_long_hint},
+        // Every number is read whole: anything but its decimal digits refuses the row.
+        RefusedCase{"IdWithAPoint", layout0 + "2621.5,A,,,,,\n",
+                    refused_line(2, "the radio ID '2621.5' is not a decimal number.",
+                                 "2621.5,A,,,,,", not_decimal_hint)},
+        RefusedCase{"IdInHexadecimal", layout0 + "0x1b7,A,,,,,\n",
+                    refused_line(2, "the radio ID '0x1b7' is not a decimal number.", "0x1b7,A,,,,,",
+                                 not_decimal_hint)},
+        RefusedCase{"IdWithAnExponent", layout0 + "91e3,A,,,,,\n",
+                    refused_line(2, "the radio ID '91e3' is not a decimal number.", "91e3,A,,,,,",
+                                 not_decimal_hint)},
+        RefusedCase{"IdWithABlankInside", layout0 + "262 1234,A,,,,,\n",
+                    refused_line(2, "the radio ID '262 1234' is not a decimal number.",
+                                 "262 1234,A,,,,,", not_decimal_hint)},
+        RefusedCase{"IdWithASign", layout0 + "+2621234,A,,,,,\n",
+                    refused_line(2, "the radio ID '+2621234' is not a decimal number.",
+                                 "+2621234,A,,,,,", not_decimal_hint)},
+        // The line is shown as it stands in the file: not folded, and cut after 255 bytes,
+        // never inside a character.
+        RefusedCase{"LineShownBeforeFolding", layout0 + "x1,Jürgen,München,,,,\n",
+                    refused_line(2, "the radio ID 'x1' is not a decimal number.",
+                                 "x1,Jürgen,München,,,,", not_decimal_hint)},
+        RefusedCase{"LongLineShownCut", layout0 + "x1," + std::string(251, 'a') + "é,,,,,\n",
+                    refused_line(2, "the radio ID 'x1' is not a decimal number.",
+                                 "x1," + std::string(251, 'a') + "...", not_decimal_hint)}),
     [](const testing::TestParamInfo<RefusedCase> &info) { return info.param.name; });
 
 TEST(CsvRows, LineOfOneMiBIsRead) {
@@ -308,7 +383,8 @@ TEST(CsvRefusedFile, EndlessInputIsCutAtOneMiB) {
     cookie_io_functions_t zeros_io = {read_zeros, nullptr, nullptr, nullptr};
     FILE *zeros = fopencookie(&read, "r", zeros_io);
     ASSERT_NE(zeros, nullptr);
-    EXPECT_EQ(refusal([&] { csv_read_header(zeros); }), "CSV line 1: longer than 1 MiB.\n");
+    EXPECT_EQ(refusal([&] { csv_read_header(zeros); }),
+              "CSV line 1: longer than 1 MiB.\n" + too_long_hint);
     // Not much more than the line was read.
     EXPECT_GT(read, CSV_MAX_LINE);
     EXPECT_LT(read, CSV_MAX_LINE + 256 * 1024);
@@ -316,7 +392,8 @@ TEST(CsvRefusedFile, EndlessInputIsCutAtOneMiB) {
 
     FILE *dev_zero = fopen("/dev/zero", "r");
     ASSERT_NE(dev_zero, nullptr);
-    EXPECT_EQ(refusal([&] { csv_read_header(dev_zero); }), "CSV line 1: longer than 1 MiB.\n");
+    EXPECT_EQ(refusal([&] { csv_read_header(dev_zero); }),
+              "CSV line 1: longer than 1 MiB.\n" + too_long_hint);
     fclose(dev_zero);
 }
 
@@ -326,6 +403,71 @@ TEST(CsvRefusedFile, ReadErrorIsReported) {
     EXPECT_EQ(refusal([&] { csv_read_header(directory); }),
               "CSV line 1: cannot read the file: Is a directory\n");
     fclose(directory);
+}
+
+}  // namespace
+
+namespace {
+
+std::string written(const CsvUser &user) {
+    return printed([&](FILE *out) { csv_write_user(out, user); });
+}
+
+struct WriteCase {
+    CsvUser user;
+    std::string row;
+};
+
+void PrintTo(const WriteCase &c, std::ostream *out) {
+    *out << c_literal(c.row);
+}
+
+class CsvWrite : public testing::TestWithParam<WriteCase> {};
+
+// A user as a radio keeps it, written in the published layout, reads back as the same fields.
+TEST_P(CsvWrite, RowReadsBackAsTheSameUser) {
+    const CsvUser &u = GetParam().user;
+    std::string row = written(u);
+    EXPECT_EQ(row, GetParam().row);
+
+    TextFile file(published + row);
+    ASSERT_EQ(csv_read_header(file.get()), 0);
+    std::vector<Row> rows = read_rows(file.get());
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0], (Row{std::to_string(u.id), std::string(u.callsign), std::string(u.name),
+                            std::string(u.city), std::string(u.state), std::string(u.country),
+                            std::string(u.remarks)}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Users, CsvWrite,
+    testing::Values(
+        WriteCase{{2621234, "DL1ABC", "Jurgen Muller", "Munchen", "Bayern", "Germany", ""},
+                  "2621234,DL1ABC,Jurgen,Muller,Munchen,Bayern,Germany,\n"},
+        // A name of several words: the first word is the first name.
+        WriteCase{{3101001, "K1ABC", "Mary Ann O'Neil", "Boston", "MA", "United States", "DMR"},
+                  "3101001,K1ABC,Mary,Ann O'Neil,Boston,MA,United States,DMR\n"},
+        // Two blanks would not come back as one: the whole name is the first name.
+        WriteCase{{2627001, "DB0FFM", "Frankfurt  Main", "", "", "", ""},
+                  "2627001,DB0FFM,Frankfurt  Main,,,,,\n"},
+        WriteCase{{1, "A", "", "", "", "", ""}, "1,A,,,,,,\n"},
+        // Commas and quotes are quoted, a quote doubled.
+        WriteCase{
+            {2351001, "G4ABC", "Robert \"Bob\" Smith", "Frankfurt, Main", "", "UK", "\"Club\", A"},
+            "2351001,G4ABC,Robert,\"\"\"Bob\"\" Smith\",\"Frankfurt, Main\",,UK,"
+            "\"\"\"Club\"\", A\"\n"},
+        WriteCase{{16777215, "ABCDEFGHIJKLMNOP", "Ann", "City,", "", "", "x"},
+                  "16777215,ABCDEFGHIJKLMNOP,Ann,,\"City,\",,,x\n"}));
+
+TEST(CsvWrite, PublishedHeader) {
+    EXPECT_EQ(printed(csv_write_published_header),
+              "RADIO_ID,CALLSIGN,FIRST_NAME,LAST_NAME,CITY,STATE,COUNTRY,REMARKS\n");
+}
+
+// A line break inside a text a radio holds (other software may have stored one) would end the
+// row: it is written as "?".
+TEST(CsvWrite, LineBreaksBecomeQuestionMarks) {
+    EXPECT_EQ(written({5, "A\nB", "", "x\ry", "", "", ""}), "5,A?B,,,x?y,,,\n");
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,11 +25,12 @@ const std::string header = "Radio ID,Callsign,Name,City,State,Country,Remarks\n"
 constexpr uint32_t SPAN_START = D868UV_ADDR_DB_MAP;
 constexpr uint32_t SPAN_LENGTH = 0x600000;
 
-EmulatedRadio d868uv_radio(const std::string &model, const TempDir &dir) {
+EmulatedRadio d868uv_radio(const std::string &model, const TempDir &dir,
+                           uint32_t span_length = SPAN_LENGTH) {
     EmulatedRadio radio;
     radio.radio = model;
     char option_text[64];
-    snprintf(option_text, sizeof option_text, "0x%x:0x%x:", SPAN_START, SPAN_LENGTH);
+    snprintf(option_text, sizeof option_text, "0x%x:0x%x:", SPAN_START, span_length);
     radio.extra = {"--save", option_text + dir.file("span.bin")};
     return radio;
 }
@@ -193,7 +196,11 @@ TEST_P(D868uvContactsUpdate, HeaderOnlyWritesAnEmptyDatabase) {
     TempDir dir;
     EmulatedRun e = update(d868uv_radio(GetParam(), dir), dir, header);
     ASSERT_EQ(e.run.status, 0) << e.run.err;
-    EXPECT_NE(e.run.err.find("Total 0 contacts, 0 bytes.\nWrite: ## done.\n"), std::string::npos)
+    EXPECT_NE(e.run.err.find("Total 0 contacts, 0 bytes.\n"
+                             "Warning: no user rows to store: the radio's contacts database is "
+                             "left empty.\n"
+                             "Write: ## done.\n"),
+              std::string::npos)
         << e.run.err;
     // No map bank; the header; 48 zero bytes of data in three blocks.
     EXPECT_EQ(write_addresses(e),
@@ -280,18 +287,233 @@ TEST_P(D868uvContactsRefused, NothingIsWritten) {
 
 std::vector<ww_test::RefusedFile> refused_files() {
     std::vector<ww_test::RefusedFile> cases = ww_test::refused_contacts_files();
-    cases.push_back({"IdPastThirtyOneBits", header + "99999999999,AB1CD,,,,,\n",
-                     "Bad id: 2147483647\nLine: '99999999999,AB1CD,,,,,'\n"});
+    const std::string choose =
+        "hint: choose the users to keep with --countries, --ids or --callsigns, or keep ";
     cases.push_back({"Row160001", many_rows(160001),
-                     "Too many contacts!\nThis radio holds at most 160000 contacts.\n"});
+                     "Too many contacts!\nThis radio holds at most 160000 contacts.\n" + choose +
+                         "the first 160000 with --fill.\n"});
     cases.push_back({"TooMuchData", too_much_data(),
                      "Too much contact data!\nThis radio holds at most 10000000 bytes of contact "
-                     "data; row 93458 does not fit.\n"});
+                     "data; row 93458 does not fit.\n" +
+                         choose + "the first rows that fit with --fill.\n"});
     return cases;
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, D868uvContactsRefused, testing::ValuesIn(refused_files()),
                          ww_test::refused_file_name);
+
+// ---------------------------------------------------------------------------------------------
+// Choosing the users of a file larger than the radio, and reading the database back
+
+uint32_t le32_in(const std::string &bytes, size_t at) {
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; i--) v = v << 8 | static_cast<uint8_t>(bytes[at + i]);
+    return v;
+}
+
+// The sort key of an ID: its eight BCD digits, shifted left.
+uint32_t key_of(uint32_t id) {
+    uint32_t bcd = 0;
+    for (int shift = 0; id; shift += 4, id /= 10) bcd |= (id % 10) << shift;
+    return bcd << 1;
+}
+
+// The map entries of a database of `count` users in the span, bank by bank.
+std::vector<std::pair<uint32_t, uint32_t>> map_entries(const std::string &span, uint32_t count) {
+    std::vector<std::pair<uint32_t, uint32_t>> entries;
+    for (uint32_t i = 0; i < count; i++) {
+        size_t at = (i / D868UV_DB_MAP_BANK_ENTRIES) * D868UV_DB_BANK_STEP +
+                    (i % D868UV_DB_MAP_BANK_ENTRIES) * 8;
+        entries.push_back({le32_in(span, at), le32_in(span, at + 4)});
+    }
+    return entries;
+}
+
+EmulatedRun run_long(const EmulatedRadio &base, const TempDir &dir,
+                     const std::vector<std::string> &args, double timeout) {
+    EmulatedRadio radio = base;
+    radio.extra.insert(radio.extra.end(), {"--timeout", std::to_string(timeout)});
+    return run_emulated(radio, wavewright(args), dir, timeout);
+}
+
+// A file as large as the published one, without a choice: refused with the hint before
+// anything is written.
+TEST(D868uvContactsChoice, PublishedFileSizeIsRefusedWithTheHint) {
+    REQUIRE_EMULATOR();
+    TempDir dir;
+    ww_test::write_file(dir.file("user.csv"), ww_test::generated_users_csv(300000));
+    EmulatedRun e = run_long(d868uv_radio("D878UV", dir), dir, {"-u", "user.csv"}, 120);
+    EXPECT_EQ(e.run.status, 255) << e.run.err;
+    EXPECT_TRUE(
+        e.run.err.ends_with("Too many contacts!\nThis radio holds at most 160000 "
+                            "contacts.\n"
+                            "hint: choose the users to keep with --countries, --ids or "
+                            "--callsigns, or keep the first 160000 with --fill.\n"
+                            "Close device.\n"))
+        << e.run.err;
+    EXPECT_EQ(log_lines(e.log, "SER WRITE"), std::vector<std::string>{});
+}
+
+// --countries stores exactly the rows of that country, in file order; the map points at each.
+TEST(D868uvContactsChoice, CountriesStoreExactlyTheirRows) {
+    REQUIRE_EMULATOR();
+    TempDir dir;
+    ww_test::write_file(dir.file("user.csv"), ww_test::generated_users_csv(300000));
+    // The data banks reach past the usual span.
+    const uint32_t span_length = 0x1000000;
+    EmulatedRun e = run_long(d868uv_radio("D6X2UV", dir, span_length), dir,
+                             {"-u", "--countries", "osterreich", "user.csv"}, 120);
+    ASSERT_EQ(e.run.status, 0) << e.run.err;
+    EXPECT_NE(e.run.err.find("Kept 15000 of 300000 users: 0 left out (the radio is full), 0 "
+                             "duplicates, 285000 not selected.\nWrite: "),
+              std::string::npos)
+        << e.run.err;
+    std::string span = ww_test::read_file(dir.file("span.bin"));
+    ASSERT_EQ(span.size(), span_length);
+    ASSERT_EQ(le32_in(span, D868UV_ADDR_DB_HEADER - SPAN_START), 15000u);
+    std::vector<std::pair<uint32_t, uint32_t>> map = map_entries(span, 15000);
+    std::sort(map.begin(), map.end(),
+              [](const auto &a, const auto &b) { return a.second < b.second; });
+    // The data banks joined: records may straddle two of them.
+    std::string data;
+    for (size_t bank = D868UV_ADDR_DB_DATA - SPAN_START; bank < span_length;
+         bank += D868UV_DB_BANK_STEP)
+        data += span.substr(bank, D868UV_DB_DATA_BANK_BYTES);
+    for (uint32_t n = 0; n < 15000; n++) {
+        // Rows 2, 22, 42, ... of the file; the record at the entry's offset holds its country.
+        uint32_t id = ww_test::generated_user_id(static_cast<int>(2 + 20 * n));
+        ASSERT_EQ(map[n].first, key_of(id)) << n;
+        std::string record = data.substr(map[n].second, 107);
+        ASSERT_NE(record.find(std::string("Osterreich") + '\0'), std::string::npos) << n;
+    }
+}
+
+// --fill stores exactly the radio's capacity: the first 160000 rows of the file.
+TEST(D868uvContactsChoice, FillStoresTheFirstRowsTheRadioHolds) {
+    REQUIRE_EMULATOR();
+    TempDir dir;
+    ww_test::write_file(dir.file("user.csv"), ww_test::generated_users_csv(300000, false));
+    EmulatedRun e = run_long(d868uv_radio("D878UV", dir), dir, {"-u", "--fill", "user.csv"}, 600);
+    ASSERT_EQ(e.run.status, 0) << e.run.err;
+    EXPECT_NE(e.run.err.find("Kept 160000 of 300000 users: 140000 left out (the radio is full), "
+                             "0 duplicates, 0 not selected.\nWrite: "),
+              std::string::npos)
+        << e.run.err;
+    std::string span = ww_test::read_file(dir.file("span.bin"));
+    ASSERT_EQ(span.size(), SPAN_LENGTH);
+    ASSERT_EQ(le32_in(span, D868UV_ADDR_DB_HEADER - SPAN_START), 160000u);
+    // The rows are ascending: so are the keys, and each entry is the row of its place.
+    std::vector<std::pair<uint32_t, uint32_t>> map = map_entries(span, 160000);
+    uint32_t offset = 0;
+    for (int n = 0; n < 160000; n++) {
+        ASSERT_EQ(map[n].first, key_of(ww_test::generated_user_id(n))) << n;
+        ASSERT_EQ(map[n].second, offset) << n;
+        // 0, the BCD ID, 0, the name, the city, "C", the state, the country, the remarks.
+        offset += 6 + 1 + 1 + 2 + 1 +
+                  static_cast<uint32_t>(
+                      strlen(n % 20 == 2 ? "Osterreich" : ww_test::generated_country(n))) +
+                  1 + 1;
+    }
+    uint32_t end = le32_in(span, D868UV_ADDR_DB_HEADER - SPAN_START + 4);
+    EXPECT_EQ(end, D868UV_ADDR_DB_DATA + offset / D868UV_DB_DATA_BANK_BYTES * D868UV_DB_BANK_STEP +
+                       offset % D868UV_DB_DATA_BANK_BYTES);
+}
+
+// --read-contacts gives back the users stored, in the radio's order; -u of that file leaves
+// the radio's database byte for byte as it was (the map, the header and the data banks, a
+// record across two of them).
+TEST(D868uvContactsRead, ReadFileWritesTheSameDatabaseAgain) {
+    REQUIRE_EMULATOR();
+    TempDir first;
+    std::string csv = ww_test::published_users_csv;
+    std::string more = ww_test::generated_users_csv(3000);
+    csv += more.substr(more.find('\n') + 1);
+    EmulatedRun u = update(d868uv_radio("D878UV", first), first, csv);
+    ASSERT_EQ(u.run.status, 0) << u.run.err;
+    std::string stored = ww_test::read_file(first.file("span.bin"));
+    ASSERT_EQ(stored.size(), SPAN_LENGTH);
+    uint32_t end = le32_in(stored, D868UV_ADDR_DB_HEADER - SPAN_START + 4);
+    ASSERT_GT(end, D868UV_ADDR_DB_DATA + D868UV_DB_BANK_STEP);  // in the second data bank
+
+    TempDir dir;
+    EmulatedRadio radio = d868uv_radio("D878UV", dir);
+    char load[64];
+    snprintf(load, sizeof load, "0x%x:", SPAN_START);
+    radio.loads = {load + first.file("span.bin")};
+    EmulatedRun r = run_emulated(radio, wavewright({"--read-contacts", "back.csv"}), dir, 60);
+    ASSERT_EQ(r.run.status, 0) << r.run.err;
+    EXPECT_EQ(log_lines(r.log, "SER WRITE"), std::vector<std::string>{});
+    std::vector<std::string> reads = log_lines(r.log, "SER READ");
+    ASSERT_FALSE(reads.empty());
+    EXPECT_EQ(reads[0], "SER READ addr=0x044c0000");
+    EXPECT_EQ(reads[1], "SER READ addr=0x04500000");
+    EXPECT_TRUE(std::find(reads.begin(), reads.end(), "SER READ addr=0x04540000") != reads.end());
+    EXPECT_NE(r.run.err.find("Total 3022 contacts, "), std::string::npos) << r.run.err;
+    EXPECT_NE(r.run.err.find("Write file 'back.csv'.\n"), std::string::npos) << r.run.err;
+
+    std::string back = ww_test::read_file(dir.file("back.csv"));
+    EXPECT_TRUE(
+        back.starts_with("RADIO_ID,CALLSIGN,FIRST_NAME,LAST_NAME,CITY,STATE,COUNTRY,"
+                         "REMARKS\n"
+                         "2621234,DL1ABC,Jurgen,Muller,Munchen,Bayern,Germany,\n"
+                         "2627001,DB0FFM,Relais,,\"Frankfurt, Main\",Hessen,Germany,"
+                         "439.375 MHz\n"))
+        << back.substr(0, 300);
+    EXPECT_EQ(std::count(back.begin(), back.end(), '\n'), 3023);
+
+    TempDir again;
+    EmulatedRun w = update(d868uv_radio("D878UV", again), again, back);
+    ASSERT_EQ(w.run.status, 0) << w.run.err;
+    EXPECT_TRUE(ww_test::read_file(again.file("span.bin")) == stored);
+}
+
+// An empty radio (its database area erased) holds no users: the file has the header line
+// alone, and a warning says why. A header no database has is refused, and no file is made.
+TEST(D868uvContactsRead, ErasedAndBrokenDatabases) {
+    REQUIRE_EMULATOR();
+    TempDir dir;
+    EmulatedRun r = run_emulated(d868uv_radio("D868UVE", dir),
+                                 wavewright({"--read-contacts", "users.csv"}), dir, 60);
+    ASSERT_EQ(r.run.status, 0) << r.run.err;
+    EXPECT_NE(r.run.err.find("Read contacts: # done.\nTotal 0 contacts, 0 bytes.\n"
+                             "Warning: the radio's contacts database area is erased: it holds no "
+                             "users.\n"),
+              std::string::npos)
+        << r.run.err;
+    EXPECT_EQ(ww_test::read_file(dir.file("users.csv")),
+              "RADIO_ID,CALLSIGN,FIRST_NAME,LAST_NAME,CITY,STATE,COUNTRY,REMARKS\n");
+    EXPECT_EQ(log_lines(r.log, "SER READ"), std::vector<std::string>{"SER READ addr=0x044c0000"});
+
+    struct Broken {
+        std::string header;
+        const char *why;
+    } broken[] = {
+        {std::string("\x40\x0d\x03\x00\x00\x00\x50\x04", 8),
+         "it counts 200000 users, more than the 160000 the radio holds"},
+        {std::string("\x01\x00\x00\x00\x00\x00\x40\x04", 8),
+         "its data ends at 0x4400000, outside the data area"},
+        {std::string("\x01\x00\x00\x00\xa0\x86\x51\x04", 8),  // 100000 bytes into bank 0
+         "its data ends at 0x45186a0, outside the data area"},
+    };
+    for (const Broken &b : broken) {
+        TempDir bad;
+        ww_test::write_file(bad.file("header.bin"), b.header + std::string(8, '\0'));
+        EmulatedRadio radio;
+        radio.radio = "D878UV";
+        char load[64];
+        snprintf(load, sizeof load, "0x%x:", D868UV_ADDR_DB_HEADER);
+        radio.loads = {load + bad.file("header.bin")};
+        EmulatedRun e = run_emulated(radio, wavewright({"--read-contacts", "users.csv"}), bad, 60);
+        EXPECT_EQ(e.run.status, 255);
+        EXPECT_TRUE(before_release(e.run.err).ends_with(
+            std::string("The radio's contacts database is not readable: ") + b.why +
+            ".\nhint: 'wavewright -u FILE.csv' writes a new "
+            "database.\n"))
+            << e.run.err;
+        EXPECT_FALSE(std::filesystem::exists(bad.file("users.csv")));
+        EXPECT_TRUE(e.log.ends_with("SER END\n")) << e.log;
+    }
+}
 
 // "%08x: " and the bytes of each 16-byte line, as the listing shows them.
 std::string hex_dump(uint32_t address, const std::string &bytes) {

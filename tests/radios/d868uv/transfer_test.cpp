@@ -2,6 +2,8 @@
 // the contacts database assembled from CSV text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -11,8 +13,11 @@
 #include "radios/d868uv/layout.h"
 #include "radios/d868uv/transfer.h"
 #include "tests/radios/d868uv/fixture.h"
+#include "tests/support/contacts_files.h"
+#include "tests/util/memstream.h"
 #include "util/error.h"
 #include "util/text.h"
+#include "util/users.h"
 
 using namespace d868uv_test;
 
@@ -358,11 +363,11 @@ struct Assembled {
     d868uv_contacts_db db;
 };
 
-void assemble(const std::string &csv_text, Assembled &a) {
+void assemble(const std::string &csv_text, Assembled &a, const UserSelection &selection = {}) {
     FILE *csv = fmemopen(const_cast<char *>(csv_text.data()), csv_text.size(), "r");
     testing::internal::CaptureStderr();
     try {
-        a.result = d868uv_assemble_contacts_db(csv, a.db);
+        a.result = d868uv_assemble_contacts_db(csv, a.db, selection);
     } catch (const Fatal &failure) {
         a.refusal = failure.what();
     }
@@ -380,7 +385,9 @@ TEST(D868uvDatabase, HeaderOnly) {
     Assembled a;
     assemble(header, a);
     ASSERT_EQ(a.result, d868uv_db_result::ok);
-    EXPECT_EQ(a.messages, "Total 0 contacts, 0 bytes.\n");
+    EXPECT_EQ(a.messages,
+              "Total 0 contacts, 0 bytes.\n"
+              "Warning: no user rows to store: the radio's contacts database is left empty.\n");
     std::vector<d868uv_region_write> w = d868uv_contacts_db_writes(a.db);
     ASSERT_EQ(w.size(), 2u);  // no map bank
     EXPECT_EQ(w[0].address, 0x44C0000u);
@@ -424,15 +431,19 @@ TEST(D868uvDatabase, RecordsMapAndHeader) {
 TEST(D868uvDatabase, BadIdsStopTheImport) {
     struct Case {
         const char *row;
-        const char *message;
+        std::string message;
     };
+    const std::string id_hint = "hint: CSV line 3: a DMR ID is a number from 1 to 16777215.\n";
     const Case cases[] = {
-        {"16777216,AB1CD,John,Town,ST,Land,ok\n",
-         "Bad id: 16777216\nLine: '16777216,AB1CD,John,Town,ST,Land,ok'\n"},
-        {"99999999999,X,,,,,\n", "Bad id: 2147483647\nLine: '99999999999,X,,,,,'\n"},
-        {"0,ZERO,,,,,\n", "Bad id: 0\nLine: '0,ZERO,,,,,'\n"},
-        {"x1,X,,,,,\n", "CSV line 3: the radio ID 'x1' is not a decimal number.\n"},
-        {"300,C,,,,\n", "CSV line 3: too few columns (6 of 7).\n"},
+        // The line as it stands in the file, not its fields as the record would keep them.
+        {"16777216,AB1CD,John,A city longer than fifteen,ST,Land,ok\n",
+         "Bad id: 16777216\nLine: '16777216,AB1CD,John,A city longer than fifteen,ST,Land,ok'\n" +
+             id_hint},
+        {"99999999999,X,,,,,\n", "Bad id: 99999999999\nLine: '99999999999,X,,,,,'\n" + id_hint},
+        {"0,ZERO,,,,,\n", "Bad id: 0\nLine: '0,ZERO,,,,,'\n" + id_hint},
+        {"x1,X,,,,,\n",
+         "CSV line 3: the radio ID 'x1' is not a decimal number.\nhint: CSV line 3: 'x1,X,,,,,'\n"
+         "hint: a radio ID is written in decimal digits only, such as 2621234.\n"},
     };
     for (const Case &c : cases) {
         Assembled a;
@@ -464,7 +475,10 @@ TEST(D868uvDatabase, RowsBeyondTheRadiosCapacity) {
         csv += std::to_string(i) + ",C" + std::to_string(i) + ",,,,,\n";
     Assembled a;
     assemble(csv, a);
-    EXPECT_EQ(a.refusal, "Too many contacts!\nThis radio holds at most 160000 contacts.\n");
+    EXPECT_EQ(a.refusal,
+              "Too many contacts!\nThis radio holds at most 160000 contacts.\n"
+              "hint: choose the users to keep with --countries, --ids or --callsigns, or keep "
+              "the first 160000 with --fill.\n");
 
     csv.resize(csv.rfind("\n160001,") + 1);
     Assembled b;
@@ -489,7 +503,142 @@ TEST(D868uvDatabase, DataBeyondTheRadiosDataAreaIsRefused) {
     assemble(csv, a);
     EXPECT_EQ(a.refusal,
               "Too much contact data!\n"
-              "This radio holds at most 10000000 bytes of contact data; row 93458 does not fit.\n");
+              "This radio holds at most 10000000 bytes of contact data; row 93458 does not fit.\n"
+              "hint: choose the users to keep with --countries, --ids or --callsigns, or keep "
+              "the first rows that fit with --fill.\n");
+
+    // With --fill the rows from the first that does not fit on are left out.
+    UserSelection fill;
+    fill.fill = true;
+    Assembled filled;
+    assemble(csv, filled, fill);
+    ASSERT_EQ(filled.refusal, "");
+    EXPECT_EQ(filled.db.count, 93457);
+    EXPECT_EQ(filled.db.data_length, 93457u * 107);
+    EXPECT_LE(filled.db.written_length, 10000000u);
+    EXPECT_EQ(filled.messages,
+              "Total 93457 contacts, 9999899 bytes.\n"
+              "Kept 93457 of 93500 users: 43 left out (the radio is full), 0 duplicates, 0 not "
+              "selected.\n");
+}
+
+// A file as large as the published one: --fill keeps exactly the radio's capacity, the first
+// rows of the file; --countries exactly the rows of those countries; without a choice the file
+// is refused with the hint, and nothing is assembled.
+TEST(D868uvDatabase, ChoosingFromThePublishedFileSize) {
+    const std::string csv = ww_test::generated_users_csv(300000);
+    Assembled refused;
+    assemble(csv, refused);
+    EXPECT_TRUE(refused.refusal.ends_with("keep the first 160000 with --fill.\n"))
+        << refused.refusal;
+
+    UserSelection fill;
+    fill.fill = true;
+    Assembled filled;
+    assemble(csv, filled, fill);
+    ASSERT_EQ(filled.refusal, "");
+    ASSERT_EQ(filled.db.count, 160000);
+    EXPECT_TRUE(filled.messages.ends_with(
+        "Kept 160000 of 300000 users: 140000 left out (the radio is full), 0 duplicates, 0 not "
+        "selected.\n"))
+        << filled.messages;
+    // The map points at the first 160000 rows: their IDs, in order.
+    std::vector<uint32_t> keys;
+    for (int i = 0; i < filled.db.count; i++) keys.push_back(le32_at(filled.db.map[i].key));
+    for (int i = 0; i < 160000; i += 997) {
+        uint32_t bcd = 0, id = ww_test::generated_user_id(i);
+        for (int shift = 0; id; shift += 4, id /= 10) bcd |= (id % 10) << shift;
+        EXPECT_TRUE(std::binary_search(keys.begin(), keys.end(), bcd << 1)) << i;
+    }
+    EXPECT_EQ(keys.back(), 0x04679977u << 1);  // 1000000 + 23 * 159999 = 4679977
+
+    UserSelection countries;
+    select_countries(countries, "germany,Österreich");
+    Assembled chosen;
+    assemble(csv, chosen, countries);
+    ASSERT_EQ(chosen.refusal, "");
+    EXPECT_EQ(chosen.db.count, 30000);
+    EXPECT_TRUE(chosen.messages.ends_with(
+        "Kept 30000 of 300000 users: 0 left out (the radio is full), 0 duplicates, 270000 not "
+        "selected.\n"))
+        << chosen.messages;
+    // Every record is of one of the two countries: the fifth text of each record.
+    const uint8_t *data = chosen.db.data.get();
+    uint32_t at = 0;
+    for (int n = 0; n < chosen.db.count; n++) {
+        at += 6;
+        std::string text[6];
+        for (std::string &t : text) {
+            t = reinterpret_cast<const char *>(data + at);
+            at += static_cast<uint32_t>(t.size()) + 1;
+        }
+        ASSERT_TRUE(text[4] == "Germany" || text[4] == "Osterreich") << n << " " << text[4];
+    }
+    EXPECT_EQ(at, chosen.db.data_length);
+}
+
+// The database read back as CSV (d868uv_print_contacts_db) assembles to the same bytes again: the
+// map, the header and the data.
+TEST(D868uvDatabase, ReadBackGivesTheSameDatabase) {
+    for (const std::string &csv :
+         {ww_test::published_users_csv, ww_test::generated_users_csv(20000),
+          header + "7,\"A,B\",\"Smith, John\",\"Q\"\"uote\",Sixteen chars!!!,\"a,\",,\n" +
+              "5,X,A  B,,,,,\n" + "6,Y, Lead,,,,,\n" + header}) {
+        Assembled first;
+        assemble(csv, first);
+        ASSERT_EQ(first.refusal, "");
+        std::string text = printed([&](FILE *out) {
+            d868uv_print_contacts_db(first.db.data.get(), first.db.data_length,
+                                     static_cast<uint32_t>(first.db.count), out);
+        });
+        ASSERT_TRUE(text.starts_with(
+            "RADIO_ID,CALLSIGN,FIRST_NAME,LAST_NAME,CITY,STATE,COUNTRY,REMARKS\n"));
+
+        Assembled again;
+        assemble(text, again);
+        ASSERT_EQ(again.refusal, "") << text;
+        EXPECT_EQ(again.db.count, first.db.count);
+        ASSERT_EQ(again.db.data_length, first.db.data_length);
+        EXPECT_EQ(memcmp(again.db.data.get(), first.db.data.get(), first.db.written_length), 0);
+        EXPECT_EQ(memcmp(again.db.map.data(), first.db.map.data(), 8 * (first.db.count + 1)), 0);
+        EXPECT_EQ(memcmp(again.db.header, first.db.header, 16), 0);
+    }
+}
+
+TEST(D868uvDatabase, ReadBackOfBrokenDataIsRefused) {
+    Assembled a;
+    assemble(header + "5,A,,,,,\n6,B,,,,,\n", a);
+    // The refusal of the data as `length` bytes of `count` users, "" when it is read.
+    auto refusal = [&](uint32_t length, uint32_t count) {
+        std::string message;
+        printed([&](FILE *out) {
+            try {
+                d868uv_print_contacts_db(a.db.data.get(), length, count, out);
+            } catch (const Fatal &failure) {
+                message = failure.what();
+            }
+        });
+        return message;
+    };
+    const std::string hint = "hint: 'wavewright -u FILE.csv' writes a new database.\n";
+    EXPECT_EQ(refusal(a.db.data_length, 2), "");
+    EXPECT_EQ(refusal(a.db.data_length, 3),
+              "The radio's contacts database is not readable: user 3 (at byte 26 of the data) is "
+              "broken.\n" +
+                  hint);
+    EXPECT_EQ(refusal(a.db.data_length, 1),
+              "The radio's contacts database is not readable: 13 bytes of data follow the last "
+              "of its 1 users.\n" +
+                  hint);
+    EXPECT_EQ(refusal(a.db.data_length - 1, 2),
+              "The radio's contacts database is not readable: user 2 (at byte 13 of the data) is "
+              "broken.\n" +
+                  hint);
+    a.db.data[1] = 0xA0;  // no BCD digit
+    EXPECT_EQ(refusal(a.db.data_length, 2),
+              "The radio's contacts database is not readable: user 1 (at byte 0 of the data) is "
+              "broken.\n" +
+                  hint);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The MD-380 family against the emulated radio: read, write and configure over DFU.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <csignal>
 #include <string>
 #include <vector>
@@ -108,6 +110,16 @@ TEST(Md380Transfer, NoContactsDatabase) {
     EXPECT_EQ(log_lines(e.log, "DFU ERASE").size(), 0u);
     EXPECT_EQ(log_lines(e.log, "DFU DNLOAD block").size(), 0u);
     EXPECT_EQ(log_lines(e.log, "DFU DNLOAD cmd=91-05").size(), 1u) << "the radio restarts";
+
+    // Nor is there one to read back: no file is made.
+    EmulatedRun r = run_emulated(md380_radio(dir, sample_image(), "DR780"),
+                                 wavewright({"--read-contacts", "back.csv"}), dir);
+    EXPECT_EQ(r.run.status, 255);
+    EXPECT_EQ(r.run.err,
+              "Connect to TYT MD-380.\n"
+              "TYT MD-380 does not support CSV database.\nClose device.\n");
+    EXPECT_EQ(log_lines(r.log, "DFU UPLOAD block").size(), 1u) << "the identification only";
+    EXPECT_FALSE(std::filesystem::exists(dir.file("back.csv")));
 }
 
 // A refused script and a signal in the middle of a write let the radio go: it is rebooted

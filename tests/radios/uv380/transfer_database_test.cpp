@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "radios/uv380/transfer.h"
+#include "tests/support/contacts_files.h"
+#include "tests/util/memstream.h"
 #include "util/error.h"
+#include "util/users.h"
 
 namespace {
 
@@ -22,7 +25,7 @@ struct Built {
     std::string refusal;   // the message of a refused file, "" when it was taken
 };
 
-Built build(const std::string &csv_text) {
+Built build(const std::string &csv_text, const UserSelection &selection = {}) {
     std::string text = csv_text;
     FILE *csv = fmemopen(text.data(), text.size(), "r");
     char *data = nullptr;
@@ -30,7 +33,7 @@ Built build(const std::string &csv_text) {
     FILE *messages = open_memstream(&data, &size);
     Built result;
     try {
-        result.db = uv380_build_database(csv, messages);
+        result.db = uv380_build_database(csv, messages, selection);
     } catch (const Fatal &failure) {
         result.refusal = failure.what();
     }
@@ -66,10 +69,13 @@ uint32_t record_id(const Bytes &bytes, int n) {
     return p[0] | p[1] << 8 | static_cast<uint32_t>(p[2]) << 16;
 }
 
+// A file without users still replaces the database, and says so.
 TEST(Uv380Database, HeaderOnlyHasCountZeroAndAnEmptyIndex) {
     Built built = build(header);
     ASSERT_EQ(built.refusal, "");
-    EXPECT_EQ(built.messages, "Total 0 contacts.\n");
+    EXPECT_EQ(built.messages,
+              "Total 0 contacts.\n"
+              "Warning: no user rows to store: the radio's contacts database is left empty.\n");
     ASSERT_EQ(built.db.bytes.size(), 0x4400u);  // blocks 2048-2064
     EXPECT_EQ(slice(built.db.bytes, 0, 3), (Bytes{0, 0, 0}));
     EXPECT_EQ(slice(built.db.bytes, 3, built.db.bytes.size() - 3),
@@ -110,30 +116,40 @@ TEST(Uv380Database, IndexRuns) {
 }
 
 TEST(Uv380Database, IndexPositionUsesAllTwentyBits) {
-    // Position 70000 (0x11170) of a record in the highest ID group.
-    std::vector<unsigned> ids(70000, 1);
-    ids.back() = 16777215;
+    // Position 70000 (0x11170) of a record in the highest ID group, after 69999 records of the
+    // groups 0-17.
+    std::vector<unsigned> ids;
+    for (unsigned id = 1; id < 70000; id++) ids.push_back(id);
+    ids.push_back(16777215);
     Built built = build(rows_with_ids(ids));
     ASSERT_EQ(built.refusal, "");
     EXPECT_EQ(index_word(built.db.bytes, 0), 0x00000001u);
-    EXPECT_EQ(index_word(built.db.bytes, 1), 0xFFF11170u);
+    EXPECT_EQ(index_word(built.db.bytes, 1), 0x00101000u);  // ID 4096 at 4096
+    EXPECT_EQ(index_word(built.db.bytes, 18), 0xFFF11170u);
     EXPECT_EQ(slice(built.db.bytes, 0, 3), (Bytes{0x01, 0x11, 0x70}));
 }
 
-TEST(Uv380Database, UnsortedRowsAreSortedByIdKeepingEqualIdsInOrder) {
+// Rows out of ascending ID order are sorted; a row that repeats an ID is left out (the radio
+// would show either of the two), the first one kept.
+TEST(Uv380Database, UnsortedRowsAreSortedAndRepeatedIdsKeepTheFirstRow) {
     Built built = build(std::string(header) + "3104096,LATE,,,,,\n" + "3100002,B,,,,,\n" +
                         "3100001,FIRST,,,,,\n" + "3100001,SECOND,,,,,\n" + "7,SEVEN,,,,,\n");
     ASSERT_EQ(built.refusal, "");
+    EXPECT_EQ(built.messages,
+              "Total 4 contacts.\n"
+              "Kept 4 of 5 users: 0 left out (the radio is full), 1 duplicates, 0 not "
+              "selected.\n");
     const Bytes &bytes = built.db.bytes;
+    EXPECT_EQ(slice(bytes, 0, 3), (Bytes{0, 0, 4}));
     std::vector<uint32_t> ids;
-    for (int n = 1; n <= 5; n++) ids.push_back(record_id(bytes, n));
-    EXPECT_EQ(ids, (std::vector<uint32_t>{7, 3100001, 3100001, 3100002, 3104096}));
+    for (int n = 1; n <= 4; n++) ids.push_back(record_id(bytes, n));
+    EXPECT_EQ(ids, (std::vector<uint32_t>{7, 3100001, 3100002, 3104096}));
     EXPECT_STREQ(reinterpret_cast<const char *>(record(bytes, 2) + 4), "FIRST");
-    EXPECT_STREQ(reinterpret_cast<const char *>(record(bytes, 3) + 4), "SECOND");
     EXPECT_EQ(index_word(bytes, 0), 0x00000001u);
     EXPECT_EQ(index_word(bytes, 1), 0x2F400002u);
-    EXPECT_EQ(index_word(bytes, 2), 0x2F500005u);
+    EXPECT_EQ(index_word(bytes, 2), 0x2F500004u);
     EXPECT_EQ(index_word(bytes, 3), 0xFFFFFFFFu);
+    EXPECT_EQ(record_id(bytes, 5), 0xFFFFFFu);
 }
 
 TEST(Uv380Database, AlternatingGroupsStayWithinTheIndex) {
@@ -175,7 +191,7 @@ TEST(Uv380Database, LongCallsignAndTextAreCut) {
 
 struct BadIdCase {
     const char *row;
-    const char *messages;
+    std::string messages;
 };
 
 void PrintTo(const BadIdCase &c, std::ostream *out) {
@@ -190,18 +206,30 @@ TEST_P(Uv380DatabaseRefused, NothingIsBuilt) {
     EXPECT_EQ(built.messages, "");
 }
 
+// A refused line names its CSV line: the Part's lines, then the line as it stands in the file.
+std::string bad_id(const char *id, const char *line) {
+    return std::string("Bad id: ") + id + "\nLine: '" + line +
+           "'\nhint: CSV line 3: a DMR ID is a number from 1 to 16777215.\n";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     BadIds, Uv380DatabaseRefused,
     testing::Values(BadIdCase{"16777216,AB1CD,John,Town,ST,Land,ok\n",
-                              "Bad id: 16777216\nLine: '16777216,AB1CD,John,Town,ST,Land,ok'\n"},
+                              bad_id("16777216", "16777216,AB1CD,John,Town,ST,Land,ok")},
                     BadIdCase{"99999999999999999999999,X,,,,,\n",
-                              "Bad id: 9223372036854775807\n"
-                              "Line: '99999999999999999999999,X,,,,,'\n"},
-                    BadIdCase{"0,ZERO,,,,,\n", "Bad id: 0\nLine: '0,ZERO,,,,,'\n"},
-                    BadIdCase{"00,ZERO,,,,,\n", "Bad id: 0\nLine: '00,ZERO,,,,,'\n"},
+                              bad_id("99999999999999999999999", "99999999999999999999999,X,,,,,")},
+                    BadIdCase{"0,ZERO,,,,,\r\n", bad_id("0", "0,ZERO,,,,,")},
+                    BadIdCase{"00,ZERO,,,,,\n", bad_id("0", "00,ZERO,,,,,")},
                     BadIdCase{"x1,X,,,,,\n",
-                              "CSV line 3: the radio ID 'x1' is not a decimal number.\n"},
-                    BadIdCase{"300,C,,,,\n", "CSV line 3: too few columns (6 of 7).\n"}));
+                              "CSV line 3: the radio ID 'x1' is not a decimal number.\n"
+                              "hint: CSV line 3: 'x1,X,,,,,'\n"
+                              "hint: a radio ID is written in decimal digits only, such as "
+                              "2621234.\n"},
+                    BadIdCase{"300,C,,,,\n",
+                              "CSV line 3: too few columns (6 of 7).\n"
+                              "hint: CSV line 3: '300,C,,,,'\n"
+                              "hint: every row has the columns that the header names; an empty "
+                              "field is nothing between two commas.\n"}));
 
 TEST(Uv380Database, IdBounds) {
     Built built = build(std::string(header) + "100,A,,,,,\n00123,B,,,,,\n16777215,TOP,,,,,\n");
@@ -212,9 +240,14 @@ TEST(Uv380Database, IdBounds) {
     EXPECT_EQ(record_id(built.db.bytes, 3), 16777215u);
 }
 
-TEST(Uv380Database, UnrecognisedHeaderIsReportedInOneLine) {
+TEST(Uv380Database, UnrecognisedHeaderIsReportedWithTheLayouts) {
     Built built = build("Id,Call,Name,City\n1,A,,,,,\n");
-    EXPECT_EQ(built.refusal, "unrecognised header: 'Id,Call,Name,City'\n");
+    EXPECT_EQ(built.refusal,
+              "unrecognised header: 'Id,Call,Name,City'\n"
+              "hint: the first line names the columns: "
+              "RADIO_ID,CALLSIGN,FIRST_NAME,LAST_NAME,CITY,STATE,COUNTRY,REMARKS as the "
+              "published user file does, or Radio ID,Callsign and five more columns, with or "
+              "without one column before them.\n");
     EXPECT_EQ(built.messages, "");
 }
 
@@ -222,17 +255,40 @@ TEST(Uv380Database, PublishedLayoutJoinsTheNames) {
     Built built = build(
         "RADIO_ID,CALLSIGN,FIRST_NAME,LAST_NAME,CITY,STATE,COUNTRY,REMARKS\n"
         "1023001,VE3THW,Wayne,,Toronto,Ontario,Canada,DMR\n"
-        "2621234,DL1ABC,Jürgen,Müller,\"Frankfurt, Main\",Hessen,Germany,\n");
+        "2621234,DL1ABC,Jürgen,Müller,Frankfurt,Hessen,Germany,\n");
     ASSERT_EQ(built.refusal, "");
     EXPECT_EQ(built.messages, "Total 2 contacts.\n");
     EXPECT_STREQ(reinterpret_cast<const char *>(record(built.db.bytes, 1) + 20),
                  "Wayne,Toronto,Ontario,Canada,DMR");
     EXPECT_STREQ(reinterpret_cast<const char *>(record(built.db.bytes, 2) + 20),
-                 "Jurgen Muller,Frankfurt, Main,Hessen,Germany,");
+                 "Jurgen Muller,Frankfurt,Hessen,Germany,");
+}
+
+// The radio splits its text at the commas: a comma inside a field is stored as a blank, which
+// the field keeps only inside, and one warning line says so.
+TEST(Uv380Database, CommaInsideAFieldIsStoredAsABlank) {
+    Built built = build(
+        "RADIO_ID,CALLSIGN,FIRST_NAME,LAST_NAME,CITY,STATE,COUNTRY,REMARKS\n"
+        "1023001,VE3THW,Wayne,,Toronto,Ontario,Canada,DMR\n"
+        "2621234,DL1,Jürgen,Müller,\"Frankfurt, Main\",Hessen,Germany,\n"
+        "2621235,DL2,\"Smith, John\",,\",Köln,\",\"NRW,\",Germany,\"a,b,,c\"\n");
+    ASSERT_EQ(built.refusal, "");
+    EXPECT_EQ(built.messages,
+              "Total 3 contacts.\n"
+              "Warning: 2 users have a comma inside a field, which the radio's comma-separated "
+              "text cannot hold: stored as a blank (the first on CSV line 3).\n");
+    EXPECT_STREQ(reinterpret_cast<const char *>(record(built.db.bytes, 2) + 20),
+                 "Jurgen Muller,Frankfurt  Main,Hessen,Germany,");
+    EXPECT_STREQ(reinterpret_cast<const char *>(record(built.db.bytes, 3) + 20),
+                 "Smith  John,Koln,NRW,Germany,a b  c");
+    // The callsign is a field of its own: it keeps its commas.
+    Built callsign = build(std::string(header) + "5,\"A,B\",,,,,\n");
+    EXPECT_STREQ(reinterpret_cast<const char *>(record(callsign.db.bytes, 1) + 4), "A,B");
+    EXPECT_EQ(callsign.messages, "Total 1 contacts.\n");
 }
 
 // The records are sorted where they stand: rows in random order with many equal IDs come out
-// byte for byte as a plain stable sort of the rows lays them out.
+// byte for byte as a plain stable sort of the first row of each ID lays them out.
 TEST(Uv380Database, RandomOrderGivesTheStablySortedLayout) {
     struct Row {
         uint32_t id;
@@ -249,8 +305,12 @@ TEST(Uv380Database, RandomOrderGivesTheStablySortedLayout) {
     Built built = build(text);
     ASSERT_EQ(built.refusal, "");
 
+    // The first row of each ID, in ascending ID order.
     std::stable_sort(rows.begin(), rows.end(),
                      [](const Row &a, const Row &b) { return a.id < b.id; });
+    rows.erase(std::unique(rows.begin(), rows.end(),
+                           [](const Row &a, const Row &b) { return a.id == b.id; }),
+               rows.end());
     size_t length = (0x4003 + rows.size() * 120 + 1023) / 1024 * 1024;
     Bytes expected(length, 0xFF);
     expected[0] = static_cast<uint8_t>(rows.size() >> 16);
@@ -274,7 +334,8 @@ TEST(Uv380Database, RandomOrderGivesTheStablySortedLayout) {
         }
     }
     EXPECT_TRUE(built.db.bytes == expected);
-    EXPECT_EQ(built.db.count, 20000);
+    EXPECT_EQ(built.db.count, static_cast<int>(rows.size()));
+    EXPECT_LT(rows.size(), 8000u);
 }
 
 TEST(Uv380Database, MostRowsTheRadioHolds) {
@@ -291,7 +352,94 @@ TEST(Uv380Database, MostRowsTheRadioHolds) {
 
     Built too_many = build(text + "2000000,C,,,,,\n");
     EXPECT_EQ(too_many.messages, "Total 122198 contacts.\n");
-    EXPECT_EQ(too_many.refusal, "Too many contacts!\nThis radio holds at most 122197 contacts.\n");
+    EXPECT_EQ(too_many.refusal,
+              "Too many contacts!\nThis radio holds at most 122197 contacts.\n"
+              "hint: choose the users to keep with --countries, --ids or --callsigns, or keep "
+              "the first 122197 with --fill.\n");
+
+    // A row that repeats an ID takes no room.
+    Built repeated = build(text + "1000005,C,,,,,\n");
+    EXPECT_EQ(repeated.refusal, "");
+    EXPECT_EQ(repeated.db.count, 122197);
+}
+
+// A file as large as the published one: --fill keeps exactly the radio's capacity, the first
+// rows of the file; --countries exactly the rows of those countries; without a choice the file
+// is refused with the hint.
+TEST(Uv380Database, ChoosingFromThePublishedFileSize) {
+    const std::string csv = ww_test::generated_users_csv(300000);
+    Built refused = build(csv);
+    EXPECT_EQ(refused.messages, "Total 300000 contacts.\n");
+    EXPECT_TRUE(refused.refusal.ends_with("keep the first 122197 with --fill.\n"))
+        << refused.refusal;
+
+    UserSelection fill;
+    fill.fill = true;
+    Built filled = build(csv, fill);
+    ASSERT_EQ(filled.refusal, "");
+    ASSERT_EQ(filled.db.count, UV380_DB_MAX_RECORDS);
+    EXPECT_EQ(filled.db.bytes.size(), UV380_DB_AREA_SIZE);
+    EXPECT_EQ(filled.messages,
+              "Total 122197 contacts.\n"
+              "Kept 122197 of 300000 users: 177803 left out (the radio is full), 0 duplicates, 0 "
+              "not selected.\n"
+              "Warning: 12220 users have a comma inside a field, which the radio's "
+              "comma-separated text cannot hold: stored as a blank (the first on CSV line 5).\n");
+    for (int n = 1; n <= UV380_DB_MAX_RECORDS; n++)
+        ASSERT_EQ(record_id(filled.db.bytes, n), ww_test::generated_user_id(n - 1)) << n;
+
+    UserSelection countries;
+    select_countries(countries, "germany,Österreich");
+    Built chosen = build(csv, countries);
+    ASSERT_EQ(chosen.refusal, "");
+    ASSERT_EQ(chosen.db.count, 30000);
+    EXPECT_TRUE(chosen.messages.starts_with(
+        "Total 30000 contacts.\n"
+        "Kept 30000 of 300000 users: 0 left out (the radio is full), 0 duplicates, 270000 not "
+        "selected.\n"))
+        << chosen.messages;
+    for (int n = 1, i = 0; n <= 30000; n++, i += i % 20 == 0 ? 2 : 18) {
+        ASSERT_EQ(record_id(chosen.db.bytes, n), ww_test::generated_user_id(i)) << n;
+        std::string text(reinterpret_cast<const char *>(record(chosen.db.bytes, n) + 20));
+        ASSERT_NE(text.find(i % 20 == 0 ? ",Germany," : ",Osterreich,"), std::string::npos) << text;
+    }
+}
+
+// The database read back as CSV (uv380_print_database) builds to the same bytes again: texts cut
+// at their fields (also where a blank ends the cut), commas stored as blanks, names of several
+// words, quotes.
+TEST(Uv380Database, ReadBackGivesTheSameDatabase) {
+    const std::string long_remarks(90, 'r');
+    for (const std::string &csv :
+         {ww_test::published_users_csv, ww_test::generated_users_csv(5000),
+          std::string(header) + "7,\"A,B\",\"Smith, John\",\"Q\"\"uote\",ST,\"a,\",\n" +
+              "5,Callsign of 16 ,A  B,,,,,\n" + "6,CALLSIGN OF 20 CHARS, Lead,,,,,\n" +
+              "8,X,Name,City,State," + std::string(70, 'c') + " and more,\n" +
+              "9,X,Name,City,State,Country," + long_remarks + "\n"}) {
+        Built first = build(csv);
+        ASSERT_EQ(first.refusal, "");
+        std::string text = printed(
+            [&](FILE *out) { uv380_print_database(first.db.bytes.data(), first.db.count, out); });
+        ASSERT_TRUE(text.starts_with(
+            "RADIO_ID,CALLSIGN,FIRST_NAME,LAST_NAME,CITY,STATE,COUNTRY,REMARKS\n"));
+
+        Built again = build(text);
+        ASSERT_EQ(again.refusal, "") << text;
+        EXPECT_TRUE(again.db.bytes == first.db.bytes) << text;
+    }
+}
+
+// A cut leaves no blank at the end of a field: the radio shows the same.
+TEST(Uv380Database, CutTextsEndWithoutBlanks) {
+    Built built = build(std::string(header) + "5,ABCDEFGHIJKLMNO PQR,Name,City,State,Land," +
+                        std::string(77, 'r') + "  x\n");
+    ASSERT_EQ(built.refusal, "");
+    const uint8_t *r = record(built.db.bytes, 1);
+    EXPECT_EQ(std::string(reinterpret_cast<const char *>(r + 4), 16),
+              std::string("ABCDEFGHIJKLMNO") + '\0');
+    std::string text = "Name,City,State,Land," + std::string(77, 'r');
+    EXPECT_EQ(std::string(reinterpret_cast<const char *>(r + 20), 100),
+              text + std::string(100 - text.size(), '\0'));
 }
 
 }  // namespace

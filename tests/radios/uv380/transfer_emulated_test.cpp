@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,7 +24,7 @@ using ww_test::TempDir;
 // when save_len is set.
 EmulatedRun run_uv380(const TempDir &dir, const std::vector<std::string> &args,
                       std::vector<std::string> emulator_args = {}, unsigned save_addr = 0,
-                      unsigned save_len = 0) {
+                      unsigned save_len = 0, double timeout = 60) {
     EmulatedRadio radio;
     radio.radio = "MD-UV380";
     if (save_len) {
@@ -32,7 +33,11 @@ EmulatedRun run_uv380(const TempDir &dir, const std::vector<std::string> &args,
         emulator_args.insert(emulator_args.end(), {"--save", option_text + dir.file("memory.bin")});
     }
     radio.extra = std::move(emulator_args);
-    return run_emulated(radio, wavewright(args), dir, 60);
+    if (timeout > 60) {
+        // The emulator's own watchdog, too.
+        radio.extra.insert(radio.extra.end(), {"--timeout", std::to_string(timeout)});
+    }
+    return run_emulated(radio, wavewright(args), dir, timeout);
 }
 
 const std::string header = "Radio ID,Callsign,Name,City,State,Country,Remarks\n";
@@ -43,8 +48,12 @@ TEST(Uv380ContactsUpdate, HeaderOnlyWritesTheEmptyDatabase) {
     ww_test::write_file(dir.file("users.csv"), header);
     EmulatedRun e = run_uv380(dir, {"-u", "users.csv"}, {}, 0x200000, 0x10000);
     ASSERT_EQ(e.run.status, 0) << e.run.err;
-    EXPECT_NE(e.run.err.find("Total 0 contacts.\n"), std::string::npos) << e.run.err;
-    EXPECT_NE(e.run.err.find("Erase: # done.\nWrite: # done.\n"), std::string::npos) << e.run.err;
+    EXPECT_NE(e.run.err.find("Total 0 contacts.\n"
+                             "Warning: no user rows to store: the radio's contacts database is "
+                             "left empty.\n"
+                             "Erase: # done.\nWrite: # done.\n"),
+              std::string::npos)
+        << e.run.err;
 
     // One 64 KiB erase at 0x200000 and the blocks 2048-2064 (wValue 2050-2066).
     EXPECT_EQ(ww_test::matching_lines(e.log, "DFU ERASE"),
@@ -152,8 +161,14 @@ TEST(Uv380ContactsUpdate, PublishedUserFileLandsFieldByField) {
         EXPECT_EQ(byte(at + 3), 0xFF);
         std::string callsign = memory.substr(at + 4, 16), text = memory.substr(at + 20, 100);
         EXPECT_EQ(callsign, rows[n].callsign + std::string(16 - rows[n].callsign.size(), '\0'));
-        std::string joined = rows[n].name + "," + rows[n].city + "," + rows[n].state + "," +
-                             rows[n].country + "," + rows[n].remarks;
+        // The radio's text is comma-separated: a comma inside a field is stored as a blank.
+        auto text_field = [](std::string f) {
+            std::replace(f.begin(), f.end(), ',', ' ');
+            return f;
+        };
+        std::string joined = text_field(rows[n].name) + "," + text_field(rows[n].city) + "," +
+                             text_field(rows[n].state) + "," + text_field(rows[n].country) + "," +
+                             text_field(rows[n].remarks);
         ASSERT_LE(joined.size(), 100u);
         EXPECT_EQ(text, joined + std::string(100 - joined.size(), '\0'));
         // One index entry for the first record of each ID / 4096.
@@ -195,12 +210,196 @@ std::string many_rows(int n) {
 std::vector<ww_test::RefusedFile> refused_files() {
     std::vector<ww_test::RefusedFile> cases = ww_test::refused_contacts_files();
     cases.push_back({"TooManyRows", many_rows(122198),
-                     "Too many contacts!\nThis radio holds at most 122197 contacts.\n"});
+                     "Too many contacts!\nThis radio holds at most 122197 contacts.\n"
+                     "hint: choose the users to keep with --countries, --ids or --callsigns, or "
+                     "keep the first 122197 with --fill.\n"});
     return cases;
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, Uv380ContactsRefused, testing::ValuesIn(refused_files()),
                          ww_test::refused_file_name);
+
+// ---------------------------------------------------------------------------------------------
+// Choosing the users of a file larger than the radio, and reading the database back
+
+// The database area as far as `records` records reach.
+constexpr unsigned DB_AREA = 0x200000;
+unsigned db_length(unsigned records) {
+    return (0x4003 + 120 * records + 1023) / 1024 * 1024;
+}
+
+uint32_t record_id_at(const std::string &memory, unsigned n) {
+    size_t at = 0x4003 + 120 * static_cast<size_t>(n);
+    auto byte = [&](size_t i) { return static_cast<uint8_t>(memory[at + i]); };
+    return byte(0) | byte(1) << 8 | static_cast<uint32_t>(byte(2)) << 16;
+}
+
+uint32_t record_count(const std::string &memory) {
+    auto byte = [&](size_t i) { return static_cast<uint8_t>(memory[i]); };
+    return static_cast<uint32_t>(byte(0)) << 16 | byte(1) << 8 | byte(2);
+}
+
+// A file as large as the published one, without a choice: refused with the hint, before the
+// radio is erased or written.
+TEST(Uv380ContactsChoice, PublishedFileSizeIsRefusedWithTheHint) {
+    REQUIRE_EMULATOR();
+    TempDir dir;
+    ww_test::write_file(dir.file("user.csv"), ww_test::generated_users_csv(300000));
+    EmulatedRun e = run_uv380(dir, {"-u", "user.csv"});
+    EXPECT_EQ(e.run.status, 255) << e.run.err;
+    EXPECT_TRUE(
+        e.run.err.ends_with("Total 300000 contacts.\n"
+                            "Too many contacts!\nThis radio holds at most 122197 "
+                            "contacts.\n"
+                            "hint: choose the users to keep with --countries, --ids or "
+                            "--callsigns, or keep the first 122197 with --fill.\n"
+                            "Close device.\n"))
+        << e.run.err;
+    EXPECT_EQ(ww_test::count_lines(e.log, "DFU ERASE"), 0);
+    EXPECT_EQ(ww_test::count_lines(e.log, "DFU DNLOAD block="), 0);
+}
+
+// --countries stores exactly the rows of those countries, in ascending ID order.
+TEST(Uv380ContactsChoice, CountriesStoreExactlyTheirRows) {
+    REQUIRE_EMULATOR();
+    TempDir dir;
+    ww_test::write_file(dir.file("user.csv"), ww_test::generated_users_csv(300000));
+    EmulatedRun e = run_uv380(dir, {"-u", "--countries", "GERMANY", "user.csv"}, {}, DB_AREA,
+                              db_length(15000), 120);
+    ASSERT_EQ(e.run.status, 0) << e.run.err;
+    EXPECT_NE(e.run.err.find("Total 15000 contacts.\n"
+                             "Kept 15000 of 300000 users: 0 left out (the radio is full), 0 "
+                             "duplicates, 285000 not selected.\n"),
+              std::string::npos)
+        << e.run.err;
+    std::string memory = ww_test::read_file(dir.file("memory.bin"));
+    ASSERT_EQ(memory.size(), db_length(15000));
+    EXPECT_EQ(record_count(memory), 15000u);
+    for (unsigned n = 0; n < 15000; n++)
+        ASSERT_EQ(record_id_at(memory, n), ww_test::generated_user_id(static_cast<int>(20 * n)))
+            << n;
+    EXPECT_EQ(memory.substr(0x4003 + 120 * 15000),
+              std::string(db_length(15000) - 0x4003 - 120 * 15000, '\xff'));
+}
+
+// --fill stores exactly the radio's capacity: the first rows of the file.
+TEST(Uv380ContactsChoice, FillStoresTheFirstRowsTheRadioHolds) {
+    REQUIRE_EMULATOR();
+    TempDir dir;
+    ww_test::write_file(dir.file("user.csv"), ww_test::generated_users_csv(300000, false));
+    EmulatedRun e = run_uv380(dir, {"-u", "--fill", "user.csv"}, {}, DB_AREA, 0xE00000, 600);
+    ASSERT_EQ(e.run.status, 0) << e.run.err;
+    EXPECT_NE(e.run.err.find("Total 122197 contacts.\n"
+                             "Kept 122197 of 300000 users: 177803 left out (the radio is full), 0 "
+                             "duplicates, 0 not selected.\n"
+                             "Erase: "),
+              std::string::npos)
+        << e.run.err;
+    EXPECT_EQ(ww_test::count_lines(e.log, "DFU DNLOAD block="), 14336);
+    std::string memory = ww_test::read_file(dir.file("memory.bin"));
+    ASSERT_EQ(memory.size(), 0xE00000u);
+    EXPECT_EQ(record_count(memory), 122197u);
+    for (unsigned n = 0; n < 122197; n++)
+        ASSERT_EQ(record_id_at(memory, n), ww_test::generated_user_id(static_cast<int>(n))) << n;
+}
+
+// --read-contacts gives back the users stored; -u of that file leaves the radio's database
+// byte for byte as it was.
+TEST(Uv380ContactsRead, ReadFileWritesTheSameDatabaseAgain) {
+    REQUIRE_EMULATOR();
+    TempDir dir;
+    std::string csv = ww_test::published_users_csv;
+    // A second database block and more: rows past the first KiB.
+    for (int i = 0; i < 300; i++)
+        csv += std::to_string(3110000 + i) + ",W" + std::to_string(i) + "X,Ann,Lee,\"Town, " +
+               std::to_string(i) + "\",ST,United States," + std::string(i % 90, 'r') + "\r\n";
+    ww_test::write_file(dir.file("users.csv"), csv);
+    const unsigned length = db_length(322);
+    EmulatedRun u = run_uv380(dir, {"-u", "users.csv"}, {}, DB_AREA, length);
+    ASSERT_EQ(u.run.status, 0) << u.run.err;
+    std::string stored = ww_test::read_file(dir.file("memory.bin"));
+    ASSERT_EQ(stored.size(), length);
+
+    TempDir read_dir;
+    ww_test::write_file(read_dir.file("db.bin"), stored);
+    EmulatedRun r = run_uv380(read_dir, {"--read-contacts", "back.csv"},
+                              {"--load", "0x200000:" + read_dir.file("db.bin")});
+    ASSERT_EQ(r.run.status, 0) << r.run.err;
+    // Only reads of the database's blocks: the count first, then the rest in order.
+    EXPECT_EQ(ww_test::count_lines(r.log, "DFU DNLOAD block="), 0);
+    EXPECT_EQ(ww_test::count_lines(r.log, "DFU ERASE"), 0);
+    std::vector<std::string> reads = ww_test::matching_lines(r.log, "DFU UPLOAD block=");
+    ASSERT_EQ(reads.size(), 1 + length / 1024);  // the identification too
+    EXPECT_EQ(reads[1], "DFU UPLOAD block=2050 len=1024");
+    EXPECT_EQ(reads.back(),
+              "DFU UPLOAD block=" + std::to_string(2049 + length / 1024) + " len=1024");
+    EXPECT_NE(r.run.err.find("Read contacts: # done.\nTotal 322 contacts.\nWrite file "
+                             "'back.csv'.\nClose device.\n"),
+              std::string::npos)
+        << r.run.err;
+    std::string back = ww_test::read_file(read_dir.file("back.csv"));
+    // The published layout, in the radio's order (ascending IDs); the comma of a city the radio
+    // holds as a blank.
+    EXPECT_TRUE(
+        back.starts_with("RADIO_ID,CALLSIGN,FIRST_NAME,LAST_NAME,CITY,STATE,COUNTRY,"
+                         "REMARKS\n"
+                         "2041001,PA3ABC,Jan,,Amsterdam,Noord-Holland,Netherlands,\n"))
+        << back.substr(0, 300);
+    EXPECT_NE(back.find("\n2627001,DB0FFM,Relais,,Frankfurt  Main,Hessen,Germany,439.375 MHz\n"),
+              std::string::npos);
+    EXPECT_NE(back.find("\n2351001,G4ABC,Robert,\"\"\"Bob\"\" Smith\",London,England,United "
+                        "Kingdom,\"Club \"\"A\"\" member\"\n"),
+              std::string::npos);
+    EXPECT_EQ(std::count(back.begin(), back.end(), '\n'), 323);
+
+    TempDir again;
+    ww_test::write_file(again.file("back.csv"), back);
+    EmulatedRun w = run_uv380(again, {"-u", "back.csv"}, {}, DB_AREA, length);
+    ASSERT_EQ(w.run.status, 0) << w.run.err;
+    EXPECT_TRUE(ww_test::read_file(again.file("memory.bin")) == stored);
+}
+
+// A radio whose database area is erased (as out of its box) holds no users: the file has the
+// header line alone, and a warning says why.
+TEST(Uv380ContactsRead, ErasedDatabaseGivesAFileWithoutUsers) {
+    REQUIRE_EMULATOR();
+    TempDir dir;
+    EmulatedRun r = run_uv380(dir, {"--read-contacts", "users.csv"});
+    ASSERT_EQ(r.run.status, 0) << r.run.err;
+    EXPECT_NE(r.run.err.find("Read contacts: # done.\nTotal 0 contacts.\n"
+                             "Warning: the radio's contacts database area is erased: it holds no "
+                             "users.\n"),
+              std::string::npos)
+        << r.run.err;
+    EXPECT_EQ(ww_test::read_file(dir.file("users.csv")),
+              "RADIO_ID,CALLSIGN,FIRST_NAME,LAST_NAME,CITY,STATE,COUNTRY,REMARKS\n");
+    EXPECT_EQ(ww_test::count_lines(r.log, "DFU UPLOAD block="), 2);
+}
+
+// A count larger than the area holds is no database this radio wrote: refused, no file made.
+// A file that cannot be made is refused before the database is read.
+TEST(Uv380ContactsRead, RefusalsLeaveNoFile) {
+    REQUIRE_EMULATOR();
+    TempDir dir;
+    ww_test::write_file(dir.file("count.bin"), std::string("\x02\x00\x00", 3));
+    EmulatedRun big = run_uv380(dir, {"--read-contacts", "users.csv"},
+                                {"--fill", "0", "--load", "0x200000:" + dir.file("count.bin")});
+    EXPECT_EQ(big.run.status, 255);
+    EXPECT_TRUE(before_release(big.run.err)
+                    .ends_with("Read contacts: \n"
+                               "The radio's contacts database is not readable: it counts 131072 "
+                               "users, more than the 122197 its memory holds.\n"
+                               "hint: 'wavewright -u FILE.csv' writes a new database.\n"))
+        << big.run.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("users.csv")));
+
+    EmulatedRun nowhere = run_uv380(dir, {"--read-contacts", "no/such/dir/users.csv"});
+    EXPECT_EQ(nowhere.run.status, 255);
+    EXPECT_NE(nowhere.run.err.find("no/such/dir/users.csv: No such file or directory\n"),
+              std::string::npos)
+        << nowhere.run.err;
+    EXPECT_EQ(ww_test::count_lines(nowhere.log, "DFU UPLOAD block="), 1);  // identification
+}
 
 TEST(Uv380Codeplug, ReadThenWriteGivesBackTheImage) {
     REQUIRE_EMULATOR();
