@@ -157,7 +157,7 @@ void write_radio(const CommandLine &cl) {
     // The image file chooses the driver; an image of another family than the radio on the
     // cable would be written with the wrong memory layout, or over a transport that detection
     // did not open.
-    if (active_driver->upload != detected->upload) fatal("Incompatible image - cannot upload.\n");
+    if (!radio_same_family(active_driver, detected)) fatal("Incompatible image - cannot upload.\n");
     radio_upload();
     radio_disconnect();
 }

@@ -1,4 +1,4 @@
-// Codeplug image files: recognition by size and header, loading and saving.
+// Codeplug image files: recognition by the families' sizes and headers, loading and saving.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,58 +13,50 @@
 
 #include "frontend/atomic_file.h"
 #include "frontend/driver.h"
-#include "frontend/registry.h"
 #include "util/error.h"
 #include "util/input.h"
 
 namespace {
 
-// Image sizes of the families. Where two families share a size, the first bytes of the file
-// tell them apart.
-constexpr long SIZE_HID = 131072;         // Baofeng RD-5R, Radioddity GD-77
-constexpr long SIZE_MD380 = 262144;       // TYT MD-380 family, raw
-constexpr long SIZE_MD380_CONT = 262709;  // ... in the maker's container form
-constexpr long SIZE_UV380 = 851968;       // TYT MD-UV380 family, raw
-constexpr long SIZE_UV380_CONT = 852533;  // ... in the maker's container form
-constexpr long SIZE_D868UV = 1606528;     // Anytone family
+bool has_file_size(const RadioFamily *family, long long size) {
+    if (!family) return false;
+    for (long s : family->image_sizes)
+        if (s == size) return true;
+    return false;
+}
 
-struct HeaderMatch {
-    long size;
-    const char *header;
-    RadioDriver *device;
-};
-
-const HeaderMatch header_table[] = {
-    {SIZE_HID, "BF-5R", &radio_rd5r},        {SIZE_HID, "MD-760P", &radio_gd77},
-    {SIZE_D868UV, "D868UVE", &radio_d868uv}, {SIZE_D868UV, "D878UV", &radio_d878uv},
-    {SIZE_D868UV, "D6X2UV", &radio_dmr6x2},
-};
-
-RadioDriver *recognise(const char *path, FILE *img, off_t size) {
-    switch (size) {
-        case SIZE_MD380:
-        case SIZE_MD380_CONT:
-            return &radio_md380;
-        case SIZE_UV380:
-        case SIZE_UV380_CONT:
-            return &radio_md_uv380;
-        case SIZE_HID:
-        case SIZE_D868UV:
-            break;
-        default:
-            fatal("%s: Unrecognized file size %lld bytes.\n", path, static_cast<long long>(size));
+// The record an image file makes active. The families whose files come in this size are asked
+// in the order of radio_table: a model whose header the file starts with; else the first record
+// of a family whose files do not tell the model; else a family may refuse an older form of its
+// files by their first bytes.
+const RadioDriver *recognise(const char *path, FILE *img, off_t size) {
+    bool known_size = false, headers = false;
+    for (const RadioTableEntry *e = radio_table; e->ident; e++) {
+        if (!has_file_size(e->device->family, size)) continue;
+        known_size = true;
+        headers = headers || e->device->image_header;
     }
+    if (!known_size)
+        fatal("%s: Unrecognized file size %lld bytes.\n", path, static_cast<long long>(size));
 
-    char header[8];
-    if (fread(header, 1, sizeof header, img) != sizeof header)
-        fatal("%s: Cannot read header.\n", path);
-    rewind(img);
-    if (size == SIZE_HID && memcmp(header, "MD-760", 6) == 0 && header[6] != 'P')
-        fatal("Old Radioddity GD-77 v2.6 image not supported!\n");
-    for (const HeaderMatch &m : header_table) {
-        if (m.size == size && memcmp(header, m.header, strlen(m.header)) == 0) return m.device;
+    uint8_t head[IMAGE_HEADER_BYTES] = {};
+    if (headers) {
+        if (fread(head, 1, sizeof head, img) != sizeof head)
+            fatal("%s: Cannot read header.\n", path);
+        rewind(img);
     }
-    fatal("%s: Unrecognized header '%.6s'\n", path, header);
+    for (const RadioTableEntry *e = radio_table; e->ident; e++) {
+        const char *header = e->device->image_header;
+        if (has_file_size(e->device->family, size) && header &&
+            memcmp(head, header, strlen(header)) == 0)
+            return e->device;
+    }
+    for (const RadioTableEntry *e = radio_table; e->ident; e++)
+        if (has_file_size(e->device->family, size) && !e->device->image_header) return e->device;
+    for (const RadioTableEntry *e = radio_table; e->ident; e++)
+        if (has_file_size(e->device->family, size) && e->device->family->refuse_header)
+            e->device->family->refuse_header(head);
+    fatal("%s: Unrecognized header '%.6s'\n", path, reinterpret_cast<const char *>(head));
 }
 
 // The image in the family's file form, as save_image writes it.
@@ -200,8 +192,8 @@ void keep_previous_backup(const char *path, const std::string &image) {
 }  // namespace
 
 bool radio_image_file_size(long size) {
-    for (long s : {SIZE_HID, SIZE_MD380, SIZE_MD380_CONT, SIZE_UV380, SIZE_UV380_CONT, SIZE_D868UV})
-        if (size == s) return true;
+    for (const RadioTableEntry *e = radio_table; e->ident; e++)
+        if (has_file_size(e->device->family, size)) return true;
     return false;
 }
 

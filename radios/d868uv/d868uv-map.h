@@ -124,7 +124,7 @@ static_assert(region_map_total(d868uv_region_map.data()) == MEMSZ, "check d868uv
 void check_region_total(uint32_t sum);
 
 // The image file is radio_image written raw, exactly MEMSZ bytes.
-void d868uv_read_image(RadioDriver *radio, FILE *img);
-void d868uv_save_image(RadioDriver *radio, FILE *img);
+void d868uv_read_image(const RadioDriver *radio, FILE *img);
+void d868uv_save_image(const RadioDriver *radio, FILE *img);
 // True when the image starts with one of the family's model headers.
-int d868uv_is_compatible(RadioDriver *radio);
+int d868uv_is_compatible(const RadioDriver *radio);

@@ -6,15 +6,15 @@
 
 #include "frontend/driver.h"
 
-extern RadioDriver radio_d868uv, radio_d878uv, radio_dmr6x2;
+extern const RadioDriver radio_d868uv, radio_d878uv, radio_dmr6x2;
 
 // Script printer and parser (print.cpp, parse.cpp).
-void d868uv_print_version(RadioDriver *radio, FILE *out);
-void d868uv_print_config(RadioDriver *radio, FILE *out, int verbose);
-int d868uv_verify_config(RadioDriver *radio);
-void d868uv_parse_parameter(RadioDriver *radio, const char *param, const char *value);
-int d868uv_parse_header(RadioDriver *radio, const char *line);
-int d868uv_parse_row(RadioDriver *radio, int table, int first_row, const char *line);
+void d868uv_print_version(const RadioDriver *radio, FILE *out);
+void d868uv_print_config(const RadioDriver *radio, FILE *out, int verbose);
+int d868uv_verify_config(const RadioDriver *radio);
+void d868uv_parse_parameter(const RadioDriver *radio, const char *param, const char *value);
+int d868uv_parse_header(const RadioDriver *radio, const char *line);
+int d868uv_parse_row(const RadioDriver *radio, int table, int first_row, const char *line);
 
 // A list of 0-based channel indices as 1-based numbers and ranges: "1-3,5,10".
 void print_channel_list(FILE *out, const uint16_t *list, int count);
@@ -27,10 +27,10 @@ bool in_supported_band(double mhz);
 int parse_tone(const char *text);
 
 // Transfers and the contacts database (transfer.cpp).
-void d868uv_download(RadioDriver *radio);
-void d868uv_upload(RadioDriver *radio);
+void d868uv_download(const RadioDriver *radio);
+void d868uv_upload(const RadioDriver *radio);
 // Only the chunks in use that differ from the image as downloaded, then the contact lookup
 // table when the contacts changed it.
-ChangeCount d868uv_upload_changes(RadioDriver *radio, const uint8_t *baseline, int send);
-void d868uv_update_timestamp(RadioDriver *radio);
-void d868uv_write_csv(RadioDriver *radio, FILE *csv);
+ChangeCount d868uv_upload_changes(const RadioDriver *radio, const uint8_t *baseline, int send);
+void d868uv_update_timestamp(const RadioDriver *radio);
+void d868uv_write_csv(const RadioDriver *radio, FILE *csv);

@@ -90,7 +90,8 @@ void erase_for_channel_table(int first_row, bool digital) {
 // Stores a channel row that passed every check: the first channel row of the script clears
 // the channels (a digital one also the zones and scan lists), then the channel is built from
 // the common columns and the table's own fields in `s`.
-int store_channel(RadioDriver *radio, int first_row, const ChannelCommon &c, channel_setup s) {
+int store_channel(const RadioDriver *radio, int first_row, const ChannelCommon &c,
+                  channel_setup s) {
     s.name = c.name;
     s.power = c.power;
     s.scanlist = c.scanlist;
@@ -102,7 +103,7 @@ int store_channel(RadioDriver *radio, int first_row, const ChannelCommon &c, cha
     return 1;
 }
 
-int parse_digital(RadioDriver *radio, int first_row, const Words &w) {
+int parse_digital(const RadioDriver *radio, int first_row, const Words &w) {
     if (w.count() < 13) return 0;
     ChannelCommon c;
     if (!parse_channel_common(w, &c)) return 0;
@@ -134,7 +135,7 @@ int parse_digital(RadioDriver *radio, int first_row, const Words &w) {
                           .contact = contact});
 }
 
-int parse_analog(RadioDriver *radio, int first_row, const Words &w) {
+int parse_analog(const RadioDriver *radio, int first_row, const Words &w) {
     if (w.count() < 13) return 0;
     ChannelCommon c;
     if (!parse_channel_common(w, &c)) return 0;
@@ -325,7 +326,7 @@ int parse_tone(const char *text) {
     return -1;
 }
 
-void d868uv_parse_parameter(RadioDriver *, const char *param, const char *value) {
+void d868uv_parse_parameter(const RadioDriver *, const char *param, const char *value) {
     // "Radio", and the programming stamp that the other radios' scripts show (not kept by this
     // radio).
     if (script_common_parameter(param, value)) return;
@@ -354,11 +355,11 @@ void d868uv_parse_parameter(RadioDriver *, const char *param, const char *value)
     fatal("Unknown parameter: %s = %s\n", param, value);
 }
 
-int d868uv_parse_header(RadioDriver *, const char *line) {
+int d868uv_parse_header(const RadioDriver *, const char *line) {
     return script_table_of_header(line);
 }
 
-int d868uv_parse_row(RadioDriver *radio, int table, int first_row, const char *line) {
+int d868uv_parse_row(const RadioDriver *radio, int table, int first_row, const char *line) {
     if (table == TABLE_MESSAGE) return parse_message(first_row, line);
     Words w(line);
     switch (table) {
@@ -388,7 +389,7 @@ void channel_problem(VerifyReport &report, int n, const d868uv_channel *ch, cons
 
 }  // namespace
 
-int d868uv_verify_config(RadioDriver *radio) {
+int d868uv_verify_config(const RadioDriver *radio) {
     VerifyReport report;
     int nchannels = 0, nzones = 0, nscanlists = 0, ncontacts = 0, nglists = 0;
 

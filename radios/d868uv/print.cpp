@@ -284,9 +284,9 @@ void print_dcs(FILE *out, unsigned code) {
             (code & DCS_INVERTED) ? 'I' : 'N');
 }
 
-void d868uv_print_version(RadioDriver *, FILE *) {}
+void d868uv_print_version(const RadioDriver *, FILE *) {}
 
-void d868uv_print_config(RadioDriver *radio, FILE *out, int verbose) {
+void d868uv_print_config(const RadioDriver *radio, FILE *out, int verbose) {
     fprintf(out, "Radio: %s\n", radio->name);
 
     if (any_channel(true)) {

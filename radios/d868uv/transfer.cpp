@@ -201,7 +201,7 @@ std::vector<uint8_t> build_contact_id_table(const uint8_t *image) {
     return table;
 }
 
-void d868uv_download(RadioDriver *) {
+void d868uv_download(const RadioDriver *) {
     download_regions(d868uv_region_map.data(), serial_read_region);
 }
 
@@ -219,16 +219,16 @@ ChangeCount upload_with_table(const memory_region *map, region_writer write,
     return count;
 }
 
-void d868uv_upload(RadioDriver *) {
+void d868uv_upload(const RadioDriver *) {
     upload_with_table(d868uv_region_map.data(), serial_write_region, nullptr);
 }
 
-ChangeCount d868uv_upload_changes(RadioDriver *, const uint8_t *baseline, int send) {
+ChangeCount d868uv_upload_changes(const RadioDriver *, const uint8_t *baseline, int send) {
     return upload_with_table(d868uv_region_map.data(), send ? serial_write_region : nullptr,
                              baseline);
 }
 
-void d868uv_update_timestamp(RadioDriver *) {}
+void d868uv_update_timestamp(const RadioDriver *) {}
 
 namespace {
 
@@ -398,7 +398,7 @@ void dump_contacts_db(region_reader read) {
     }
 }
 
-void d868uv_write_csv(RadioDriver *, FILE *csv) {
+void d868uv_write_csv(const RadioDriver *, FILE *csv) {
     ContactsDb db;
     if (assemble_contacts_db(csv, db) == DbResult::dump) {
         dump_contacts_db(serial_read_region);

@@ -3,8 +3,8 @@
 
 #include "frontend/driver.h"
 
-void md380_download(RadioDriver *radio);
+void md380_download(const RadioDriver *radio);
 // The argument is ignored: the whole image is always written.
-void md380_upload(RadioDriver *radio);
+void md380_upload(const RadioDriver *radio);
 // Only the 64 KiB sectors that hold a changed byte, erased and rewritten whole.
-ChangeCount md380_upload_changes(RadioDriver *radio, const uint8_t *baseline, int send);
+ChangeCount md380_upload_changes(const RadioDriver *radio, const uint8_t *baseline, int send);

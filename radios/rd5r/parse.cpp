@@ -94,7 +94,7 @@ bool check_analog(const rd5r_family &f, const Words &w, ChannelRow *row) {
     return true;
 }
 
-int parse_channel(const rd5r_family &f, RadioDriver *radio, int first_row, const char *line,
+int parse_channel(const rd5r_family &f, const RadioDriver *, int first_row, const char *line,
                   bool digital) {
     Words w(line);
     if (w.count() < 13) return 0;
@@ -269,11 +269,11 @@ void rd5r_parse_parameter(const char *name, const char *value) {
     }
 }
 
-int rd5r_parse_header(RadioDriver *, const char *line) {
+int rd5r_parse_header(const RadioDriver *, const char *line) {
     return script_table_of_header(line);
 }
 
-int rd5r_parse_row(const rd5r_family &f, RadioDriver *radio, int table, int first_row,
+int rd5r_parse_row(const rd5r_family &f, const RadioDriver *radio, int table, int first_row,
                    const char *line) {
     switch (table) {
         case TABLE_DIGITAL:

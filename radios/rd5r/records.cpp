@@ -3,4 +3,16 @@
 #include "radios/rd5r/family.h"
 #include "radios/rd5r/rd5r.h"
 
-constinit RadioDriver radio_rd5r = rd5r_record<rd5r_params>("Baofeng RD-5R", &rd5r_codeplug);
+namespace {
+
+constexpr RadioFamily family = {
+    .tag = "rd5r",
+    .name = "Baofeng RD-5R",
+    .image_sizes = rd5r_file_sizes,
+    .refuse_header = nullptr,
+};
+
+}  // namespace
+
+constinit const RadioDriver radio_rd5r =
+    rd5r_record<rd5r_params>("Baofeng RD-5R", &family, &rd5r_codeplug);

@@ -76,7 +76,7 @@ ChangeCount rd5r_upload_changes(const uint8_t *baseline, int send) {
             "blocks of 128 bytes"};
 }
 
-void rd5r_update_timestamp(RadioDriver *) {
+void rd5r_update_timestamp(const RadioDriver *) {
     // Two digits per byte, the first in the high nibble: 20 18 06 21 14 05 (no seconds).
     make_bcd_timestamp(radio_image + RD5R_STAMP, RD5R_STAMP_SIZE);
 }

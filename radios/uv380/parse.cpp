@@ -104,7 +104,7 @@ bool check_channel_row(const uv380_family &f, const Words &w, bool digital, Chan
     return true;
 }
 
-int parse_channel(const uv380_family &f, RadioDriver *radio, int first_row, const char *line,
+int parse_channel(const uv380_family &f, const RadioDriver *, int first_row, const char *line,
                   bool digital) {
     Words w(line);
     if (w.count() < 13) return 0;
@@ -291,7 +291,7 @@ void uv380_write_channel(const uv380_family &f, uv380_channel &ch, const uv380_c
     ch.tx_freq.set(v.tx_freq);
 }
 
-void uv380_parse_parameter(const uv380_family &, RadioDriver *, const char *name,
+void uv380_parse_parameter(const uv380_family &, const RadioDriver *, const char *name,
                            const char *value) {
     if (script_common_parameter(name, value)) {
         // "Radio" and the programming stamp.
@@ -309,11 +309,11 @@ void uv380_parse_parameter(const uv380_family &, RadioDriver *, const char *name
     }
 }
 
-int uv380_parse_header(RadioDriver *, const char *line) {
+int uv380_parse_header(const RadioDriver *, const char *line) {
     return script_table_of_header(line);
 }
 
-int uv380_parse_row(const uv380_family &f, RadioDriver *radio, int table, int first_row,
+int uv380_parse_row(const uv380_family &f, const RadioDriver *radio, int table, int first_row,
                     const char *line) {
     switch (table) {
         case TABLE_DIGITAL:

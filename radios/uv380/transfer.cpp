@@ -59,15 +59,15 @@ ChangeCount uv380_write_changed_sectors(const uint8_t *baseline, int blocks, int
     return {static_cast<int>(changed.size()), sectors, "sectors of 64 KiB"};
 }
 
-void uv380_download(RadioDriver *) {
+void uv380_download(const RadioDriver *) {
     uv380_read_image_blocks(UV380_IMAGE_BLOCKS);
 }
 
-void uv380_upload(RadioDriver *) {
+void uv380_upload(const RadioDriver *) {
     uv380_write_image_blocks(UV380_IMAGE_ERASE_END, UV380_IMAGE_BLOCKS);
 }
 
-ChangeCount uv380_upload_changes(RadioDriver *, const uint8_t *baseline, int send) {
+ChangeCount uv380_upload_changes(const RadioDriver *, const uint8_t *baseline, int send) {
     return uv380_write_changed_sectors(baseline, UV380_IMAGE_BLOCKS, send);
 }
 
@@ -208,7 +208,7 @@ uv380_database uv380_build_database(FILE *csv, FILE *messages) {
     }
 }
 
-void uv380_write_csv(RadioDriver *, FILE *csv) {
+void uv380_write_csv(const RadioDriver *, FILE *csv) {
     uv380_database db = uv380_build_database(csv, stderr);
 
     // The database is complete in memory; now the radio sees one pass of 64 KiB erases over

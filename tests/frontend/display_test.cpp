@@ -26,7 +26,7 @@ std::string file_of_stdout() {
 std::string seen_before_warning;  // what had reached the file when the printer warned
 
 // A printer with a warning in the middle of its script, as printers warn about odd records.
-void warning_printer(RadioDriver *, FILE *out, int) {
+void warning_printer(const RadioDriver *, FILE *out, int) {
     for (int i = 1; i <= 100; i++) fprintf(out, "line %d\n", i);
     seen_before_warning = file_of_stdout();
     warn("Warning: record %d is odd.\n", 101);

@@ -14,17 +14,17 @@ namespace {
 std::vector<std::string> calls;
 int changed_units = 0;
 
-void fake_upload(RadioDriver *) {
+void fake_upload(const RadioDriver *) {
     calls.push_back("upload");
 }
 
-ChangeCount fake_upload_changes(RadioDriver *, const uint8_t *baseline, int send) {
+ChangeCount fake_upload_changes(const RadioDriver *, const uint8_t *baseline, int send) {
     calls.push_back(std::string(send ? "send" : "count") + (baseline ? " baseline" : " none"));
     if (send) fputc('#', stderr);
     return {changed_units, 13, "sectors of 64 KiB"};
 }
 
-int compatible(RadioDriver *) {
+int compatible(const RadioDriver *) {
     return 1;
 }
 
@@ -50,7 +50,7 @@ TEST_P(UploadWrapper, CallsAndLines) {
     fake.upload = fake_upload;
     fake.is_compatible = compatible;
     fake.upload_changes = c.with_changes ? fake_upload_changes : nullptr;
-    RadioDriver *saved = active_driver;
+    const RadioDriver *saved = active_driver;
     active_driver = &fake;
     calls.clear();
     changed_units = c.changed;

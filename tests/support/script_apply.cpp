@@ -35,13 +35,13 @@ std::string apply_script(const std::string &script) {
     return messages.substr(messages.find('\n') + 1) + error;
 }
 
-RowResult apply_row(RadioDriver *radio, int table, const char *row, int first_row) {
+RowResult apply_row(const RadioDriver *radio, int table, const char *row, int first_row) {
     RowResult r{};
     r.message = stderr_of([&] { r.accepted = radio->parse_row(radio, table, first_row, row); });
     return r;
 }
 
-std::string parameter_error(RadioDriver *radio, const char *name, const char *value) {
+std::string parameter_error(const RadioDriver *radio, const char *name, const char *value) {
     try {
         radio->parse_parameter(radio, name, value);
     } catch (const Fatal &e) {
