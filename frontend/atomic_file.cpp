@@ -1,5 +1,6 @@
 #include "frontend/atomic_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,21 +28,29 @@ mode_t target_mode(const std::string &path) {
 }  // namespace
 
 AtomicFile::AtomicFile(const char *path, const char *mode) : path_(path) {
+    open(target_mode(path_), mode);
+}
+
+AtomicFile::AtomicFile(const char *path, const char *mode, mode_t permissions) : path_(path) {
+    open(permissions & 0777, mode);
+}
+
+void AtomicFile::open(mode_t permissions, const char *mode) {
     temp_ = path_ + ".XXXXXX";
     int fd = mkstemp(temp_.data());
     if (fd < 0) {
         int saved = errno;
         temp_.clear();
         errno = saved;
-        fatal_errno(path);
+        fatal_errno(path_.c_str());
     }
-    if (fchmod(fd, target_mode(path_)) != 0 || !(file_ = fdopen(fd, mode))) {
+    if (fchmod(fd, permissions) != 0 || !(file_ = fdopen(fd, mode))) {
         int saved = errno;
         close(fd);
         unlink(temp_.c_str());
         temp_.clear();
         errno = saved;
-        fatal_errno(path);
+        fatal_errno(path_.c_str());
     }
 }
 
@@ -50,7 +59,7 @@ AtomicFile::~AtomicFile() {
     if (!temp_.empty()) unlink(temp_.c_str());
 }
 
-void AtomicFile::commit() {
+int AtomicFile::finish() {
     bool ok = fflush(file_) == 0 && !ferror(file_);
     int saved = errno;
     if (ok) {
@@ -69,14 +78,42 @@ void AtomicFile::commit() {
         temp_.clear();
         interrupt_check();
     }
-    if (ok && rename(temp_.c_str(), path_.c_str()) != 0) {
-        ok = false;
-        saved = errno;
+    return ok ? 0 : saved ? saved : EIO;
+}
+
+void AtomicFile::failed(int error) {
+    unlink(temp_.c_str());
+    temp_.clear();
+    fatal("%s: cannot write file: %s\n", path_.c_str(), strerror(error ? error : EIO));
+}
+
+void AtomicFile::commit() {
+    int error = finish();
+    if (error == 0 && rename(temp_.c_str(), path_.c_str()) != 0) error = errno;
+    if (error != 0) failed(error);
+    temp_.clear();
+}
+
+bool AtomicFile::commit_new() {
+    int error = finish();
+    bool linked = false;
+    if (error == 0 && renameat2(AT_FDCWD, temp_.c_str(), AT_FDCWD, path_.c_str(),
+                                RENAME_NOREPLACE) != 0) {
+        error = errno;
+        // A file system that cannot rename this way: a hard link under the new name does the
+        // same, and fails just as well when the name is taken.
+        if (error == EINVAL || error == ENOSYS) {
+            linked = link(temp_.c_str(), path_.c_str()) == 0;
+            error = linked ? 0 : errno;
+        }
     }
-    if (!ok) {
+    if (error == EEXIST) {
         unlink(temp_.c_str());
         temp_.clear();
-        fatal("%s: cannot write file: %s\n", path_.c_str(), strerror(saved ? saved : EIO));
+        return false;
     }
+    if (error != 0) failed(error);
+    if (linked) unlink(temp_.c_str());
     temp_.clear();
+    return true;
 }

@@ -1,6 +1,7 @@
 #include "frontend/cli.h"
 
 #include <getopt.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -194,9 +195,22 @@ void update_contacts(const CommandLine &cl) {
     radio_disconnect();
 }
 
+// Ends the run when saving the result as `result` would replace the file `source` itself (one
+// file under two names counts too): the codeplug being moved would be lost with it.
+void refuse_overwriting_source(const char *source, const char *result) {
+    struct stat from, to;
+    if (stat(source, &from) != 0 || stat(result, &to) != 0) return;
+    if (from.st_dev != to.st_dev || from.st_ino != to.st_ino) return;
+    throw Fatal(message_line("%s: the conversion would save its result over its source.\n", source) +
+                hint("the result of --convert TARGET SOURCE is saved as %s: give the source "
+                     "another name first (mv %s old.img).\n",
+                     result, source));
+}
+
 // --convert TARGET SOURCE: a codeplug (an image or a script of any radio) moved into the image
 // file TARGET, the result saved as device.img.
 void convert_image(const CommandLine &cl) {
+    refuse_overwriting_source(cl.args[1], "device.img");
     ConvertSource source = convert_read_source(cl.args[1]);
     radio_read_image(cl.args[0]);
     radio_print_version(stdout);

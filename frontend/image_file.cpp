@@ -121,49 +121,30 @@ std::string dated_name(const std::string &path, time_t when, int attempt) {
 }
 
 // Copies the open file to a new file `name`, which must not exist yet, with the old file's
-// permission bits and modification time. False when `name` exists.
+// permission bits and modification time. The copy is written to a temporary file and renamed
+// to `name` only when it is complete, so a copy cut short leaves no file under that name.
+// False when `name` exists.
 bool copy_to_new_file(int from, const struct stat &st, const std::string &name) {
-    Descriptor to;
-    to.fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 0777);
-    if (to.fd < 0) {
-        if (errno == EEXIST) return false;
-        keep_failed(name);
-    }
+    // A name already taken is known before anything is copied; the rename checks it again.
+    struct stat taken;
+    if (lstat(name.c_str(), &taken) == 0) return false;
+    AtomicFile to(name.c_str(), "wb", st.st_mode);
     char buffer[65536];
-    off_t offset = 0;
-    bool ok = true;
-    for (;;) {
+    for (off_t offset = 0;;) {
         ssize_t n = pread(from, buffer, sizeof buffer, offset);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) ok = false;
-        if (n <= 0) break;
-        for (ssize_t done = 0; ok && done < n;) {
-            ssize_t w = write(to.fd, buffer + done, n - done);
-            if (w < 0 && errno == EINTR) continue;
-            if (w <= 0) {
-                ok = false;
-                break;
-            }
-            done += w;
-        }
-        if (!ok) break;
+        if (n < 0) keep_failed(name);
+        if (n == 0) break;
+        if (fwrite(buffer, 1, static_cast<size_t>(n), to.file()) != static_cast<size_t>(n)) break;
         offset += n;
     }
-    timespec times[2] = {st.st_atim, st.st_mtim};
-    if (ok) ok = fsync(to.fd) == 0 || errno == EINVAL || errno == EROFS;
-    if (ok) futimens(to.fd, times);
-    int saved = errno;
-    if (close(to.fd) != 0 && ok) {
-        ok = false;
-        saved = errno;
+    // The data is out of the stream before the times are set, so that nothing written later
+    // changes them.
+    if (fflush(to.file()) == 0) {
+        timespec times[2] = {st.st_atim, st.st_mtim};
+        futimens(fileno(to.file()), times);
     }
-    to.fd = -1;
-    if (!ok) {
-        unlink(name.c_str());
-        errno = saved ? saved : EIO;
-        keep_failed(name);
-    }
-    return true;
+    return to.commit_new();
 }
 
 // Before a backup is replaced: an old one that differs from the new image is kept under a dated
