@@ -11,9 +11,12 @@
 #include <cstdio>
 #include <span>
 #include <string>
+#include <vector>
+
+#include "frontend/image_check.h"
+#include "frontend/verify_report.h"
 
 struct codeplug_family;
-class ImageCheck;
 
 // What the records of one family share besides their operations: who they are, and the forms
 // their image files come in.
@@ -87,6 +90,10 @@ struct RadioDriver {
     // of the whole upload. With `send` 0 nothing goes to the radio; the units are only counted.
     ChangeCount (*upload_changes)(const RadioDriver *radio, const uint8_t *baseline,
                                   int send) = nullptr;
+    // Looks at every value in the records in use of the image in radio_image and reports what
+    // no radio of the family stores and what its printed script does not carry back
+    // (frontend/image_check.h); null when the family has no such check.
+    void (*check_image)(const RadioDriver *radio, ImageCheck &check) = nullptr;
 };
 
 struct RadioTableEntry {
@@ -128,8 +135,27 @@ void radio_print_config(FILE *out, int verbose);
 // Returns 0 when everything written arrived, else the errno of the failed write (-1: none known).
 int radio_display_config(int verbose);
 void radio_verify_config();
+// The active record's image check of radio_image (no findings when the family has none).
+ImageCheck radio_check_image();
+// What the active record's verifier finds in radio_image, instead of on standard error.
+std::vector<VerifyCapture::Problem> radio_verify_problems();
+// After a script was printed from radio_image: a "Warning: " line for each entry whose line
+// does not read back as stored (the image check), and for each problem for which the verifier
+// would refuse the script when it is applied back.
+void radio_warn_printed_image();
+// True when the codeplug in radio_image holds no channel, zone, scan list, contact, group list
+// or message (its family's adapter tells); false for a family without an adapter.
+bool radio_codeplug_empty();
 void radio_write_csv(const char *path);
 void radio_read_image(const char *path);
+// radio_read_image without its line, for a file that is read before the run shows it (the
+// caller prints the line where it belongs).
+void radio_load_image(const char *path);
+// Whether a file looks like text (a script, a CSV file) rather than an image: no zero byte and
+// few binary ones at its start. False when it cannot be read.
+bool radio_text_file(const char *path);
+// Whether a file is of the size of some family's images and holds no text.
+bool radio_image_file(const char *path);
 void radio_save_image(const char *path);
 // Saves the image as radio_save_image does, first keeping an existing file of that name whose
 // content differs under a dated name ("backup.img" -> "backup-20261224-181500.img", the time it

@@ -180,6 +180,10 @@ bool radio_image_file_size(long size) {
 
 void radio_read_image(const char *path) {
     fprintf(stderr, "Read codeplug from file '%s'.\n", path);
+    radio_load_image(path);
+}
+
+void radio_load_image(const char *path) {
     off_t size = 0;
     FILE *img = open_image_input(path, &size);
     if (!img) fatal_errno(path);
@@ -191,6 +195,28 @@ void radio_read_image(const char *path) {
         throw;
     }
     fclose(img);
+}
+
+bool radio_text_file(const char *path) {
+    FILE *file = fopen(path, "rb");
+    if (!file) return false;
+    unsigned char head[4096];
+    size_t n = fread(head, 1, sizeof head, file);
+    fclose(file);
+    // A script or a CSV file: no zero byte, and few that are neither printable nor white space
+    // (an image is mostly zeros, erased 0xFF or binary fields).
+    size_t odd = 0;
+    for (size_t i = 0; i < n; i++) {
+        if (head[i] == 0) return false;
+        if ((head[i] < 0x20 && !strchr("\t\n\v\f\r", head[i])) || head[i] == 0xFF) odd++;
+    }
+    return n > 0 && odd * 8 < n;
+}
+
+bool radio_image_file(const char *path) {
+    struct stat st;
+    return stat(path, &st) == 0 && S_ISREG(st.st_mode) && radio_image_file_size(st.st_size) &&
+           !radio_text_file(path);
 }
 
 void radio_save_image(const char *path) {

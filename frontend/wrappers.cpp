@@ -2,10 +2,14 @@
 // user sees around each of them.
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
+#include "codeplug/family.h"
+#include "codeplug/model.h"
 #include "frontend/driver.h"
+#include "frontend/verify_report.h"
 #include "util/error.h"
 #include "util/globals.h"
 #include "util/input.h"
@@ -55,6 +59,55 @@ void radio_print_version(FILE *out) {
 
 void radio_verify_config() {
     if (!active_driver->verify_config(active_driver)) throw Fatal("");
+}
+
+ImageCheck radio_check_image() {
+    ImageCheck check;
+    if (active_driver->check_image) active_driver->check_image(active_driver, check);
+    return check;
+}
+
+std::vector<VerifyCapture::Problem> radio_verify_problems() {
+    if (!active_driver->verify_config) return {};
+    VerifyCapture capture;
+    active_driver->verify_config(active_driver);
+    return capture.problems();
+}
+
+namespace {
+
+// Whether the check already refuses the printed line of record `number` of the verifier's table
+// `owner` (the channel tables are the verifier's "Channel").
+bool already_refused(const ImageCheck &check, const std::string &owner, int number) {
+    for (const ImageCheck::Finding &f : check.findings()) {
+        if (!(f.kinds & FAULT_REFUSED)) continue;
+        size_t blank = f.entry.find(' ');
+        if (blank == std::string::npos || atoi(f.entry.c_str() + blank + 1) != number) continue;
+        std::string table = f.entry.substr(0, blank);
+        if (table == "Digital" || table == "Analog") table = "Channel";
+        if (table == owner) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void radio_warn_printed_image() {
+    ImageCheck check = radio_check_image();
+    check.warn_script();
+    // A reference the check refuses already is one the verifier does not find either: once is
+    // enough.
+    for (const VerifyCapture::Problem &p : radio_verify_problems())
+        if (p.owner.empty() || !already_refused(check, p.owner, p.number))
+            warn("Warning: this script is refused when it is applied back: %s\n", p.line.c_str());
+}
+
+bool radio_codeplug_empty() {
+    if (!active_driver->codeplug) return false;
+    codeplug model;
+    active_driver->codeplug->fill(active_driver, model);
+    return model.channels.empty() && model.zones.empty() && model.scanlists.empty() &&
+           model.contacts.empty() && model.grouplists.empty() && model.messages.empty();
 }
 
 void radio_write_csv(const char *path) {

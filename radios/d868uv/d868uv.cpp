@@ -36,6 +36,7 @@ constexpr RadioDriver d868uv_family(const char *name, const char *header) {
         .write_csv = d868uv_write_csv,
         .codeplug = &d868uv_codeplug,
         .upload_changes = d868uv_upload_changes,
+        .check_image = d868uv_check_image,
     };
 }
 

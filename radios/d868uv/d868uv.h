@@ -12,6 +12,8 @@ extern const RadioDriver radio_d868uv, radio_d878uv, radio_dmr6x2;
 void d868uv_print_version(const RadioDriver *radio, FILE *out);
 void d868uv_print_config(const RadioDriver *radio, FILE *out, int verbose);
 int d868uv_verify_config(const RadioDriver *radio);
+// Every value of the records in use (check.cpp; frontend/image_check.h).
+void d868uv_check_image(const RadioDriver *radio, ImageCheck &check);
 void d868uv_parse_parameter(const RadioDriver *radio, const char *param, const char *value);
 int d868uv_parse_header(const RadioDriver *radio, const char *line);
 int d868uv_parse_row(const RadioDriver *radio, int table, int first_row, const char *line);

@@ -448,9 +448,8 @@ int d868uv_verify_config(const RadioDriver *radio) {
     // The radio looks contacts up by position: they must fill 1..count without a gap.
     for (int k = 1; k <= ncontacts; k++) {
         if (!get_contact(k - 1)) {
-            fprintf(stderr, "Contact %d is missing.\n", k);
-            fprintf(stderr, "Contacts must be continuous for %s.\n", radio->name);
-            report.count_error();
+            report.problem("Contact %d is missing.\nContacts must be continuous for %s.\n", k,
+                           radio->name);
             break;
         }
     }

@@ -26,6 +26,8 @@ int rd5r_parse_header(const RadioDriver *radio, const char *line);
 int rd5r_parse_row(const rd5r_family &f, const RadioDriver *radio, int table, int first_row,
                    const char *line);
 int rd5r_verify_config(const rd5r_family &f);
+// Every value of the records in use (frontend/image_check.h).
+void rd5r_check_image(const rd5r_family &f, ImageCheck &check);
 
 // The values of one channel row in the family's own encoding, as the parser has checked them.
 struct rd5r_channel_values {
@@ -77,6 +79,7 @@ struct rd5r_ops {
     static int parse_row(const RadioDriver *radio, int table, int first_row, const char *line) {
         return rd5r_parse_row(F, radio, table, first_row, line);
     }
+    static void check_image(const RadioDriver *, ImageCheck &check) { rd5r_check_image(F, check); }
 };
 
 // The one size of the families' image files.
@@ -107,5 +110,6 @@ constexpr RadioDriver rd5r_record(const char *name, const RadioFamily *family,
         .write_csv = nullptr,
         .codeplug = codeplug,
         .upload_changes = rd5r_ops<F>::upload_changes,
+        .check_image = rd5r_ops<F>::check_image,
     };
 }

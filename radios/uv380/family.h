@@ -28,6 +28,8 @@ int uv380_parse_header(const RadioDriver *radio, const char *line);
 int uv380_parse_row(const uv380_family &f, const RadioDriver *radio, int table, int first_row,
                     const char *line);
 int uv380_verify_config(const uv380_family &f);
+// Every value of the records in use (frontend/image_check.h).
+void uv380_check_image(const uv380_family &f, ImageCheck &check);
 
 // The values of one channel row in the family's own encoding, as the parser has checked them.
 struct uv380_channel_values {
@@ -69,6 +71,9 @@ struct uv380_ops {
     static int parse_row(const RadioDriver *radio, int table, int first_row, const char *line) {
         return uv380_parse_row(F, radio, table, first_row, line);
     }
+    static void check_image(const RadioDriver *, ImageCheck &check) {
+        uv380_check_image(F, check);
+    }
 };
 
 // The sizes of a family's image files: the raw image and the makers' container.
@@ -103,5 +108,6 @@ constexpr RadioDriver uv380_record(
         .write_csv = write_csv,
         .codeplug = codeplug,
         .upload_changes = upload_changes,
+        .check_image = uv380_ops<F>::check_image,
     };
 }

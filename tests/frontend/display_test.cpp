@@ -82,6 +82,8 @@ TEST(Display, ProgramWithBothStreamsInOneFile) {
     ScratchDir dir;
     std::string image(1606528, '\0');
     image.replace(0, 7, "D868UVE");  // every contact bit clear: all 10000 in use
+    for (size_t c = 0; c < 10000; c++)
+        image[525888 + 100 * c + 38] = 1;  // each with the call ID 1, so that only the ID warns
     write_file("radio.img", image);
     ww_test::RunOptions in_dir;
     in_dir.cwd = dir.path();
