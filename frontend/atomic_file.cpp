@@ -54,6 +54,13 @@ void AtomicFile::open(mode_t permissions, const char *mode) {
     }
 }
 
+void AtomicFile::check(const char *path) {
+    { AtomicFile probe(path, "wb"); }
+    struct stat st;
+    if (stat(path, &st) == 0 && S_ISDIR(st.st_mode))
+        fatal("%s: cannot write file: %s\n", path, strerror(EISDIR));
+}
+
 AtomicFile::~AtomicFile() {
     if (file_) fclose(file_);
     if (!temp_.empty()) unlink(temp_.c_str());
@@ -97,8 +104,8 @@ void AtomicFile::commit() {
 bool AtomicFile::commit_new() {
     int error = finish();
     bool linked = false;
-    if (error == 0 && renameat2(AT_FDCWD, temp_.c_str(), AT_FDCWD, path_.c_str(),
-                                RENAME_NOREPLACE) != 0) {
+    if (error == 0 &&
+        renameat2(AT_FDCWD, temp_.c_str(), AT_FDCWD, path_.c_str(), RENAME_NOREPLACE) != 0) {
         error = errno;
         // A file system that cannot rename this way: a hard link under the new name does the
         // same, and fails just as well when the name is taken.

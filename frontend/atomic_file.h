@@ -22,6 +22,11 @@ class AtomicFile {
     AtomicFile(const AtomicFile &) = delete;
     AtomicFile &operator=(const AtomicFile &) = delete;
 
+    // Throws the Fatal that saving `path` would end in when its temporary file cannot be made
+    // there or the name is a directory; leaves nothing behind. For a quiet check before the
+    // work whose result is saved there.
+    static void check(const char *path);
+
     FILE *file() const { return file_; }
     // Throws Fatal naming the file when anything written did not reach the disk.
     void commit();

@@ -17,6 +17,8 @@
 #include "frontend/atomic_file.h"
 #include "frontend/convert.h"
 #include "frontend/driver.h"
+#include "frontend/image_check.h"
+#include "frontend/verify_report.h"
 #include "util/error.h"
 #include "util/globals.h"
 #include "util/interrupt.h"
@@ -66,6 +68,8 @@ struct CommandLine {
     // Counts of the option letters and of --convert: a repeated one counts too.
     int read = 0, write = 0, config = 0, csv = 0, list = 0, convert = 0;
     bool strict = false;
+    // -w writes an image that is no codeplug of the radio's model all the same.
+    bool force = false;
     // A configured radio gets only what the script changed in the image downloaded in this run.
     bool changes_only = false;
     // The positional arguments.
@@ -113,19 +117,77 @@ int fail(const char *message, int status) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Hints for files of the wrong kind
+
+// "a" or "an" before a model's name.
+const char *article(const char *name) {
+    return strchr("AEIOU", name[0]) ? "an" : "a";
+}
+
+// Whom an image is for, as a hint names it: the model, where its files tell it ("an Anytone
+// AT-D878UV"), else its family ("the TYT MD-380 family").
+std::string image_owner(const RadioDriver *image) {
+    if (image->image_header) return std::string(article(image->name)) + " " + image->name;
+    return std::string("the ") + image->family->name + " family";
+}
+
+// Reads the image file `path` (radio_read_image), and when that fails for a text file (a
+// script given where the image belongs), adds a hint saying so and what to do instead.
+void read_image_or_hint(const char *path, const std::string &instead) {
+    try {
+        radio_read_image(path);
+    } catch (const Fatal &failure) {
+        if (!radio_text_file(path)) throw;
+        throw Fatal(failure.what() + hint("'%s' is a text file, not a codeplug image: %s.\n", path,
+                                          instead.c_str()));
+    }
+}
+
+// Reads the script `path` into the image (radio_parse_config), and when the reader refuses an
+// image file (an image given where the script belongs), adds a hint saying so.
+void parse_script_or_hint(const char *path, const std::string &instead) {
+    try {
+        radio_parse_config(path);
+    } catch (const Fatal &failure) {
+        if (!radio_image_file(path)) throw;
+        throw Fatal(failure.what() +
+                    hint("'%s' is a codeplug image, not a script: %s.\n", path, instead.c_str()));
+    }
+}
+
+// Where the example scripts are: where this installation put them, else (a build that was not
+// installed) in its source tree.
+std::string examples_dir() {
+    if (access(WAVEWRIGHT_EXAMPLES_DIR, R_OK) != 0 && access(WAVEWRIGHT_SOURCE_EXAMPLES, R_OK) == 0)
+        return WAVEWRIGHT_SOURCE_EXAMPLES;
+    return WAVEWRIGHT_EXAMPLES_DIR;
+}
+
+// ---------------------------------------------------------------------------------------------
 // The modes, each one sequence of front-end operations.
 
 // wavewright IMAGE: the script of an image file on standard output, with the comments when it
-// goes into a file or a pipe.
+// goes into a file or a pipe. On a terminal, an empty codeplug (which prints no table at all)
+// is followed by a hint where the example scripts are.
 void display_image(const CommandLine &cl) {
-    radio_read_image(cl.args[0]);
+    read_image_or_hint(
+        cl.args[0],
+        std::string("a script is applied to the radio with 'wavewright -c ") + cl.args[0] + "'");
     int terminal = isatty(1);
     if (int failure = radio_display_config(!terminal)) standard_output_failed(failure);
     check_standard_output();
+    if (terminal && radio_codeplug_empty())
+        warn("%s", hint("the codeplug holds nothing yet: the example scripts in %s show every "
+                        "table (this radio's: %s/example.conf).\n",
+                        examples_dir().c_str(), active_driver->family->tag)
+                       .c_str());
 }
 
 // -r: the radio's memory to device.img and its script to device.conf.
 void read_radio(const CommandLine &) {
+    // Both files can be made: a failure to save them does not come after the whole read.
+    AtomicFile::check("device.img");
+    AtomicFile::check("device.conf");
     radio_connect();
     radio_download();
     radio_print_version(stdout);
@@ -149,38 +211,127 @@ void read_radio(const CommandLine &) {
     if (!released) throw Fatal("");
 }
 
-// -w IMAGE: an image file onto the radio.
+// An image file as it is checked before it is written to a radio.
+struct ImageToWrite {
+    const RadioDriver *radio;  // the record the file makes active
+    ImageCheck check;
+    std::vector<VerifyCapture::Problem> problems;  // what the verifier finds
+    int not_codeplug;                              // values no radio of its family stores
+};
+
+// What a refused or forced image is: "x.img: no codeplug image of the TYT MD-UV380
+// family: 1503 values that no such radio stores".
+std::string not_codeplug_text(const char *path, const ImageToWrite &image) {
+    return message_line("%s: no codeplug image of the %s family: %d %s that no such radio stores",
+                        path, image.radio->family->name, image.not_codeplug,
+                        image.not_codeplug == 1 ? "value" : "values");
+}
+
+std::string first_fault(const ImageToWrite &image) {
+    const ImageCheck::Finding *f = image.check.first(FAULT_NOT_CODEPLUG);
+    return f->entry + ": " + f->what;
+}
+
+// Reads the image file and checks it (its kind, its size, every value, the verifier), saying
+// nothing: the run shows the file being read where it always has, after the radio was found.
+// A file that is no codeplug of its family ends the run here, unless `force`; so does every
+// failure to read it, with the line that says which file was read first.
+ImageToWrite load_image_to_write(const char *path, bool force) {
+    try {
+        radio_load_image(path);
+        ImageToWrite image{active_driver, radio_check_image(), {}, 0};
+        image.not_codeplug = image.check.count(FAULT_NOT_CODEPLUG);
+        if (image.not_codeplug > 0 && !force)
+            throw Fatal(not_codeplug_text(path, image) + ".\n" +
+                        hint("the first: %s.\n", first_fault(image).c_str()) +
+                        hint("random bytes, or a zeroed or damaged copy? 'wavewright --force -w "
+                             "%s' writes it all the same.\n",
+                             path));
+        image.problems = radio_verify_problems();
+        return image;
+    } catch (const Fatal &failure) {
+        fprintf(stderr, "Read codeplug from file '%s'.\n", path);
+        if (!radio_text_file(path)) throw;
+        throw Fatal(failure.what() +
+                    hint("'%s' is a text file, not a codeplug image: a script is applied to the "
+                         "radio with 'wavewright -c %s'.\n",
+                         path, path));
+    }
+}
+
+// -w IMAGE: an image file onto the radio. The file is read and checked before the radio is
+// touched. What the verifier finds is told in warnings, not refused: a radio's own backup
+// always goes back.
 void write_radio(const CommandLine &cl) {
+    const char *path = cl.args[0];
+    ImageToWrite image = load_image_to_write(path, cl.force);
     radio_connect();
     const RadioDriver *detected = active_driver;
-    radio_read_image(cl.args[0]);
+    active_driver = image.radio;
+    fprintf(stderr, "Read codeplug from file '%s'.\n", path);
+    // What the verifier finds in a file that is no codeplug says nothing more.
+    if (image.not_codeplug > 0)
+        warn("Warning: --force: %s (the first: %s); written all the same.\n",
+             not_codeplug_text(path, image).c_str(), first_fault(image).c_str());
+    else
+        for (const VerifyCapture::Problem &p : image.problems)
+            warn("Warning: %s\n", p.line.c_str());
     radio_print_version(stdout);
     // The image file chooses the driver; an image of another family than the radio on the
     // cable would be written with the wrong memory layout, or over a transport that detection
-    // did not open.
-    if (!radio_same_family(active_driver, detected)) fatal("Incompatible image - cannot upload.\n");
+    // did not open. An image of another model of the family would change the model the radio
+    // keeps in its memory.
+    const std::string convert = message_line(
+        "'wavewright --convert %s' moves its codeplug onto "
+        "this radio",
+        path);
+    if (!radio_same_family(image.radio, detected))
+        throw Fatal(message_line("Incompatible image - cannot upload.\n") +
+                    hint("the radio on the cable is %s %s, '%s' an image of %s; %s.\n",
+                         article(detected->name), detected->name, path,
+                         image_owner(image.radio).c_str(), convert.c_str()));
+    const char *header = image.radio->image_header;
+    if (header && detected->image_header && strcmp(header, detected->image_header) != 0) {
+        if (!cl.force)
+            throw Fatal(message_line("Incompatible image - cannot upload.\n") +
+                        hint("the radio on the cable is %s %s, '%s' an image of %s; %s, and "
+                             "--force writes the image as it is.\n",
+                             article(detected->name), detected->name, path,
+                             image_owner(image.radio).c_str(), convert.c_str()));
+        warn(
+            "Warning: --force: writing an image of %s onto %s %s, which then holds that model's "
+            "header.\n",
+            image_owner(image.radio).c_str(), article(detected->name), detected->name);
+    }
     radio_upload();
     radio_disconnect();
 }
 
 // -c IMAGE SCRIPT: a script applied to an image file, the result saved as device.img.
 void configure_image(const CommandLine &cl) {
-    radio_read_image(cl.args[0]);
+    const char *image = cl.args[0], *script = cl.args[1];
+    const std::string order =
+        radio_image_file(script)
+            ? message_line("the image comes first, 'wavewright -c %s %s'", script, image)
+            : std::string("-c takes the image first, then the script");
+    read_image_or_hint(image, order);
     radio_print_version(stdout);
-    radio_parse_config(cl.args[1]);
+    parse_script_or_hint(script, "-c takes the image first, then the script");
     radio_verify_config();
     radio_save_image("device.img");
 }
 
 // -c SCRIPT: a script applied to the radio's memory, which is kept as backup.img first.
 void configure_radio(const CommandLine &cl) {
+    AtomicFile::check("backup.img");
     radio_connect();
     radio_download();
     radio_print_version(stdout);
     radio_save_backup("backup.img");
     std::vector<uint8_t> downloaded;
     if (cl.changes_only) downloaded.assign(radio_image, radio_image + RADIO_IMAGE_SIZE);
-    radio_parse_config(cl.args[0]);
+    parse_script_or_hint(cl.args[0],
+                         message_line("'wavewright -w %s' writes it to the radio", cl.args[0]));
     radio_verify_config();
     radio_upload(cl.changes_only ? downloaded.data() : nullptr);
     radio_disconnect();
@@ -201,10 +352,11 @@ void refuse_overwriting_source(const char *source, const char *result) {
     struct stat from, to;
     if (stat(source, &from) != 0 || stat(result, &to) != 0) return;
     if (from.st_dev != to.st_dev || from.st_ino != to.st_ino) return;
-    throw Fatal(message_line("%s: the conversion would save its result over its source.\n", source) +
-                hint("the result of --convert TARGET SOURCE is saved as %s: give the source "
-                     "another name first (mv %s old.img).\n",
-                     result, source));
+    throw Fatal(
+        message_line("%s: the conversion would save its result over its source.\n", source) +
+        hint("the result of --convert TARGET SOURCE is saved as %s: give the source "
+             "another name first (mv %s old.img).\n",
+             result, source));
 }
 
 // --convert TARGET SOURCE: a codeplug (an image or a script of any radio) moved into the image
@@ -226,6 +378,7 @@ void convert_radio(const CommandLine &cl) {
     // The source is read and fitted before the radio is touched: a bad source or a refusal
     // leaves the radio as it was, and nothing is written. A refusal once connected lets the
     // radio go on the way out, as every failure does.
+    AtomicFile::check("backup.img");
     ConvertSource source = convert_read_source(cl.args[0]);
     radio_connect();
     codeplug plan = convert_plan(source, cl.strict);
@@ -263,6 +416,7 @@ enum LongOption : int {
     OPT_CONVERT,
     OPT_STRICT,
     OPT_CHANGES_ONLY,
+    OPT_FORCE,
 };
 
 // Every long option, once: getopt_long's table, the --help text and the check that an option
@@ -296,6 +450,10 @@ constexpr LongOptionEntry long_option_entries[] = {
      // Only there is what the radio holds known: it was read in the same run.
      [](const CommandLine &cl) { return cl.config > 0 && !cl.convert && cl.nargs == 1; },
      "Option --changes-only works only with -c and a radio (-c SCRIPT).\n"},
+    {"force", no_argument, OPT_FORCE, "--force",
+     "With -w: write an image that is no codeplug of the radio's model all the same.",
+     [](const CommandLine &cl) { return cl.write > 0 && !cl.convert; },
+     "Option --force works only with -w.\n"},
 };
 
 const option *long_options() {
@@ -377,6 +535,9 @@ int run(int argc, char **argv) {
                 break;
             case OPT_CHANGES_ONLY:
                 cl.changes_only = true;
+                break;
+            case OPT_FORCE:
+                cl.force = true;
                 break;
             default:
                 usage();

@@ -74,6 +74,7 @@ const char *const convert_alone = "Option --convert cannot be combined with -r, 
 const char *const strict_only = "Option --strict works only with --convert.\n";
 const char *const changes_only =
     "Option --changes-only works only with -c and a radio (-c SCRIPT).\n";
+const char *const force_only = "Option --force works only with -w.\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Cli, UsageTest,
@@ -106,6 +107,9 @@ INSTANTIATE_TEST_SUITE_P(
                     UsageCase{{"--convert", "--convert", "a"}, convert_alone},
                     UsageCase{{"--strict"}, strict_only},
                     UsageCase{{"--strict", "-c", "a", "b"}, strict_only},
+                    UsageCase{{"--force"}, force_only}, UsageCase{{"--force", "a.img"}, force_only},
+                    UsageCase{{"--force", "-c", "a.conf"}, force_only},
+                    UsageCase{{"--force", "--convert", "a.img"}, force_only},
                     UsageCase{{"--bogus"}, "wavewright: unrecognized option '--bogus'\n"}));
 
 TEST(Cli, ListOnlyListsWhateverElseIsGiven) {
@@ -164,7 +168,9 @@ TEST(Cli, HelpPrintsTheUsageAndTheLongOptions) {
                              "when any value would change.\n"
 
                              "    --changes-only       With -c and a radio: write only what the "
-                             "script changed.\n");
+                             "script changed.\n"
+                             "    --force              With -w: write an image that is no "
+                             "codeplug of the radio's model all the same.\n");
     }
 }
 

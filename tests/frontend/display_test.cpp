@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "frontend/driver.h"
@@ -114,6 +115,36 @@ TEST(Display, ProgramWithBothStreamsInOneFile) {
     };
     EXPECT_GT(script.size(), 256u * 1024);
     EXPECT_EQ(without_date(read_file("out")), without_date(expected));
+}
+
+// An empty codeplug prints no table at all: on a terminal, a hint says where the example
+// scripts are (installed, or in the source tree of a build that was not), and which is this
+// radio's. Into a pipe, and with anything in the codeplug, there is none.
+TEST(Display, EmptyCodeplugOnATerminalNamesTheExamples) {
+    ScratchDir dir;
+    write_file("empty.img", std::string(262144, '\xff'));
+    write_file("club.conf", "Analog\n 1 A 145.5 +0 High - - - - Normal - - 12.5\n");
+    ASSERT_EQ(run_cli({"-c", "empty.img", "club.conf"}).status, 0);
+    ww_test::RunOptions terminal;
+    terminal.cwd = dir.path();
+    terminal.stdout_terminal = true;
+    const std::string wavewright = ww_test::program_path("wavewright");
+    ww_test::RunResult r = ww_test::run_command({wavewright, "empty.img"}, terminal);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string start =
+        "Read codeplug from file 'empty.img'.\n"
+        "hint: the codeplug holds nothing yet: the example scripts in ";
+    const std::string end = " show every table (this radio's: md380/example.conf).\n";
+    ASSERT_TRUE(r.err.starts_with(start) && r.err.ends_with(end)) << r.err;
+    std::string examples = r.err.substr(start.size(), r.err.size() - start.size() - end.size());
+    EXPECT_TRUE(std::filesystem::exists(examples + "/md380/example.conf")) << examples;
+
+    r = ww_test::run_command({wavewright, "device.img"}, terminal);
+    EXPECT_EQ(r.err, "Read codeplug from file 'device.img'.\n");
+    ww_test::RunOptions pipe;
+    pipe.cwd = dir.path();
+    r = ww_test::run_command({wavewright, "empty.img"}, pipe);
+    EXPECT_EQ(r.err, "Read codeplug from file 'empty.img'.\n");
 }
 
 }  // namespace

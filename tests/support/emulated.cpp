@@ -65,7 +65,9 @@ void expect_released(const EmulatedRun &e, const ReleaseCase &c) {
     size_t at = e.run.err.rfind(c.message);
     ASSERT_NE(at, std::string::npos) << e.run.err;
     size_t close = e.run.err.find("Close device.\n");
-    if (close != std::string::npos) EXPECT_GE(close, at + c.message.size()) << e.run.err;
+    if (close != std::string::npos) {
+        EXPECT_GE(close, at + c.message.size()) << e.run.err;
+    }
     if (!c.release) return;
     // Nothing but the reboot's GETSTATUS after the release.
     std::vector<std::string> lines = log_lines(e.log, "");

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 namespace ww_test {
 
@@ -70,18 +71,21 @@ RunResult run_command(const std::vector<std::string> &argv, const RunOptions &op
         ADD_FAILURE() << "run_command: pipe: " << strerror(errno);
         return result;
     }
-    // Standard error on a terminal: the child writes to the slave side, we read the master
-    // side in place of the pipe (it reports EIO, the end, once the child's side is closed).
-    if (options.stderr_terminal) {
+    // Standard error (or output) on a terminal: the child writes to the slave side, we read the
+    // master side in place of the pipe (it reports EIO, the end, once the child's side is
+    // closed).
+    for (auto [terminal, ends] : {std::pair{options.stderr_terminal, err_pipe},
+                                  std::pair{options.stdout_terminal, out_pipe}}) {
+        if (!terminal) continue;
         int master = -1, slave = -1;
         if (!open_terminal(master, slave)) {
             ADD_FAILURE() << "run_command: no pseudo-terminal: " << strerror(errno);
             return result;
         }
-        close(err_pipe[0]);
-        close(err_pipe[1]);
-        err_pipe[0] = master;
-        err_pipe[1] = slave;
+        close(ends[0]);
+        close(ends[1]);
+        ends[0] = master;
+        ends[1] = slave;
     }
 
     auto start = std::chrono::steady_clock::now();

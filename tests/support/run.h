@@ -13,6 +13,7 @@ struct RunOptions {
     std::string input;             // written to the child's standard input (then closed)
     double timeout_seconds = 20;   // the child's whole process group is killed after this
     bool stderr_terminal = false;  // standard error is a terminal (raw, 80 columns), not a pipe
+    bool stdout_terminal = false;  // the same for standard output
 };
 
 struct RunResult {
