@@ -23,7 +23,6 @@ class Checker {
 
     void run() {
         c_.blank_image(strlen(radio_->image_header ? radio_->image_header : ""), MEMSZ);
-        settings();
         for (int n = 0; n < NCHAN; n++) channel(n);
         for (int z = 0; z < NZONES; z++) zone(z);
         for (int s = 0; s < NSCANL; s++) scanlist(s);
@@ -33,6 +32,7 @@ class Checker {
             if (message_present(m))
                 c_.name("Message", m + 1, print_ascii_name, message_record(m)->text.b,
                         MESSAGE_TEXT_SIZE);
+        settings();
     }
 
   private:

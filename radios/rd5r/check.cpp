@@ -26,13 +26,13 @@ class Checker {
 
     void run() {
         c_.blank_image(strlen(f_.header), RD5R_IMAGE_SIZE);
-        settings();
         for (int i = 0; i < RD5R_CHANNEL_COUNT; i++) channel(i);
         for (int n = 1; n <= RD5R_ZONE_COUNT; n++) zone(n);
         for (int n = 1; n <= f_.scanlist_count; n++) scanlist(n);
         for (int n = 1; n <= f_.contact_count; n++) contact(n);
         for (int n = 1; n <= f_.grouplist_count; n++) grouplist(n);
         messages();
+        settings();
     }
 
   private:

@@ -24,7 +24,6 @@ class Checker {
 
     void run() {
         c_.blank_image(0, f_.image_size);
-        settings();
         for (int n = 1; n <= f_.channel_count; n++) channel(n);
         for (int n = 1; n <= UV380_ZONE_COUNT; n++) zone(n);
         for (int n = 1; n <= UV380_SCANLIST_COUNT; n++) scanlist(n);
@@ -35,6 +34,7 @@ class Checker {
             if (m.in_use())
                 c_.name("Message", n, print_utf16_name, m.text.bytes(), UV380_MESSAGE_UNITS);
         }
+        settings();
     }
 
   private:
