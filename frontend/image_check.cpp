@@ -100,6 +100,31 @@ void ImageCheck::list(const char *entry, int number, const char *what, std::vect
               "its list holds %s %ld twice, which the script keeps once", what, *twice);
 }
 
+void ImageCheck::dropped(const char *entry, int number, const char *what) {
+    fault(FAULT_CHANGED, entry, number,
+          "its %s list holds numbers after an empty first slot, which the script leaves out", what);
+}
+
+void ImageCheck::number_list(const char *entry, int number, const char *what,
+                             std::initializer_list<NumberSlots> pieces, long count) {
+    std::vector<long> shown;
+    bool showing = true, left_out = false;
+    for (const NumberSlots &piece : pieces) {
+        showing = showing && piece.slots[0].get() != 0;
+        for (int i = 0; i < piece.size; i++) {
+            long m = piece.slots[i].get();
+            if (m == 0) continue;
+            reference(entry, number, what, m, count);
+            if (showing)
+                shown.push_back(m);
+            else
+                left_out = true;
+        }
+    }
+    if (left_out) dropped(entry, number, what);
+    list(entry, number, what, shown);
+}
+
 void ImageCheck::bcd_call_id(const char *entry, int number, uint32_t digits) {
     if (!bcd_word_valid(digits)) {
         fault(FAULT_NOT_CODEPLUG | FAULT_REFUSED, entry, number, "call ID %08x is no BCD number",

@@ -14,9 +14,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "util/bytes.h"
 #include "util/text.h"
 
 enum ImageFault : unsigned {
@@ -56,6 +58,19 @@ class ImageCheck {
     // The numbers a list column shows (a zone's channels, a group list's contacts): one shown
     // twice is kept once when the script is read back.
     void list(const char *entry, int number, const char *what, std::vector<long> shown);
+    // A list column that leaves out numbers its list holds (after an empty first slot).
+    void dropped(const char *entry, int number, const char *what);
+
+    // A piece of a list: `size` 16-bit slots of numbers 1..count, 0 for an empty slot.
+    struct NumberSlots {
+        const le16 *slots;
+        int size;
+    };
+    // A list of such pieces as the TYT and Baofeng printers show it: the numbers of the
+    // non-empty slots, or "-" when the first slot of the first piece is empty, and a further
+    // piece only when its first slot is filled too. Each number must lie in 1..count.
+    void number_list(const char *entry, int number, const char *what,
+                     std::initializer_list<NumberSlots> pieces, long count);
     // A DMR ID of eight BCD digits: it must be BCD, and 1..16777215.
     void bcd_call_id(const char *entry, int number, uint32_t digits);
     // A call ID held as a number: 1..16777215.

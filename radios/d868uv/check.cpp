@@ -154,10 +154,7 @@ class Checker {
                 shown.push_back(c + 1);
         }
         c_.list(entry, number, "channel", shown);
-        if (dropped)
-            c_.fault(FAULT_CHANGED, entry, number,
-                     "its channel list holds channels after an empty first slot, which the "
-                     "script leaves out");
+        if (dropped) c_.dropped(entry, number, "channel");
     }
 
     void zone(int z) {

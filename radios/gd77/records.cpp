@@ -20,12 +20,7 @@ void refuse_old_image(const uint8_t *head) {
         fatal("Old Radioddity GD-77 v2.6 image not supported!\n");
 }
 
-constexpr RadioFamily family = {
-    .tag = "gd77",
-    .name = "Radioddity GD-77",
-    .image_sizes = rd5r_file_sizes,
-    .refuse_header = refuse_old_image,
-};
+constexpr RadioFamily family = rd5r_radio_family("gd77", "Radioddity GD-77", refuse_old_image);
 
 }  // namespace
 

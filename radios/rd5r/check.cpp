@@ -96,34 +96,12 @@ class Checker {
         }
     }
 
-    // The numbers 1..count of a list's slots, as the printer shows them: all non-empty slots,
-    // or "-" when the first one is empty (the rest is left out then).
-    void members(const char *entry, int n, const char *what, const le16 *slots, int size,
-                 int count) {
-        std::vector<long> shown;
-        bool dropped = false;
-        for (int i = 0; i < size; i++) {
-            int m = slots[i].get();
-            if (m == 0) continue;
-            c_.reference(entry, n, what, m, count);
-            if (slots[0].get() == 0)
-                dropped = true;
-            else
-                shown.push_back(m);
-        }
-        if (dropped)
-            c_.fault(FAULT_CHANGED, entry, n,
-                     "its %s list holds numbers after an empty first slot, which the script leaves "
-                     "out",
-                     what);
-        c_.list(entry, n, what, shown);
-    }
-
     void zone(int n) {
         const rd5r_zone *z = rd5r_get_zone(n);
         if (!z) return;
         text("Zone", n, z->name);
-        members("Zone", n, "channel", z->channels.slot, RD5R_ZONE_SLOTS, RD5R_CHANNEL_COUNT);
+        c_.number_list("Zone", n, "channel", {{z->channels.slot, RD5R_ZONE_SLOTS}},
+                       RD5R_CHANNEL_COUNT);
     }
 
     // A channel reference of a scan list: none, the selected channel, or channel N as N + 1.
@@ -186,7 +164,8 @@ class Checker {
         if (!rd5r_have_grouplist(f_, n)) return;
         rd5r_grouplist g = rd5r_grouplist_at(f_, n);
         text("Grouplist", n, *g.name);
-        members("Grouplist", n, "contact", g.contacts, f_.grouplist_slots, f_.contact_count);
+        c_.number_list("Grouplist", n, "contact", {{g.contacts, f_.grouplist_slots}},
+                       f_.contact_count);
         int held = 0;
         for (int i = 0; i < f_.grouplist_slots; i++)
             if (g.contacts[i].get() != 0) held++;

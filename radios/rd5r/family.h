@@ -85,6 +85,14 @@ struct rd5r_ops {
 // The one size of the families' image files.
 inline constexpr long rd5r_file_sizes[] = {static_cast<long>(RD5R_IMAGE_SIZE)};
 
+// A family on this code: its tag and name, this size, and what it refuses of an older form of
+// its files (null: nothing).
+constexpr RadioFamily rd5r_radio_family(const char *tag, const char *name,
+                                        void (*refuse_header)(const uint8_t *head) = nullptr) {
+    return {
+        .tag = tag, .name = name, .image_sizes = rd5r_file_sizes, .refuse_header = refuse_header};
+}
+
 // One model's record: the family's operations with the model's name and codeplug adapter. Its
 // image files start with the identifier the radio reports. Neither radio has a contacts
 // database.

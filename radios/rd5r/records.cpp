@@ -5,12 +5,7 @@
 
 namespace {
 
-constexpr RadioFamily family = {
-    .tag = "rd5r",
-    .name = "Baofeng RD-5R",
-    .image_sizes = rd5r_file_sizes,
-    .refuse_header = nullptr,
-};
+constexpr RadioFamily family = rd5r_radio_family("rd5r", "Baofeng RD-5R");
 
 }  // namespace
 

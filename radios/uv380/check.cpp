@@ -1,8 +1,5 @@
 // The image check of the families on the MD-UV380 code: every value of the records in use, for
 // what no such radio stores and what the printed script does not carry back.
-#include <initializer_list>
-#include <vector>
-
 #include "frontend/image_check.h"
 #include "radios/uv380/family.h"
 #include "util/text.h"
@@ -11,12 +8,6 @@ namespace {
 
 // The longest transmit time-out the script takes: 555 seconds, 37 steps of 15.
 constexpr unsigned TOT_STEPS_READ = 37;
-
-// A piece of a list: `size` slots of 16-bit numbers, 0 empty.
-struct SlotRun {
-    const le16 *slots;
-    int size;
-};
 
 class Checker {
   public:
@@ -95,48 +86,21 @@ class Checker {
         }
     }
 
-    // The pieces of a list of channel or contact numbers 1..count as the printer shows them:
-    // the numbers of the non-empty slots, or "-" when the first slot of the first piece is
-    // empty, and a further piece only when its first slot is filled too (what is not shown is
-    // left out).
-    void members(const char *entry, int n, const char *what, std::initializer_list<SlotRun> pieces,
-                 int count) {
-        std::vector<long> shown;
-        bool showing = true, dropped = false;
-        for (const SlotRun &piece : pieces) {
-            showing = showing && piece.slots[0].get() != 0;
-            for (int i = 0; i < piece.size; i++) {
-                int m = piece.slots[i].get();
-                if (m == 0) continue;
-                c_.reference(entry, n, what, m, count);
-                if (showing)
-                    shown.push_back(m);
-                else
-                    dropped = true;
-            }
-        }
-        if (dropped)
-            c_.fault(FAULT_CHANGED, entry, n,
-                     "its %s list holds numbers after an empty first slot, which the script leaves "
-                     "out",
-                     what);
-        c_.list(entry, n, what, shown);
-    }
-
     void zone(int n) {
         const uv380_zone &z = *uv380_zone_at(n);
         if (!z.in_use()) return;
         c_.name("Zone", n, print_utf16_name, z.name.bytes(), 16);
-        SlotRun a = {z.member_a.slot, UV380_ZONE_SLOTS};
+        ImageCheck::NumberSlots a = {z.member_a.slot, UV380_ZONE_SLOTS};
         if (!f_.has_zone_b()) {
-            members("Zone", n, "channel", {a}, f_.channel_count);
+            c_.number_list("Zone", n, "channel", {a}, f_.channel_count);
             return;
         }
         // List A goes on in the zone's extension; list B is a row of its own.
         const uv380_zone_ext &ext = *uv380_zone_ext_at(f_, n);
-        members("Zone", n, "channel", {a, {ext.ext_a.slot, UV380_ZONE_EXT_SLOTS}},
-                f_.channel_count);
-        members("Zone", n, "channel", {{ext.member_b.slot, UV380_ZONE_B_SLOTS}}, f_.channel_count);
+        c_.number_list("Zone", n, "channel", {a, {ext.ext_a.slot, UV380_ZONE_EXT_SLOTS}},
+                       f_.channel_count);
+        c_.number_list("Zone", n, "channel", {{ext.member_b.slot, UV380_ZONE_B_SLOTS}},
+                       f_.channel_count);
     }
 
     void channel_ref(int n, const char *what, uint16_t ref) {
@@ -151,8 +115,8 @@ class Checker {
         channel_ref(n, "priority channel 1", s.priority_ch1.get());
         channel_ref(n, "priority channel 2", s.priority_ch2.get());
         channel_ref(n, "transmit channel", s.tx_designated_ch.get());
-        members("Scanlist", n, "channel", {{s.member.slot, UV380_SCANLIST_SLOTS}},
-                f_.channel_count);
+        c_.number_list("Scanlist", n, "channel", {{s.member.slot, UV380_SCANLIST_SLOTS}},
+                       f_.channel_count);
     }
 
     void contact(int n) {
@@ -168,8 +132,8 @@ class Checker {
         const uv380_grouplist &g = *uv380_grouplist_at(n);
         if (!g.in_use()) return;
         c_.name("Grouplist", n, print_utf16_name, g.name.bytes(), 16);
-        members("Grouplist", n, "contact", {{g.member.slot, UV380_GROUPLIST_SLOTS}},
-                f_.contact_count);
+        c_.number_list("Grouplist", n, "contact", {{g.member.slot, UV380_GROUPLIST_SLOTS}},
+                       f_.contact_count);
     }
 
     const uv380_family &f_;

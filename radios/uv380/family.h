@@ -71,9 +71,7 @@ struct uv380_ops {
     static int parse_row(const RadioDriver *radio, int table, int first_row, const char *line) {
         return uv380_parse_row(F, radio, table, first_row, line);
     }
-    static void check_image(const RadioDriver *, ImageCheck &check) {
-        uv380_check_image(F, check);
-    }
+    static void check_image(const RadioDriver *, ImageCheck &check) { uv380_check_image(F, check); }
 };
 
 // The sizes of a family's image files: the raw image and the makers' container.
