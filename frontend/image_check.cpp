@@ -14,30 +14,13 @@
 
 namespace {
 
-// A stream that takes everything and keeps nothing: for asking a printer what it would show.
-FILE *discard() {
-    static FILE *sink = [] {
-        cookie_io_functions_t io = {};
-        io.write = [](void *, const char *, size_t size) -> ssize_t {
-            return static_cast<ssize_t>(size);
-        };
-        return fopencookie(nullptr, "w", io);
-    }();
-    return sink;
-}
-
 std::string entry_name(const char *entry, int number) {
     return number > 0 ? std::string(entry) + " " + std::to_string(number) : std::string(entry);
 }
 
 // What print_tone shows of a tone word, without its padding.
 std::string tone_text(uint16_t word) {
-    char text[16] = "";
-    if (FILE *out = fmemopen(text, sizeof text - 1, "w")) {
-        print_tone(out, word);
-        fclose(out);
-    }
-    std::string shown = text;
+    std::string shown = printed_text([word](FILE *out) { print_tone(out, word); });
     while (!shown.empty() && shown.back() == ' ') shown.pop_back();
     return shown;
 }
@@ -67,7 +50,8 @@ void ImageCheck::blank_image(size_t header, size_t size) {
 
 void ImageCheck::name(const char *entry, int number, NamePrinter print, const uint8_t *field,
                       int n) {
-    unsigned loss = print(discard(), field, n, 0);
+    unsigned loss = 0;
+    printed_text([&](FILE *out) { loss = print(out, field, n, 0); });
     if (loss & (TEXT_CONTROL | TEXT_BROKEN))
         fault(FAULT_NOT_CODEPLUG, entry, number, "its text holds %s",
               loss & TEXT_CONTROL ? "a control character" : "half of a UTF-16 surrogate pair");

@@ -38,18 +38,12 @@ void VerifyReport::report(const std::string &lines, const char *owner, int numbe
 
 void VerifyReport::broken(const char *owner, int owner_number, NamePrinter print,
                           const uint8_t *name, int n, const char *item, long long number) {
-    char *data = nullptr;
-    size_t size = 0;
-    FILE *line = open_memstream(&data, &size);
-    if (!line) throw std::bad_alloc();
-    fprintf(line, owner, owner_number);
-    fputs(" '", line);
-    print(line, name, n, 0);
-    fprintf(line, "': %s %lld not found.\n", item, number);
-    bool ok = fclose(line) == 0;
-    std::string text = ok && data ? std::string(data, size) : std::string();
-    free(data);
-    if (!ok) throw std::bad_alloc();
+    std::string text = printed_text([&](FILE *line) {
+        fprintf(line, owner, owner_number);
+        fputs(" '", line);
+        print(line, name, n, 0);
+        fprintf(line, "': %s %lld not found.\n", item, number);
+    });
     report(text, owner, owner_number);
 }
 

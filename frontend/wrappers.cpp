@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <set>
+#include <string>
+#include <utility>
 
 #include "codeplug/family.h"
 #include "codeplug/model.h"
@@ -76,18 +79,18 @@ std::vector<VerifyCapture::Problem> radio_verify_problems() {
 
 namespace {
 
-// Whether the check already refuses the printed line of record `number` of the verifier's table
-// `owner` (the channel tables are the verifier's "Channel").
-bool already_refused(const ImageCheck &check, const std::string &owner, int number) {
+// The records whose printed line the check refuses already, by the verifier's names for them:
+// its table ("Channel" for both channel tables, "Zone") and number.
+std::set<std::pair<std::string, int>> refused_records(const ImageCheck &check) {
+    std::set<std::pair<std::string, int>> refused;
     for (const ImageCheck::Finding &f : check.findings()) {
-        if (!(f.kinds & FAULT_REFUSED)) continue;
         size_t blank = f.entry.find(' ');
-        if (blank == std::string::npos || atoi(f.entry.c_str() + blank + 1) != number) continue;
+        if (!(f.kinds & FAULT_REFUSED) || blank == std::string::npos) continue;
         std::string table = f.entry.substr(0, blank);
         if (table == "Digital" || table == "Analog") table = "Channel";
-        if (table == owner) return true;
+        refused.insert({table, atoi(f.entry.c_str() + blank + 1)});
     }
-    return false;
+    return refused;
 }
 
 }  // namespace
@@ -97,8 +100,9 @@ void radio_warn_printed_image() {
     check.warn_script();
     // A reference the check refuses already is one the verifier does not find either: once is
     // enough.
+    std::set<std::pair<std::string, int>> refused = refused_records(check);
     for (const VerifyCapture::Problem &p : radio_verify_problems())
-        if (p.owner.empty() || !already_refused(check, p.owner, p.number))
+        if (p.owner.empty() || !refused.count({p.owner, p.number}))
             warn("Warning: this script is refused when it is applied back: %s\n", p.line.c_str());
 }
 
