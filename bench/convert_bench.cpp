@@ -12,11 +12,16 @@
 #include "bench/quiet_stderr.h"
 #include "codeplug/convert.h"
 #include "codeplug/family.h"
-#include "frontend/registry.h"
+#include "frontend/driver.h"
+#include "radios/d868uv/d868uv.h"
 #include "radios/d868uv/map.h"
+#include "radios/gd77/gd77.h"
 #include "radios/gd77/layout.h"
 #include "radios/md380/layout.h"
+#include "radios/md380/md380.h"
+#include "radios/rd5r/rd5r.h"
 #include "radios/uv380/layout.h"
+#include "radios/uv380/uv380.h"
 #include "tests/radios/d868uv/fixture.h"
 #include "tests/radios/rd5r/fixture.h"
 #include "tests/radios/uv380/fixture.h"
@@ -24,13 +29,13 @@
 namespace {
 
 struct Family {
-    RadioDriver *radio;
+    const RadioDriver *radio;
     size_t size;
     void (*full_image)();
     std::vector<uint8_t> image;  // a full image
 };
 
-Family &family(RadioDriver *radio) {
+Family &family(const RadioDriver *radio) {
     static Family families[] = {
         {&radio_md_uv380, 0xD0000, [] { uv380_test::full_image(uv380_params); }, {}},
         {&radio_md380, 0x40000, [] { uv380_test::full_image(md380_params); }, {}},
@@ -52,7 +57,7 @@ Family &family(RadioDriver *radio) {
     abort();
 }
 
-void convert(benchmark::State &state, RadioDriver *from, RadioDriver *to) {
+void convert(benchmark::State &state, const RadioDriver *from, const RadioDriver *to) {
     Family &source = family(from), &target = family(to);
     QuietStderr quiet;
     size_t changes = 0;

@@ -30,7 +30,7 @@ namespace {
 
 struct Family {
     const char *name;
-    RadioDriver *radio;
+    const RadioDriver *radio;
     void (*make_image)(int percent);  // the family's test image in radio_image
 };
 

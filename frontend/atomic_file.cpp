@@ -1,5 +1,6 @@
 #include "frontend/atomic_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,22 +34,37 @@ std::string disk_hint(int error) {
 }  // namespace
 
 AtomicFile::AtomicFile(const char *path, const char *mode) : path_(path) {
+    open(target_mode(path_), mode);
+}
+
+AtomicFile::AtomicFile(const char *path, const char *mode, mode_t permissions) : path_(path) {
+    open(permissions & 0777, mode);
+}
+
+void AtomicFile::open(mode_t permissions, const char *mode) {
     temp_ = path_ + ".XXXXXX";
     int fd = mkstemp(temp_.data());
     if (fd < 0) {
         int saved = errno;
         temp_.clear();
         errno = saved;
-        throw Fatal(errno_text(path) + disk_hint(saved));
+        throw Fatal(errno_text(path_.c_str()) + disk_hint(saved));
     }
-    if (fchmod(fd, target_mode(path_)) != 0 || !(file_ = fdopen(fd, mode))) {
+    if (fchmod(fd, permissions) != 0 || !(file_ = fdopen(fd, mode))) {
         int saved = errno;
         close(fd);
         unlink(temp_.c_str());
         temp_.clear();
         errno = saved;
-        throw Fatal(errno_text(path) + disk_hint(saved));
+        throw Fatal(errno_text(path_.c_str()) + disk_hint(saved));
     }
+}
+
+void AtomicFile::check(const char *path) {
+    { AtomicFile probe(path, "wb"); }
+    struct stat st;
+    if (stat(path, &st) == 0 && S_ISDIR(st.st_mode))
+        fatal("%s: cannot write file: %s\n", path, strerror(EISDIR));
 }
 
 AtomicFile::~AtomicFile() {
@@ -56,7 +72,7 @@ AtomicFile::~AtomicFile() {
     if (!temp_.empty()) unlink(temp_.c_str());
 }
 
-void AtomicFile::commit() {
+int AtomicFile::finish() {
     bool ok = fflush(file_) == 0 && !ferror(file_);
     int saved = errno;
     if (ok) {
@@ -75,15 +91,43 @@ void AtomicFile::commit() {
         temp_.clear();
         interrupt_check();
     }
-    if (ok && rename(temp_.c_str(), path_.c_str()) != 0) {
-        ok = false;
-        saved = errno;
+    return ok ? 0 : saved ? saved : EIO;
+}
+
+void AtomicFile::failed(int error) {
+    unlink(temp_.c_str());
+    temp_.clear();
+    fatal("%s: cannot write file: %s\n%s", path_.c_str(), strerror(error ? error : EIO),
+          disk_hint(error).c_str());
+}
+
+void AtomicFile::commit() {
+    int error = finish();
+    if (error == 0 && rename(temp_.c_str(), path_.c_str()) != 0) error = errno;
+    if (error != 0) failed(error);
+    temp_.clear();
+}
+
+bool AtomicFile::commit_new() {
+    int error = finish();
+    bool linked = false;
+    if (error == 0 &&
+        renameat2(AT_FDCWD, temp_.c_str(), AT_FDCWD, path_.c_str(), RENAME_NOREPLACE) != 0) {
+        error = errno;
+        // A file system that cannot rename this way: a hard link under the new name does the
+        // same, and fails just as well when the name is taken.
+        if (error == EINVAL || error == ENOSYS) {
+            linked = link(temp_.c_str(), path_.c_str()) == 0;
+            error = linked ? 0 : errno;
+        }
     }
-    if (!ok) {
+    if (error == EEXIST) {
         unlink(temp_.c_str());
         temp_.clear();
-        fatal("%s: cannot write file: %s\n%s", path_.c_str(), strerror(saved ? saved : EIO),
-              disk_hint(saved).c_str());
+        return false;
     }
+    if (error != 0) failed(error);
+    if (linked) unlink(temp_.c_str());
     temp_.clear();
+    return true;
 }

@@ -1,6 +1,7 @@
 #include "frontend/cli.h"
 
 #include <getopt.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,7 +20,9 @@
 #include "frontend/convert.h"
 #include "frontend/detect.h"
 #include "frontend/driver.h"
+#include "frontend/image_check.h"
 #include "frontend/script.h"
+#include "frontend/verify_report.h"
 #include "transport/access.h"
 #include "util/changes.h"
 #include "util/error.h"
@@ -75,6 +78,8 @@ struct CommandLine {
     bool strict = false;
     // --device: the address of the one radio to use.
     const char *device = nullptr;
+    // -w writes an image that is no codeplug of the radio's model all the same.
+    bool force = false;
     // A configured radio gets only what the script changed in the image downloaded in this run.
     bool changes_only = false;
     // The script's rows replace only the entries they number (--merge).
@@ -149,6 +154,62 @@ int fail(const char *message, int status) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Hints for files of the wrong kind
+
+// "a" or "an" before a model's name.
+const char *article(const char *name) {
+    return strchr("AEIOU", name[0]) ? "an" : "a";
+}
+
+// Whom an image is for, as a hint names it: the model, where its files tell it ("an Anytone
+// AT-D878UV"), else its family ("the TYT MD-380 family").
+std::string image_owner(const RadioDriver *image) {
+    if (image->image_header) return std::string(article(image->name)) + " " + image->name;
+    return std::string("the ") + image->family->name + " family";
+}
+
+// Reads the image file `path` (radio_read_image), and when that fails for a text file (a
+// script given where the image belongs), adds a hint saying so and what to do instead.
+void read_image_or_hint(const char *path, const std::string &instead) {
+    try {
+        radio_read_image(path);
+    } catch (const Fatal &failure) {
+        if (!radio_text_file(path)) throw;
+        throw Fatal(failure.what() + hint("'%s' is a text file, not a codeplug image: %s.\n", path,
+                                          instead.c_str()));
+    }
+}
+
+// Reads the script `path` (with `read`: script_read_text, radio_parse_config_text, ...), and
+// when that refuses an image file (an image given where the script belongs), adds a hint saying
+// so.
+template <typename Read>
+void script_or_hint(const char *path, const std::string &instead, Read read) {
+    try {
+        read();
+    } catch (const Interrupted &) {
+        throw;
+    } catch (const Fatal &failure) {
+        if (!radio_image_file(path)) throw;
+        // The hint about its line would explain the wrong thing: the file is no script.
+        std::string report = failure.what();
+        size_t hints = report.find("hint: ");
+        if (hints != std::string::npos && (hints == 0 || report[hints - 1] == '\n'))
+            report.erase(hints);
+        throw Fatal(report +
+                    hint("'%s' is a codeplug image, not a script: %s.\n", path, instead.c_str()));
+    }
+}
+
+// Where the example scripts are: where this installation put them, else (a build that was not
+// installed) in its source tree.
+std::string examples_dir() {
+    if (access(WAVEWRIGHT_EXAMPLES_DIR, R_OK) != 0 && access(WAVEWRIGHT_SOURCE_EXAMPLES, R_OK) == 0)
+        return WAVEWRIGHT_SOURCE_EXAMPLES;
+    return WAVEWRIGHT_EXAMPLES_DIR;
+}
+
+// ---------------------------------------------------------------------------------------------
 // The modes, each one sequence of front-end operations.
 
 // The exit status of a mode that completed: 0, or 1 from --diff for codeplugs that differ.
@@ -170,16 +231,27 @@ void report_changes(const codeplug &before) {
 }
 
 // wavewright IMAGE: the script of an image file on standard output, with the comments when it
-// goes into a file or a pipe.
+// goes into a file or a pipe. On a terminal, an empty codeplug (which prints no table at all)
+// is followed by a hint where the example scripts are.
 void display_image(const CommandLine &cl) {
-    radio_read_image(cl.args[0]);
+    read_image_or_hint(
+        cl.args[0],
+        std::string("a script is applied to the radio with 'wavewright -c ") + cl.args[0] + "'");
     int terminal = isatty(1);
     if (int failure = radio_display_config(!terminal)) standard_output_failed(failure);
     check_standard_output();
+    if (terminal && radio_codeplug_empty())
+        warn("%s", hint("the codeplug holds nothing yet: the example scripts in %s show every "
+                        "table (this radio's: %s/example.conf).\n",
+                        examples_dir().c_str(), active_driver->family->tag)
+                       .c_str());
 }
 
 // -r: the radio's memory to device.img and its script to device.conf.
 void read_radio(const CommandLine &) {
+    // Both files can be made: a failure to save them does not come after the whole read.
+    AtomicFile::check("device.img");
+    AtomicFile::check("device.conf");
     radio_connect();
     radio_download();
     radio_print_version(stdout);
@@ -206,31 +278,119 @@ void read_radio(const CommandLine &) {
                  "programming mode.\n"));
 }
 
-// -w IMAGE: an image file onto the radio.
+// An image file as it is checked before it is written to a radio.
+struct ImageToWrite {
+    const RadioDriver *radio;  // the record the file makes active
+    ImageCheck check;
+    std::vector<VerifyCapture::Problem> problems;  // what the verifier finds
+    int not_codeplug;                              // values no radio of its family stores
+};
+
+// What a refused or forced image is: "x.img: no codeplug image of the TYT MD-UV380
+// family: 1503 values that no such radio stores".
+std::string not_codeplug_text(const char *path, const ImageToWrite &image) {
+    return message_line("%s: no codeplug image of the %s family: %d %s that no such radio stores",
+                        path, image.radio->family->name, image.not_codeplug,
+                        image.not_codeplug == 1 ? "value" : "values");
+}
+
+std::string first_fault(const ImageToWrite &image) {
+    const ImageCheck::Finding *f = image.check.first(FAULT_NOT_CODEPLUG);
+    return f->entry + ": " + f->what;
+}
+
+// Reads the image file and checks it (its kind, its size, every value, the verifier), saying
+// nothing: the run shows the file being read where it always has, after the radio was found.
+// A file that is no codeplug of its family ends the run here, unless `force`; so does every
+// failure to read it, with the line that says which file was read first.
+ImageToWrite load_image_to_write(const char *path, bool force) {
+    try {
+        radio_load_image(path);
+        ImageToWrite image{active_driver, radio_check_image(), {}, 0};
+        image.not_codeplug = image.check.count(FAULT_NOT_CODEPLUG);
+        if (image.not_codeplug > 0 && !force)
+            throw Fatal(not_codeplug_text(path, image) + ".\n" +
+                        hint("the first: %s.\n", first_fault(image).c_str()) +
+                        hint("random bytes, or a zeroed or damaged copy? 'wavewright --force -w "
+                             "%s' writes it all the same.\n",
+                             path));
+        image.problems = radio_verify_problems();
+        return image;
+    } catch (const Interrupted &) {
+        throw;
+    } catch (const Fatal &failure) {
+        warn("Read codeplug from file '%s'.\n", path);
+        if (!radio_text_file(path)) throw;
+        throw Fatal(failure.what() +
+                    hint("'%s' is a text file, not a codeplug image: a script is applied to the "
+                         "radio with 'wavewright -c %s'.\n",
+                         path, path));
+    }
+}
+
+// -w IMAGE: an image file onto the radio. The file is read and checked before the radio is
+// touched. What the verifier finds is told in warnings, not refused: a radio's own backup
+// always goes back.
 void write_radio(const CommandLine &cl) {
+    const char *path = cl.args[0];
+    ImageToWrite image = load_image_to_write(path, cl.force);
     radio_connect();
     const RadioDriver *detected = active_driver;
-    radio_read_image(cl.args[0]);
+    active_driver = image.radio;
+    warn("Read codeplug from file '%s'.\n", path);
+    // What the verifier finds in a file that is no codeplug says nothing more.
+    if (image.not_codeplug > 0)
+        warn("Warning: --force: %s (the first: %s); written all the same.\n",
+             not_codeplug_text(path, image).c_str(), first_fault(image).c_str());
+    else
+        for (const VerifyCapture::Problem &p : image.problems)
+            warn("Warning: %s\n", p.line.c_str());
     radio_print_version(stdout);
     // The image file chooses the driver; an image of another family than the radio on the
     // cable would be written with the wrong memory layout, or over a transport that detection
-    // did not open.
-    if (active_driver->upload != detected->upload) fatal("Incompatible image - cannot upload.\n");
+    // did not open. An image of another model of the family would change the model the radio
+    // keeps in its memory.
+    const std::string convert =
+        message_line("'wavewright --convert %s' moves its codeplug onto this radio", path);
+    if (!radio_same_family(image.radio, detected))
+        throw Fatal(message_line("Incompatible image - cannot upload.\n") +
+                    hint("the radio on the cable is %s %s, '%s' an image of %s; %s.\n",
+                         article(detected->name), detected->name, path,
+                         image_owner(image.radio).c_str(), convert.c_str()));
+    const char *header = image.radio->image_header;
+    if (header && detected->image_header && strcmp(header, detected->image_header) != 0) {
+        if (!cl.force)
+            throw Fatal(message_line("Incompatible image - cannot upload.\n") +
+                        hint("the radio on the cable is %s %s, '%s' an image of %s; %s, and "
+                             "--force writes the image as it is.\n",
+                             article(detected->name), detected->name, path,
+                             image_owner(image.radio).c_str(), convert.c_str()));
+        warn(
+            "Warning: --force: writing an image of %s onto %s %s, which then holds that model's "
+            "header.\n",
+            image_owner(image.radio).c_str(), article(detected->name), detected->name);
+    }
     // No copy of what the radio held was made: the image itself makes it whole again.
     std::string recovery = hint(
         "the radio may hold a partial codeplug; 'wavewright -w %s' writes the whole image "
         "again.\n",
-        cl.args[0]);
+        path);
     writing(recovery, [&] { radio_upload(nullptr, cl.verify); });
     radio_disconnect();
 }
 
 // -c IMAGE SCRIPT: a script applied to an image file, the result saved as device.img.
 void configure_image(const CommandLine &cl) {
-    radio_read_image(cl.args[0]);
+    const char *image = cl.args[0], *script = cl.args[1];
+    const std::string order =
+        radio_image_file(script)
+            ? message_line("the image comes first, 'wavewright -c %s %s'", script, image)
+            : std::string("-c takes the image first, then the script");
+    read_image_or_hint(image, order);
     radio_print_version(stdout);
     codeplug before = cl.dry_run ? radio_codeplug() : codeplug{};
-    radio_parse_config(cl.args[1], cl.merge);
+    script_or_hint(script, "-c takes the image first, then the script",
+                   [&] { radio_parse_config(script, cl.merge); });
     radio_verify_config();
     if (cl.dry_run) return report_changes(before);
     radio_save_image("device.img");
@@ -238,18 +398,22 @@ void configure_image(const CommandLine &cl) {
 
 // -c SCRIPT: a script applied to the radio's memory, which is kept as backup.img first.
 void configure_radio(const CommandLine &cl) {
+    const char *path = cl.args[0];
+    const std::string instead = message_line("'wavewright -w %s' writes it to the radio", path);
+    AtomicFile::check(BACKUP_FILE);
     // The script is read once (it may be a pipe) and checked as soon as the radio is known,
     // before its memory is read: a typo on line 6 does not wait for minutes of transfer.
-    std::string script = script_read_text(cl.args[0]);
+    std::string script;
+    script_or_hint(path, instead, [&] { script = script_read_text(path); });
     radio_connect();
-    radio_check_config_text(cl.args[0], script, cl.merge);
+    script_or_hint(path, instead, [&] { radio_check_config_text(path, script, cl.merge); });
     radio_download();
     radio_print_version(stdout);
     radio_save_backup(BACKUP_FILE);
     std::vector<uint8_t> downloaded;
     if (cl.changes_only) downloaded.assign(radio_image, radio_image + RADIO_IMAGE_SIZE);
     codeplug before = cl.dry_run ? radio_codeplug() : codeplug{};
-    radio_parse_config_text(cl.args[0], script, cl.merge);
+    radio_parse_config_text(path, script, cl.merge);
     radio_verify_config();
     const uint8_t *baseline = cl.changes_only ? downloaded.data() : nullptr;
     if (cl.dry_run) {
@@ -285,9 +449,23 @@ void read_contacts(const CommandLine &cl) {
     radio_disconnect();
 }
 
+// Ends the run when saving the result as `result` would replace the file `source` itself (one
+// file under two names counts too): the codeplug being moved would be lost with it.
+void refuse_overwriting_source(const char *source, const char *result) {
+    struct stat from, to;
+    if (stat(source, &from) != 0 || stat(result, &to) != 0) return;
+    if (from.st_dev != to.st_dev || from.st_ino != to.st_ino) return;
+    throw Fatal(
+        message_line("%s: the conversion would save its result over its source.\n", source) +
+        hint("the result of --convert TARGET SOURCE is saved as %s: give the source "
+             "another name first (mv %s old.img).\n",
+             result, source));
+}
+
 // --convert TARGET SOURCE: a codeplug (an image or a script of any radio) moved into the image
 // file TARGET, the result saved as device.img.
 void convert_image(const CommandLine &cl) {
+    refuse_overwriting_source(cl.args[1], "device.img");
     ConvertSource source = convert_read_source(cl.args[1]);
     radio_read_image(cl.args[0]);
     radio_print_version(stdout);
@@ -305,6 +483,7 @@ void convert_radio(const CommandLine &cl) {
     // The source is read and fitted before the radio is touched: a bad source or a refusal
     // leaves the radio as it was, and nothing is written. A refusal once connected lets the
     // radio go on the way out, as every failure does.
+    AtomicFile::check(BACKUP_FILE);
     ConvertSource source = convert_read_source(cl.args[0]);
     radio_connect();
     codeplug plan = convert_plan(source, cl.strict);
@@ -372,6 +551,7 @@ enum LongOption : int {
     OPT_CALLSIGNS,
     OPT_FILL,
     OPT_READ_CONTACTS,
+    OPT_FORCE,
 };
 
 // Every long option, once: getopt_long's table, the --help text and the check that an option
@@ -459,6 +639,10 @@ constexpr LongOptionEntry long_option_entries[] = {
      uses_contacts_file, "Option --fill works only with -u.\n"},
     {"read-contacts", required_argument, OPT_READ_CONTACTS, "--read-contacts=CSV",
      "Save the radio's contacts database as a CSV file in the published layout.", nullptr, nullptr},
+    {"force", no_argument, OPT_FORCE, "--force",
+     "With -w: write an image that is no codeplug of the radio's model all the same.",
+     [](const CommandLine &cl) { return cl.write > 0 && !cl.convert; },
+     "Option --force works only with -w.\n"},
 };
 
 UserSelection chosen_users(const CommandLine &cl) {
@@ -581,6 +765,9 @@ int run(int argc, char **argv) {
             case OPT_READ_CONTACTS:
                 ++cl.read_contacts;
                 cl.contacts_file = optarg;
+                break;
+            case OPT_FORCE:
+                cl.force = true;
                 break;
             default:
                 usage();

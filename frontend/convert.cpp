@@ -28,7 +28,7 @@ ConvertSource convert_read_source(const char *path) {
         std::string model;
         if (!script_radio_model(path, text, &model))
             fatal("%s: no 'Radio:' line tells which radio the script is for.\n", path);
-        RadioDriver *radio = radio_by_name(model.c_str());
+        const RadioDriver *radio = radio_by_name(model.c_str());
         if (!radio) fatal("%s: unknown radio '%s'.\n", path, model.c_str());
         adapter_of(radio).blank(radio);
         active_driver = radio;

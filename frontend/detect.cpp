@@ -170,7 +170,7 @@ std::string release(Transport transport) {
     return use(transport).release();
 }
 
-RadioDriver *model_of(const std::string &ident) {
+const RadioDriver *model_of(const std::string &ident) {
     for (const RadioTableEntry *entry = radio_table; entry->ident; entry++)
         if (strcasecmp(ident.c_str(), entry->ident) == 0) return entry->device;
     return nullptr;
@@ -224,7 +224,7 @@ std::string list_line(const Answer &a) {
 }
 
 void announce(const char *ident) {
-    RadioDriver *model = model_of(ident);
+    const RadioDriver *model = model_of(ident);
     if (!model) fatal("Unrecognized radio '%s'.\n", ident);
     active_driver = model;
     connected = true;

@@ -1,17 +1,43 @@
 // The radio driver interface, the table of supported radios and the front-end wrappers.
 //
 // Every supported model is one RadioDriver record. Records of one family share all operations
-// and differ only in the model name. Family knowledge lives only behind these operations; the
-// front end talks to the radio through the wrappers below and the global active_driver.
+// and their RadioFamily, and differ only in the model name and the header text of their image
+// files. Family knowledge lives only behind these records; the front end talks to the radio
+// through the wrappers below and the global active_driver.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <span>
 #include <string>
+#include <vector>
+
+#include "frontend/image_check.h"
+#include "frontend/verify_report.h"
 
 struct codeplug_family;
 struct UserSelection;
+
+// What the records of one family share besides their operations: who they are, and the forms
+// their image files come in.
+struct RadioFamily {
+    // The family's folder: radios/<tag> holds its code, examples/<tag> its example script. Two
+    // records are of one family when their tags are equal.
+    const char *tag;
+    // The family as the user is told of it: "TYT MD-UV380", "Anytone D868UV".
+    const char *name;
+    // Every size its image files come in (the raw image, a maker's container form).
+    std::span<const long> image_sizes;
+    // Optional: called for a file of one of those sizes whose first bytes (IMAGE_HEADER_BYTES of
+    // them) no model's header matches; refuses a form of the family's files that it does not
+    // take by throwing Fatal with its message, else returns.
+    void (*refuse_header)(const uint8_t *head);
+};
+
+// How many first bytes of an image file the header tests look at.
+constexpr size_t IMAGE_HEADER_BYTES = 8;
 
 // What an upload of only the changes sends, counted in the family's own units of transfer.
 struct ChangeCount {
@@ -49,63 +75,74 @@ struct WriteCheck {
 struct RadioDriver {
     // Model display name, e.g. "TYT MD-UV380".
     const char *name;
+    // The family of the model.
+    const RadioFamily *family = nullptr;
+    // The text an image file of this model starts with (at most IMAGE_HEADER_BYTES, compared
+    // byte for byte), or null when the family's files do not tell the model: a file of the
+    // family's size is then taken for the family's first record in radio_table.
+    const char *image_header = nullptr;
     // Read the radio's whole memory into radio_image over the transport detection opened.
-    void (*download)(RadioDriver *radio);
+    void (*download)(const RadioDriver *radio);
     // Write radio_image to the radio.
-    void (*upload)(RadioDriver *radio);
+    void (*upload)(const RadioDriver *radio);
     // Non-zero when radio_image holds an image of this family.
-    int (*is_compatible)(RadioDriver *radio);
+    int (*is_compatible)(const RadioDriver *radio);
     // Fill radio_image from an image file opened "rb" at offset 0; checks the size itself.
-    void (*read_image)(RadioDriver *radio, FILE *img);
+    void (*read_image)(const RadioDriver *radio, FILE *img);
     // Write the image in the family's file form to a file opened "wb".
-    void (*save_image)(RadioDriver *radio, FILE *img);
+    void (*save_image)(const RadioDriver *radio, FILE *img);
     // Print the firmware and programming stamp held in the image.
-    void (*print_version)(RadioDriver *radio, FILE *out);
+    void (*print_version)(const RadioDriver *radio, FILE *out);
     // Print the configuration script; verbose adds the explanatory comments.
-    void (*print_config)(RadioDriver *radio, FILE *out, int verbose);
+    void (*print_config)(const RadioDriver *radio, FILE *out, int verbose);
     // Cross-check the image after a script: prints each problem, 0 when there was any.
-    int (*verify_config)(RadioDriver *radio);
+    int (*verify_config)(const RadioDriver *radio);
     // Apply one "Name: value" line; a bad one ends the run.
-    void (*parse_parameter)(RadioDriver *radio, const char *param, const char *value);
+    void (*parse_parameter)(const RadioDriver *radio, const char *param, const char *value);
     // Table id of a header line, or 0 when it is no header of this family.
-    int (*parse_header)(RadioDriver *radio, const char *line);
+    int (*parse_header)(const RadioDriver *radio, const char *line);
     // Apply one table row; non-zero when accepted. first_row is set for the first row of a table
     // in the script, which first clears that table of the image; for the channel tables it is
     // set only for the first channel row of the whole script (the Digital and Analog tables
     // together replace the channels).
-    int (*parse_row)(RadioDriver *radio, int table, int first_row, const char *line);
+    int (*parse_row)(const RadioDriver *radio, int table, int first_row, const char *line);
     // Stamp the last-programmed date into radio_image.
-    void (*update_timestamp)(RadioDriver *radio);
+    void (*update_timestamp)(const RadioDriver *radio);
     // Replace the radio's contacts database from a CSV file; null when the model has none.
-    void (*write_csv)(RadioDriver *radio, FILE *csv);
+    void (*write_csv)(const RadioDriver *radio, FILE *csv);
     // The family's codeplug adapter, for moving a codeplug to another family (--convert);
     // null while the family has none.
     const codeplug_family *codeplug = nullptr;
     // Optional (null: the family always writes everything): write only what differs from
     // `baseline`, the image as downloaded from this radio earlier in the same run, in the order
     // of the whole upload. With `send` 0 nothing goes to the radio; the units are only counted.
-    ChangeCount (*upload_changes)(RadioDriver *radio, const uint8_t *baseline, int send) = nullptr;
+    ChangeCount (*upload_changes)(const RadioDriver *radio, const uint8_t *baseline,
+                                  int send) = nullptr;
     // Optional (null: the family cannot check what it wrote): the upload (with `baseline`, only
     // what upload_changes sends), then every unit written read back from the radio and compared,
     // before the radio's write is ended (the RD-5R and GD-77 take their memory at the end of the
     // write). `written` is called between the two, when the writing is done.
-    WriteCheck (*upload_checked)(RadioDriver *radio, const uint8_t *baseline,
+    WriteCheck (*upload_checked)(const RadioDriver *radio, const uint8_t *baseline,
                                  const std::function<void()> &written) = nullptr;
     // Read the radio's contacts database and write it to the file as CSV in the published
     // layout; null when the model has none (as write_csv).
-    void (*read_csv)(RadioDriver *radio, FILE *csv) = nullptr;
+    void (*read_csv)(const RadioDriver *radio, FILE *csv) = nullptr;
+    // Looks at every value in the records in use of the image in radio_image and reports what
+    // no radio of the family stores and what its printed script does not carry back
+    // (frontend/image_check.h); null when the family has no such check.
+    void (*check_image)(const RadioDriver *radio, ImageCheck &check) = nullptr;
 };
 
 struct RadioTableEntry {
     const char *ident;  // identifier the radio reports over USB
-    RadioDriver *device;
+    const RadioDriver *device;
 };
 
 // The supported radios in their fixed order, ended by an entry with a null ident.
 extern const RadioTableEntry radio_table[];
 
 // The record in use; null until detection or image recognition chooses one.
-extern RadioDriver *active_driver;
+extern const RadioDriver *active_driver;
 
 // The one image buffer: every family's image starts at byte 0.
 constexpr int RADIO_IMAGE_SIZE = 2 * 1024 * 1024;
@@ -146,6 +183,17 @@ void radio_print_config(FILE *out, int verbose);
 // Returns 0 when everything written arrived, else the errno of the failed write (-1: none known).
 int radio_display_config(int verbose);
 void radio_verify_config();
+// The active record's image check of radio_image (no findings when the family has none).
+ImageCheck radio_check_image();
+// What the active record's verifier finds in radio_image, instead of on standard error.
+std::vector<VerifyCapture::Problem> radio_verify_problems();
+// After a script was printed from radio_image: a "Warning: " line for each entry whose line
+// does not read back as stored (the image check), and for each problem for which the verifier
+// would refuse the script when it is applied back.
+void radio_warn_printed_image();
+// True when the codeplug in radio_image holds no channel, zone, scan list, contact, group list
+// or message (its family's adapter tells); false for a family without an adapter.
+bool radio_codeplug_empty();
 // Replaces the radio's contacts database with the users of the CSV file that `selection`
 // keeps.
 void radio_write_csv(const char *path, const UserSelection &selection);
@@ -153,6 +201,14 @@ void radio_write_csv(const char *path, const UserSelection &selection);
 // be created is known before the radio is read).
 void radio_read_csv(const char *path);
 void radio_read_image(const char *path);
+// radio_read_image without its line, for a file that is read before the run shows it (the
+// caller prints the line where it belongs).
+void radio_load_image(const char *path);
+// Whether a file looks like text (a script, a CSV file) rather than an image: no zero byte and
+// few binary ones at its start. False when it cannot be read.
+bool radio_text_file(const char *path);
+// Whether a file is of the size of some family's images and holds no text.
+bool radio_image_file(const char *path);
 void radio_save_image(const char *path);
 // Saves the image as radio_save_image does, first keeping an existing file of that name whose
 // content differs under a dated name ("backup.img" -> "backup-20261224-181500.img", the time it
@@ -174,12 +230,15 @@ void radio_disconnect();
 // a radio that did not take its release. Never throws Fatal; nothing when no transport is open.
 void radio_release();
 
-// 1 when some table entry shares the active record's parse_parameter and its model name equals
-// `name` ignoring case.
+// True when the two records are of one family (their tags are equal).
+bool radio_same_family(const RadioDriver *a, const RadioDriver *b);
+
+// 1 when some table entry is of the active record's family and its model name equals `name`
+// ignoring case.
 int radio_is_same_family(const char *name);
 
 // The record whose model name equals `name` ignoring case, or null.
-RadioDriver *radio_by_name(const char *name);
+const RadioDriver *radio_by_name(const char *name);
 
 // True when a file of this size can be a codeplug image of some family.
 bool radio_image_file_size(long size);

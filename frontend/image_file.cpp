@@ -1,4 +1,4 @@
-// Codeplug image files: recognition by size and header, loading and saving.
+// Codeplug image files: recognition by the families' sizes and headers, loading and saving.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,59 +13,51 @@
 
 #include "frontend/atomic_file.h"
 #include "frontend/driver.h"
-#include "frontend/registry.h"
 #include "util/error.h"
 #include "util/file.h"
 #include "util/input.h"
 
 namespace {
 
-// Image sizes of the families. Where two families share a size, the first bytes of the file
-// tell them apart.
-constexpr long SIZE_HID = 131072;         // Baofeng RD-5R, Radioddity GD-77
-constexpr long SIZE_MD380 = 262144;       // TYT MD-380 family, raw
-constexpr long SIZE_MD380_CONT = 262709;  // ... in the maker's container form
-constexpr long SIZE_UV380 = 851968;       // TYT MD-UV380 family, raw
-constexpr long SIZE_UV380_CONT = 852533;  // ... in the maker's container form
-constexpr long SIZE_D868UV = 1606528;     // Anytone family
+bool has_file_size(const RadioFamily *family, long long size) {
+    if (!family) return false;
+    for (long s : family->image_sizes)
+        if (s == size) return true;
+    return false;
+}
 
-struct HeaderMatch {
-    long size;
-    const char *header;
-    RadioDriver *device;
-};
-
-const HeaderMatch header_table[] = {
-    {SIZE_HID, "BF-5R", &radio_rd5r},        {SIZE_HID, "MD-760P", &radio_gd77},
-    {SIZE_D868UV, "D868UVE", &radio_d868uv}, {SIZE_D868UV, "D878UV", &radio_d878uv},
-    {SIZE_D868UV, "D6X2UV", &radio_dmr6x2},
-};
-
-RadioDriver *recognise(const char *path, FILE *img, off_t size) {
-    switch (size) {
-        case SIZE_MD380:
-        case SIZE_MD380_CONT:
-            return &radio_md380;
-        case SIZE_UV380:
-        case SIZE_UV380_CONT:
-            return &radio_md_uv380;
-        case SIZE_HID:
-        case SIZE_D868UV:
-            break;
-        default:
-            fatal("%s: Unrecognized file size %lld bytes.\n", path, static_cast<long long>(size));
+// The record an image file makes active. The families whose files come in this size are asked
+// in the order of radio_table: a model whose header the file starts with; else the first record
+// of a family whose files do not tell the model; else a family may refuse an older form of its
+// files by their first bytes.
+const RadioDriver *recognise(const char *path, FILE *img, off_t size) {
+    bool known_size = false, headers = false;
+    for (const RadioTableEntry *e = radio_table; e->ident; e++) {
+        if (!has_file_size(e->device->family, size)) continue;
+        known_size = true;
+        headers = headers || e->device->image_header;
     }
+    if (!known_size)
+        fatal("%s: Unrecognized file size %lld bytes.\n", path, static_cast<long long>(size));
 
-    char header[8];
-    if (fread(header, 1, sizeof header, img) != sizeof header)
-        fatal("%s: Cannot read header.\n", path);
-    rewind(img);
-    if (size == SIZE_HID && memcmp(header, "MD-760", 6) == 0 && header[6] != 'P')
-        fatal("Old Radioddity GD-77 v2.6 image not supported!\n");
-    for (const HeaderMatch &m : header_table) {
-        if (m.size == size && memcmp(header, m.header, strlen(m.header)) == 0) return m.device;
+    uint8_t head[IMAGE_HEADER_BYTES] = {};
+    if (headers) {
+        if (fread(head, 1, sizeof head, img) != sizeof head)
+            fatal("%s: Cannot read header.\n", path);
+        rewind(img);
     }
-    fatal("%s: Unrecognized header '%.6s'\n", path, header);
+    for (const RadioTableEntry *e = radio_table; e->ident; e++) {
+        const char *header = e->device->image_header;
+        if (has_file_size(e->device->family, size) && header &&
+            memcmp(head, header, strlen(header)) == 0)
+            return e->device;
+    }
+    for (const RadioTableEntry *e = radio_table; e->ident; e++)
+        if (has_file_size(e->device->family, size) && !e->device->image_header) return e->device;
+    for (const RadioTableEntry *e = radio_table; e->ident; e++)
+        if (has_file_size(e->device->family, size) && e->device->family->refuse_header)
+            e->device->family->refuse_header(head);
+    fatal("%s: Unrecognized header '%.6s'\n", path, reinterpret_cast<const char *>(head));
 }
 
 // The image in the family's file form, as save_image writes it.
@@ -125,49 +117,30 @@ std::string dated_name(const std::string &path, time_t when, int attempt) {
 }
 
 // Copies the open file to a new file `name`, which must not exist yet, with the old file's
-// permission bits and modification time. False when `name` exists.
+// permission bits and modification time. The copy is written to a temporary file and renamed
+// to `name` only when it is complete, so a copy cut short leaves no file under that name.
+// False when `name` exists.
 bool copy_to_new_file(int from, const struct stat &st, const std::string &name) {
-    Descriptor to;
-    to.fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 0777);
-    if (to.fd < 0) {
-        if (errno == EEXIST) return false;
-        keep_failed(name);
-    }
+    // A name already taken is known before anything is copied; the rename checks it again.
+    struct stat taken;
+    if (lstat(name.c_str(), &taken) == 0) return false;
+    AtomicFile to(name.c_str(), "wb", st.st_mode);
     char buffer[65536];
-    off_t offset = 0;
-    bool ok = true;
-    for (;;) {
+    for (off_t offset = 0;;) {
         ssize_t n = pread(from, buffer, sizeof buffer, offset);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) ok = false;
-        if (n <= 0) break;
-        for (ssize_t done = 0; ok && done < n;) {
-            ssize_t w = write(to.fd, buffer + done, n - done);
-            if (w < 0 && errno == EINTR) continue;
-            if (w <= 0) {
-                ok = false;
-                break;
-            }
-            done += w;
-        }
-        if (!ok) break;
+        if (n < 0) keep_failed(name);
+        if (n == 0) break;
+        if (fwrite(buffer, 1, static_cast<size_t>(n), to.file()) != static_cast<size_t>(n)) break;
         offset += n;
     }
-    timespec times[2] = {st.st_atim, st.st_mtim};
-    if (ok) ok = fsync(to.fd) == 0 || errno == EINVAL || errno == EROFS;
-    if (ok) futimens(to.fd, times);
-    int saved = errno;
-    if (close(to.fd) != 0 && ok) {
-        ok = false;
-        saved = errno;
+    // The data is out of the stream before the times are set, so that nothing written later
+    // changes them.
+    if (fflush(to.file()) == 0) {
+        timespec times[2] = {st.st_atim, st.st_mtim};
+        futimens(fileno(to.file()), times);
     }
-    to.fd = -1;
-    if (!ok) {
-        unlink(name.c_str());
-        errno = saved ? saved : EIO;
-        keep_failed(name);
-    }
-    return true;
+    return to.commit_new();
 }
 
 // Before a backup is replaced: an old one that differs from the new image is kept under a dated
@@ -196,18 +169,44 @@ void keep_previous_backup(const char *path, const std::string &image) {
 }  // namespace
 
 bool radio_image_file_size(long size) {
-    for (long s : {SIZE_HID, SIZE_MD380, SIZE_MD380_CONT, SIZE_UV380, SIZE_UV380_CONT, SIZE_D868UV})
-        if (size == s) return true;
+    for (const RadioTableEntry *e = radio_table; e->ident; e++)
+        if (has_file_size(e->device->family, size)) return true;
     return false;
 }
 
 void radio_read_image(const char *path) {
     warn("Read codeplug from file '%s'.\n", path);
+    radio_load_image(path);
+}
+
+void radio_load_image(const char *path) {
     off_t size = 0;
     OwnedFile img(open_image_input(path, &size));
     if (!img) fatal_errno(path);
     active_driver = recognise(path, img.get(), size);
     active_driver->read_image(active_driver, img.get());
+}
+
+bool radio_text_file(const char *path) {
+    FILE *file = fopen(path, "rb");
+    if (!file) return false;
+    unsigned char head[4096];
+    size_t n = fread(head, 1, sizeof head, file);
+    fclose(file);
+    // A script or a CSV file: no zero byte, and few that are neither printable nor white space
+    // (an image is mostly zeros, erased 0xFF or binary fields).
+    size_t odd = 0;
+    for (size_t i = 0; i < n; i++) {
+        if (head[i] == 0) return false;
+        if ((head[i] < 0x20 && !strchr("\t\n\v\f\r", head[i])) || head[i] == 0xFF) odd++;
+    }
+    return n > 0 && odd * 8 < n;
+}
+
+bool radio_image_file(const char *path) {
+    struct stat st;
+    return stat(path, &st) == 0 && S_ISREG(st.st_mode) && radio_image_file_size(st.st_size) &&
+           !radio_text_file(path);
 }
 
 void radio_save_image(const char *path) {

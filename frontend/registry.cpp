@@ -1,8 +1,15 @@
-// The table of supported radios, in the order radios are looked up and listed.
+// The table of supported radios, in the order radios are looked up and listed. Each family
+// declares its own records; this table is the one place that names them all.
 #include <strings.h>
 
+#include <cstring>
+
 #include "frontend/driver.h"
-#include "frontend/registry.h"
+#include "radios/d868uv/d868uv.h"
+#include "radios/gd77/gd77.h"
+#include "radios/md380/md380.h"
+#include "radios/rd5r/rd5r.h"
+#include "radios/uv380/uv380.h"
 
 const RadioTableEntry radio_table[] = {
     {"DR780", &radio_md380},        // TYT MD-380
@@ -23,20 +30,23 @@ const RadioTableEntry radio_table[] = {
     {nullptr, nullptr},
 };
 
-RadioDriver *active_driver = nullptr;
+const RadioDriver *active_driver = nullptr;
 
 uint8_t radio_image[RADIO_IMAGE_SIZE];
 
-RadioDriver *radio_by_name(const char *name) {
+const RadioDriver *radio_by_name(const char *name) {
     for (const RadioTableEntry *e = radio_table; e->ident; e++)
         if (strcasecmp(name, e->device->name) == 0) return e->device;
     return nullptr;
 }
 
+bool radio_same_family(const RadioDriver *a, const RadioDriver *b) {
+    return a->family && b->family && strcmp(a->family->tag, b->family->tag) == 0;
+}
+
 int radio_is_same_family(const char *name) {
     for (const RadioTableEntry *e = radio_table; e->ident; e++) {
-        if (e->device->parse_parameter == active_driver->parse_parameter &&
-            strcasecmp(name, e->device->name) == 0)
+        if (radio_same_family(e->device, active_driver) && strcasecmp(name, e->device->name) == 0)
             return 1;
     }
     return 0;

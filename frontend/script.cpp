@@ -200,6 +200,7 @@ void print_generated_by(FILE *out) {
 void radio_print_config(FILE *out, int verbose) {
     if (verbose) print_generated_by(out);
     active_driver->print_config(active_driver, out, verbose);
+    radio_warn_printed_image();
 }
 
 int radio_display_config(int verbose) {

@@ -2,12 +2,19 @@
 // user sees around each of them.
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <set>
+#include <string>
+#include <utility>
 
+#include "codeplug/family.h"
+#include "codeplug/model.h"
 #include "frontend/atomic_file.h"
 #include "frontend/compare.h"
 #include "frontend/driver.h"
+#include "frontend/verify_report.h"
 #include "util/error.h"
 #include "util/file.h"
 #include "util/globals.h"
@@ -116,6 +123,56 @@ void radio_verify_config() {
         throw Fatal(
             hint("every reference above names an entry that is not in use: give that entry "
                  "in the script, or change or remove the reference.\n"));
+}
+
+ImageCheck radio_check_image() {
+    ImageCheck check;
+    if (active_driver->check_image) active_driver->check_image(active_driver, check);
+    return check;
+}
+
+std::vector<VerifyCapture::Problem> radio_verify_problems() {
+    if (!active_driver->verify_config) return {};
+    VerifyCapture capture;
+    active_driver->verify_config(active_driver);
+    return capture.problems();
+}
+
+namespace {
+
+// The records whose printed line the check refuses already, by the verifier's names for them:
+// its table ("Channel" for both channel tables, "Zone") and number.
+std::set<std::pair<std::string, int>> refused_records(const ImageCheck &check) {
+    std::set<std::pair<std::string, int>> refused;
+    for (const ImageCheck::Finding &f : check.findings()) {
+        size_t blank = f.entry.find(' ');
+        if (!(f.kinds & FAULT_REFUSED) || blank == std::string::npos) continue;
+        std::string table = f.entry.substr(0, blank);
+        if (table == "Digital" || table == "Analog") table = "Channel";
+        refused.insert({table, atoi(f.entry.c_str() + blank + 1)});
+    }
+    return refused;
+}
+
+}  // namespace
+
+void radio_warn_printed_image() {
+    ImageCheck check = radio_check_image();
+    check.warn_script();
+    // A reference the check refuses already is one the verifier does not find either: once is
+    // enough.
+    std::set<std::pair<std::string, int>> refused = refused_records(check);
+    for (const VerifyCapture::Problem &p : radio_verify_problems())
+        if (p.owner.empty() || !refused.count({p.owner, p.number}))
+            warn("Warning: this script is refused when it is applied back: %s\n", p.line.c_str());
+}
+
+bool radio_codeplug_empty() {
+    if (!active_driver->codeplug) return false;
+    codeplug model;
+    active_driver->codeplug->fill(active_driver, model);
+    return model.channels.empty() && model.zones.empty() && model.scanlists.empty() &&
+           model.contacts.empty() && model.grouplists.empty() && model.messages.empty();
 }
 
 void radio_write_csv(const char *path, const UserSelection &selection) {

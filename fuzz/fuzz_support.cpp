@@ -38,7 +38,7 @@ const Family &family(const char *name) {
     give_up(std::string("no family ") + name);
 }
 
-RadioDriver *driver_of(const Family &family) {
+const RadioDriver *driver_of(const Family &family) {
     for (const RadioTableEntry *e = radio_table; e->ident; e++)
         if (strcmp(e->device->name, family.model) == 0) return e->device;
     give_up(std::string("no model ") + family.model);
@@ -49,7 +49,7 @@ const FixedImage &fixed_image(const Family &family) {
     auto found = made.find(family.name);
     if (found != made.end()) return found->second;
 
-    RadioDriver *driver = driver_of(family);
+    const RadioDriver *driver = driver_of(family);
     memset(radio_image, 0, sizeof radio_image);
     memcpy(radio_image, family.header, strlen(family.header));
     active_driver = driver;

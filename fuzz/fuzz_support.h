@@ -25,7 +25,7 @@ const std::vector<Family> &families();
 const Family &family(const char *name);
 
 // The record of a family's model.
-RadioDriver *driver_of(const Family &family);
+const RadioDriver *driver_of(const Family &family);
 
 // The family's fixed image: an all-zero image with the family's header, the base script
 // applied. Returned as the whole image buffer (every byte a later run may touch) and as the

@@ -99,6 +99,14 @@ void warn(const char *format, ...) {
     fputs(text.c_str(), stderr);
 }
 
+std::string message_line(const char *format, ...) {
+    va_list ap;
+    va_start(ap, format);
+    std::string text = message_text(format, ap);
+    va_end(ap);
+    return text;
+}
+
 std::string hint(const char *format, ...) {
     va_list ap;
     va_start(ap, format);

@@ -41,6 +41,10 @@ class QuietWarnings {
 // first, so that the two streams keep their order when both go to one file.
 void warn(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
+// The text fatal() would throw for this format and its arguments, for a message that is put
+// together before it is thrown (a failure's line with its hint lines after it).
+std::string message_line(const char *format, ...) __attribute__((format(printf, 1, 2)));
+
 // A line that explains a refusal, for after the failure's own lines: "hint: " and the text,
 // which ends in its own newline. The same filter as every message: no control character
 // reaches the terminal.

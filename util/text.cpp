@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <ctime>
+#include <new>
 #include <string>
 
 #include "util/error.h"
@@ -286,6 +287,33 @@ unsigned print_8bit_name(FILE *out, const uint8_t *field, int n, int padded) {
     if (outside_bmp && !other_bytes) loss |= TEXT_OUTSIDE_BMP;
     if (padded) text.blanks(n - len);
     return loss;
+}
+
+std::string printed_text(const std::function<void(FILE *)> &print) {
+    // Unbuffered: every write lands in the text at once, so nothing waits in the stream
+    // between calls.
+    static std::string *into = nullptr;
+    static FILE *stream = [] {
+        cookie_io_functions_t io = {};
+        io.write = [](void *, const char *data, size_t size) -> ssize_t {
+            if (into) into->append(data, size);
+            return static_cast<ssize_t>(size);
+        };
+        FILE *s = fopencookie(nullptr, "w", io);
+        if (s) setvbuf(s, nullptr, _IONBF, 0);
+        return s;
+    }();
+    if (!stream) throw std::bad_alloc();
+    std::string text;
+    into = &text;
+    try {
+        print(stream);
+    } catch (...) {
+        into = nullptr;
+        throw;
+    }
+    into = nullptr;
+    return text;
 }
 
 void warn_text_loss(unsigned loss, const char *entry, int number) {

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
+#include <string>
 
 #include "util/utf8.h"
 
@@ -48,6 +50,11 @@ unsigned print_utf16_name(FILE *out, const uint8_t *field, int n, int padded);
 unsigned print_8bit_name(FILE *out, const uint8_t *field, int n, int padded);
 // Either of the two, for code that prints the names of any family.
 using NamePrinter = unsigned (*)(FILE *out, const uint8_t *field, int n, int padded);
+
+// What `print` writes to the stream it is given, as text: for code that only prints to streams,
+// such as the name printers. One stream serves every call (a stream per call would cost an
+// allocation each), so `print` must not call this function itself.
+std::string printed_text(const std::function<void(FILE *)> &print);
 
 // One warning line on standard error naming the entry ("Digital 5", or "Name" when number is 0)
 // when `loss` is not 0. Printers call it once the script line holding the text is complete, so

@@ -125,6 +125,6 @@ void d868uv_read_contacts_db(d868uv_region_reader read, FILE *csv) {
     d868uv_print_contacts_db(data.data(), static_cast<uint32_t>(length), count, csv);
 }
 
-void d868uv_read_csv(RadioDriver *, FILE *csv) {
+void d868uv_read_csv(const RadioDriver *, FILE *csv) {
     d868uv_read_contacts_db(serial_read_region, csv);
 }

@@ -5,4 +5,4 @@
 
 #include "frontend/driver.h"
 
-extern RadioDriver radio_d868uv, radio_d878uv, radio_dmr6x2;
+extern const RadioDriver radio_d868uv, radio_d878uv, radio_dmr6x2;

@@ -17,7 +17,7 @@ void d868uv_check_region_total(uint32_t sum) {
               sum);
 }
 
-void d868uv_read_image(RadioDriver *, FILE *img) {
+void d868uv_read_image(const RadioDriver *, FILE *img) {
     struct stat st;
     if (fstat(fileno(img), &st) < 0) fatal("Cannot get file size.\n");
     if (st.st_size != static_cast<off_t>(D868UV_IMAGE_SIZE))
@@ -26,14 +26,14 @@ void d868uv_read_image(RadioDriver *, FILE *img) {
         fatal("Error reading image data.\n");
 }
 
-void d868uv_save_image(RadioDriver *, FILE *img) {
+void d868uv_save_image(const RadioDriver *, FILE *img) {
     // One write of the whole image; a short count (disk full, I/O error) must not pass as a
     // saved image.
     if (fwrite(radio_image, 1, D868UV_IMAGE_SIZE, img) != D868UV_IMAGE_SIZE)
         fatal_errno("Error writing image data");
 }
 
-int d868uv_is_compatible(RadioDriver *) {
+int d868uv_is_compatible(const RadioDriver *) {
     const char *image = reinterpret_cast<const char *>(radio_image);
     return memcmp(image, "D868UVE", 7) == 0 || memcmp(image, "D878UV", 6) == 0 ||
            memcmp(image, "D6X2UV", 6) == 0;

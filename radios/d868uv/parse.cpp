@@ -70,7 +70,7 @@ void erase_for_channel_table(int first_row, bool digital) {
 // Stores a channel row that passed every check: the first channel row of the script clears
 // the channels (a digital one also the zones and scan lists), then the channel is built from
 // the common columns and the table's own fields in `s`.
-int store_channel(RadioDriver *radio, int first_row, const ChannelCommon &c,
+int store_channel(const RadioDriver *radio, int first_row, const ChannelCommon &c,
                   d868uv_channel_setup s) {
     s.name = c.name;
     s.power = static_cast<int>(c.power);
@@ -90,7 +90,7 @@ void warn_frequencies_cut(const Words &w, const ChannelCommon &c) {
     row_warn_mhz_cut(w[3], c.tx_mhz);
 }
 
-int parse_digital(RadioDriver *radio, int first_row, const Words &w) {
+int parse_digital(const RadioDriver *radio, int first_row, const Words &w) {
     ChannelCommon c;
     if (!parse_channel_common(w, true, &c)) return 0;
     int color, slot, grouplist, contact;
@@ -131,7 +131,7 @@ std::string tone_allowed(const char *word) {
     return row_mhz_allowed(word, TONES);
 }
 
-int parse_analog(RadioDriver *radio, int first_row, const Words &w) {
+int parse_analog(const RadioDriver *radio, int first_row, const Words &w) {
     ChannelCommon c;
     if (!parse_channel_common(w, false, &c)) return 0;
     // Column 10, the squelch level, is not kept per channel.
@@ -288,7 +288,7 @@ int d868uv_parse_tone(const char *text) {
     return -1;
 }
 
-void d868uv_parse_parameter(RadioDriver *, const char *param, const char *value) {
+void d868uv_parse_parameter(const RadioDriver *, const char *param, const char *value) {
     d868uv_radio_id *id = d868uv_radio_id_at();
     if (is_keyword(param, "Name")) {
         store_8bit_name(id->name.b, value, sizeof id->name, 0);
@@ -315,11 +315,11 @@ void d868uv_parse_parameter(RadioDriver *, const char *param, const char *value)
                         SCRIPT_PARAMETERS);
 }
 
-int d868uv_parse_header(RadioDriver *, const char *line) {
+int d868uv_parse_header(const RadioDriver *, const char *line) {
     return script_table_of_header(line);
 }
 
-int d868uv_parse_row(RadioDriver *radio, int table, int first_row, const char *line) {
+int d868uv_parse_row(const RadioDriver *radio, int table, int first_row, const char *line) {
     // A merged row clears no table; it replaces its own entry (the builders of channels, scan
     // lists and contacts, and a message row, write the whole record anyway).
     bool merge = first_row == ROW_MERGE;

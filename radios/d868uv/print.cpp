@@ -284,7 +284,7 @@ void d868uv_print_dcs(FILE *out, unsigned code) {
             (code & D868UV_DCS_INVERTED) ? 'I' : 'N');
 }
 
-void d868uv_print_version(RadioDriver *, FILE *) {}
+void d868uv_print_version(const RadioDriver *, FILE *) {}
 
 namespace {
 
@@ -433,7 +433,7 @@ void print_identity(FILE *out, int verbose) {
 
 }  // namespace
 
-void d868uv_print_config(RadioDriver *radio, FILE *out, int verbose) {
+void d868uv_print_config(const RadioDriver *radio, FILE *out, int verbose) {
     fprintf(out, "Radio: %s\n", radio->name);
     print_channels<true>(radio, out, verbose);
     print_channels<false>(radio, out, verbose);

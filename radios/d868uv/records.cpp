@@ -7,9 +7,21 @@
 
 namespace {
 
-constexpr RadioDriver d868uv_family(const char *name) {
+constexpr long file_sizes[] = {D868UV_IMAGE_SIZE};
+
+constexpr RadioFamily family = {
+    .tag = "d868uv",
+    .name = "Anytone D868UV",
+    .image_sizes = file_sizes,
+    .refuse_header = nullptr,
+};
+
+// Each model's image files start with the model header the radio keeps (its identifier).
+constexpr RadioDriver d868uv_family(const char *name, const char *header) {
     return RadioDriver{
         .name = name,
+        .family = &family,
+        .image_header = header,
         .download = d868uv_download,
         .upload = d868uv_upload,
         .is_compatible = d868uv_is_compatible,
@@ -27,11 +39,12 @@ constexpr RadioDriver d868uv_family(const char *name) {
         .upload_changes = d868uv_upload_changes,
         .upload_checked = d868uv_upload_checked,
         .read_csv = d868uv_read_csv,
+        .check_image = d868uv_check_image,
     };
 }
 
 }  // namespace
 
-RadioDriver radio_d868uv = d868uv_family("Anytone AT-D868UV");
-RadioDriver radio_d878uv = d868uv_family("Anytone AT-D878UV");
-RadioDriver radio_dmr6x2 = d868uv_family("BTECH DMR-6x2");
+constinit const RadioDriver radio_d868uv = d868uv_family("Anytone AT-D868UV", "D868UVE");
+constinit const RadioDriver radio_d878uv = d868uv_family("Anytone AT-D878UV", "D878UV");
+constinit const RadioDriver radio_dmr6x2 = d868uv_family("BTECH DMR-6x2", "D6X2UV");

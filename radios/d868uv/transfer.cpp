@@ -272,7 +272,7 @@ std::vector<uint8_t> d868uv_build_contact_id_table(const uint8_t *image) {
     return table;
 }
 
-void d868uv_download(RadioDriver *) {
+void d868uv_download(const RadioDriver *) {
     d868uv_download_regions(d868uv_region_map.data(), serial_read_region);
 }
 
@@ -290,22 +290,22 @@ ChangeCount d868uv_upload_with_table(const d868uv_memory_region *map, d868uv_reg
     return count;
 }
 
-void d868uv_upload(RadioDriver *) {
+void d868uv_upload(const RadioDriver *) {
     d868uv_upload_with_table(d868uv_region_map.data(), serial_write_region, nullptr);
 }
 
-ChangeCount d868uv_upload_changes(RadioDriver *, const uint8_t *baseline, int send) {
+ChangeCount d868uv_upload_changes(const RadioDriver *, const uint8_t *baseline, int send) {
     return d868uv_upload_with_table(d868uv_region_map.data(), send ? serial_write_region : nullptr,
                                     baseline);
 }
 
-WriteCheck d868uv_upload_checked(RadioDriver *, const uint8_t *baseline,
+WriteCheck d868uv_upload_checked(const RadioDriver *, const uint8_t *baseline,
                                  const std::function<void()> &written) {
     return d868uv_upload_checked_regions(d868uv_region_map.data(), serial_write_region,
                                          serial_read_region, baseline, written);
 }
 
-void d868uv_update_timestamp(RadioDriver *) {}
+void d868uv_update_timestamp(const RadioDriver *) {}
 
 namespace {
 
@@ -561,7 +561,7 @@ void d868uv_dump_contacts_db(d868uv_region_reader read) {
     }
 }
 
-void d868uv_write_csv(RadioDriver *, FILE *csv) {
+void d868uv_write_csv(const RadioDriver *, FILE *csv) {
     d868uv_contacts_db db;
     if (d868uv_assemble_contacts_db(csv, db, user_selection) == d868uv_db_result::dump) {
         d868uv_dump_contacts_db(serial_read_region);

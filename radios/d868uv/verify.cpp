@@ -16,7 +16,7 @@ void channel_problem(VerifyReport &report, int n, const d868uv_channel *ch, cons
 
 }  // namespace
 
-int d868uv_verify_config(RadioDriver *radio) {
+int d868uv_verify_config(const RadioDriver *radio) {
     VerifyReport report;
     int nchannels = 0, nzones = 0, nscanlists = 0, ncontacts = 0, nglists = 0;
 
@@ -77,9 +77,8 @@ int d868uv_verify_config(RadioDriver *radio) {
     // The radio looks contacts up by position: they must fill 1..count without a gap.
     for (int k = 1; k <= ncontacts; k++) {
         if (!d868uv_get_contact(k - 1)) {
-            fprintf(stderr, "Contact %d is missing.\n", k);
-            fprintf(stderr, "Contacts must be continuous for %s.\n", radio->name);
-            report.count_error();
+            report.problem("Contact %d is missing.\nContacts must be continuous for %s.\n", k,
+                           radio->name);
             break;
         }
     }

@@ -3,4 +3,4 @@
 
 #include "frontend/driver.h"
 
-extern RadioDriver radio_gd77;
+extern const RadioDriver radio_gd77;

@@ -4,4 +4,4 @@
 
 #include "frontend/driver.h"
 
-extern RadioDriver radio_md380, radio_md390, radio_d900, radio_dp880, radio_rt27d;
+extern const RadioDriver radio_md380, radio_md390, radio_d900, radio_dp880, radio_rt27d;

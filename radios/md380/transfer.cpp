@@ -13,19 +13,19 @@ static_assert(md380_params.image_size % UV380_SECTOR_SIZE == 0);
 
 }  // namespace
 
-void md380_download(RadioDriver *) {
+void md380_download(const RadioDriver *) {
     uv380_read_image_blocks(MD380_IMAGE_BLOCKS);
 }
 
-void md380_upload(RadioDriver *) {
+void md380_upload(const RadioDriver *) {
     uv380_write_image_blocks(md380_params.image_size, MD380_IMAGE_BLOCKS);
 }
 
-ChangeCount md380_upload_changes(RadioDriver *, const uint8_t *baseline, int send) {
+ChangeCount md380_upload_changes(const RadioDriver *, const uint8_t *baseline, int send) {
     return uv380_write_changed_sectors(baseline, MD380_IMAGE_BLOCKS, send);
 }
 
-WriteCheck md380_upload_checked(RadioDriver *, const uint8_t *baseline,
+WriteCheck md380_upload_checked(const RadioDriver *, const uint8_t *baseline,
                                 const std::function<void()> &written) {
     return uv380_write_checked(md380_params.image_size, MD380_IMAGE_BLOCKS, baseline, written);
 }

@@ -3,11 +3,11 @@
 
 #include "frontend/driver.h"
 
-void md380_download(RadioDriver *radio);
+void md380_download(const RadioDriver *radio);
 // The argument is ignored: the whole image is always written.
-void md380_upload(RadioDriver *radio);
+void md380_upload(const RadioDriver *radio);
 // Only the 64 KiB sectors that hold a changed byte, erased and rewritten whole.
-ChangeCount md380_upload_changes(RadioDriver *radio, const uint8_t *baseline, int send);
+ChangeCount md380_upload_changes(const RadioDriver *radio, const uint8_t *baseline, int send);
 // The upload (or only the changed sectors), then every block written read back.
-WriteCheck md380_upload_checked(RadioDriver *radio, const uint8_t *baseline,
+WriteCheck md380_upload_checked(const RadioDriver *radio, const uint8_t *baseline,
                                 const std::function<void()> &written);

@@ -15,7 +15,7 @@ void rd5r_save_image(FILE *img);
 
 // Printer.
 void rd5r_print_version(FILE *out);
-void rd5r_print_config(const rd5r_family &f, RadioDriver *radio, FILE *out, int verbose);
+void rd5r_print_config(const rd5r_family &f, const RadioDriver *radio, FILE *out, int verbose);
 // How a scan list's priority and designated channels are stored: none 0, the selected channel
 // 1, channel N as N + 1.
 inline constexpr ChannelRefCode rd5r_channel_ref_code = {RD5R_REF_NONE, RD5R_REF_SELECTED, 1};
@@ -54,10 +54,12 @@ inline constexpr auto rd5r_call_codes = call_type_codes(
 
 // Parser and verifier.
 void rd5r_parse_parameter(const char *name, const char *value);
-int rd5r_parse_header(RadioDriver *radio, const char *line);
-int rd5r_parse_row(const rd5r_family &f, RadioDriver *radio, int table, int first_row,
+int rd5r_parse_header(const RadioDriver *radio, const char *line);
+int rd5r_parse_row(const rd5r_family &f, const RadioDriver *radio, int table, int first_row,
                    const char *line);
 int rd5r_verify_config(const rd5r_family &f);
+// Every value of the records in use (frontend/image_check.h).
+void rd5r_check_image(const rd5r_family &f, ImageCheck &check);
 
 // The values of one channel row in the family's own encoding, as the parser has checked them.
 struct rd5r_channel_values {
@@ -88,45 +90,58 @@ ChangeCount rd5r_upload_changes(const uint8_t *baseline, int send);
 // The upload (with a baseline, of the changed blocks only), then every block written read back
 // before the end of the write.
 WriteCheck rd5r_upload_checked(const uint8_t *baseline, const std::function<void()> &written);
-void rd5r_update_timestamp(RadioDriver *radio);
+void rd5r_update_timestamp(const RadioDriver *radio);
 
 // The RadioDriver operations of one family, bound to its parameters.
 template <const rd5r_family &F>
 struct rd5r_ops {
-    static void download(RadioDriver *) { rd5r_download(F); }
-    // Distinct per family: writing an image file to the radio refuses an image whose upload is
-    // not the detected radio's. The continue flag makes no difference.
-    static void upload(RadioDriver *) { rd5r_upload(); }
-    static ChangeCount upload_changes(RadioDriver *, const uint8_t *baseline, int send) {
+    static void download(const RadioDriver *) { rd5r_download(F); }
+    static void upload(const RadioDriver *) { rd5r_upload(); }
+    static ChangeCount upload_changes(const RadioDriver *, const uint8_t *baseline, int send) {
         return rd5r_upload_changes(baseline, send);
     }
-    static WriteCheck upload_checked(RadioDriver *, const uint8_t *baseline,
+    static WriteCheck upload_checked(const RadioDriver *, const uint8_t *baseline,
                                      const std::function<void()> &written) {
         return rd5r_upload_checked(baseline, written);
     }
-    static int is_compatible(RadioDriver *) { return rd5r_is_compatible(F); }
-    static void read_image(RadioDriver *, FILE *img) { rd5r_read_image(img); }
-    static void save_image(RadioDriver *, FILE *img) { rd5r_save_image(img); }
-    static void print_version(RadioDriver *, FILE *out) { rd5r_print_version(out); }
-    static void print_config(RadioDriver *radio, FILE *out, int verbose) {
+    static int is_compatible(const RadioDriver *) { return rd5r_is_compatible(F); }
+    static void read_image(const RadioDriver *, FILE *img) { rd5r_read_image(img); }
+    static void save_image(const RadioDriver *, FILE *img) { rd5r_save_image(img); }
+    static void print_version(const RadioDriver *, FILE *out) { rd5r_print_version(out); }
+    static void print_config(const RadioDriver *radio, FILE *out, int verbose) {
         rd5r_print_config(F, radio, out, verbose);
     }
-    static int verify_config(RadioDriver *) { return rd5r_verify_config(F); }
-    // Distinct per family: the "Radio" parameter accepts the models sharing this operation.
-    static void parse_parameter(RadioDriver *, const char *name, const char *value) {
+    static int verify_config(const RadioDriver *) { return rd5r_verify_config(F); }
+    static void parse_parameter(const RadioDriver *, const char *name, const char *value) {
         rd5r_parse_parameter(name, value);
     }
-    static int parse_row(RadioDriver *radio, int table, int first_row, const char *line) {
+    static int parse_row(const RadioDriver *radio, int table, int first_row, const char *line) {
         return rd5r_parse_row(F, radio, table, first_row, line);
     }
+    static void check_image(const RadioDriver *, ImageCheck &check) { rd5r_check_image(F, check); }
 };
 
-// One model's record: the family's operations with the model's name and codeplug adapter.
-// Neither radio has a contacts database.
+// The one size of the families' image files.
+inline constexpr long rd5r_file_sizes[] = {static_cast<long>(RD5R_IMAGE_SIZE)};
+
+// A family on this code: its tag and name, this size, and what it refuses of an older form of
+// its files (null: nothing).
+constexpr RadioFamily rd5r_radio_family(const char *tag, const char *name,
+                                        void (*refuse_header)(const uint8_t *head) = nullptr) {
+    return {
+        .tag = tag, .name = name, .image_sizes = rd5r_file_sizes, .refuse_header = refuse_header};
+}
+
+// One model's record: the family's operations with the model's name and codeplug adapter. Its
+// image files start with the identifier the radio reports. Neither radio has a contacts
+// database.
 template <const rd5r_family &F>
-constexpr RadioDriver rd5r_record(const char *name, const codeplug_family *codeplug) {
+constexpr RadioDriver rd5r_record(const char *name, const RadioFamily *family,
+                                  const codeplug_family *codeplug) {
     return RadioDriver{
         .name = name,
+        .family = family,
+        .image_header = F.header,
         .download = rd5r_ops<F>::download,
         .upload = rd5r_ops<F>::upload,
         .is_compatible = rd5r_ops<F>::is_compatible,
@@ -143,5 +158,6 @@ constexpr RadioDriver rd5r_record(const char *name, const codeplug_family *codep
         .codeplug = codeplug,
         .upload_changes = rd5r_ops<F>::upload_changes,
         .upload_checked = rd5r_ops<F>::upload_checked,
+        .check_image = rd5r_ops<F>::check_image,
     };
 }

@@ -274,11 +274,11 @@ void rd5r_parse_parameter(const char *name, const char *value) {
     }
 }
 
-int rd5r_parse_header(RadioDriver *, const char *line) {
+int rd5r_parse_header(const RadioDriver *, const char *line) {
     return script_table_of_header(line);
 }
 
-int rd5r_parse_row(const rd5r_family &f, RadioDriver *, int table, int first_row,
+int rd5r_parse_row(const rd5r_family &f, const RadioDriver *, int table, int first_row,
                    const char *line) {
     // A merged row clears no table; it replaces its own entry (zone, scan list, contact and
     // message rows write the whole of it anyway).

@@ -232,7 +232,7 @@ void rd5r_print_version(FILE *out) {
     fprintf(out, " %d%d:%d%d\n", d[4] >> 4, d[4] & 15, d[5] >> 4, d[5] & 15);
 }
 
-void rd5r_print_config(const rd5r_family &f, RadioDriver *radio, FILE *out, int verbose) {
+void rd5r_print_config(const rd5r_family &f, const RadioDriver *radio, FILE *out, int verbose) {
     fprintf(out, "Radio: %s\n", radio->name);
     if (verbose) rd5r_print_version(out);
     print_digital_channels(f, out, verbose);

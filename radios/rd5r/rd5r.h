@@ -3,4 +3,4 @@
 
 #include "frontend/driver.h"
 
-extern RadioDriver radio_rd5r;
+extern const RadioDriver radio_rd5r;

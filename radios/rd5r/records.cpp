@@ -3,4 +3,11 @@
 #include "radios/rd5r/family.h"
 #include "radios/rd5r/rd5r.h"
 
-constinit RadioDriver radio_rd5r = rd5r_record<rd5r_params>("Baofeng RD-5R", &rd5r_codeplug);
+namespace {
+
+constexpr RadioFamily family = rd5r_radio_family("rd5r", "Baofeng RD-5R");
+
+}  // namespace
+
+constinit const RadioDriver radio_rd5r =
+    rd5r_record<rd5r_params>("Baofeng RD-5R", &family, &rd5r_codeplug);

@@ -108,7 +108,7 @@ WriteCheck rd5r_upload_checked(const uint8_t *baseline, const std::function<void
     return check;
 }
 
-void rd5r_update_timestamp(RadioDriver *) {
+void rd5r_update_timestamp(const RadioDriver *) {
     // Two digits per byte, the first in the high nibble: 20 18 06 21 14 05 (no seconds).
     make_bcd_timestamp(radio_image + RD5R_STAMP, RD5R_STAMP_SIZE);
 }

@@ -79,7 +79,9 @@ void store_channel(const uv380_family &f, const codeplug_channel &c) {
 void uv380_fill_codeplug(const uv380_family &f, codeplug &out) {
     out = codeplug{};
     codeplug_settings &s = out.settings;
-    s.radio_id = record_at<le24>(radio_image, UV380_RADIO_ID)->get();
+    // An erased ID was never set: the model says so with 0, as it does for a radio ID of 0.
+    uint32_t id = record_at<le24>(radio_image, UV380_RADIO_ID)->get();
+    s.radio_id = id == UV380_RADIO_ID_ERASED ? 0 : id;
     s.name = text_of(*record_at<uv380_radio_name>(radio_image, UV380_RADIO_NAME));
     s.intro_line_1 = text_of(*record_at<uv380_intro_line>(radio_image, UV380_INTRO_LINE1));
     s.intro_line_2 = text_of(*record_at<uv380_intro_line>(radio_image, UV380_INTRO_LINE2));

@@ -11,13 +11,13 @@
 #include "radios/uv380/layout.h"
 
 // Image files (raw and container form).
-int uv380_is_compatible(RadioDriver *radio);
+int uv380_is_compatible(const RadioDriver *radio);
 void uv380_read_image(const uv380_family &f, FILE *img);
 void uv380_save_image(const uv380_family &f, FILE *img);
 
 // Printer.
 void uv380_print_version(FILE *out);
-void uv380_print_config(const uv380_family &f, RadioDriver *radio, FILE *out, int verbose);
+void uv380_print_config(const uv380_family &f, const RadioDriver *radio, FILE *out, int verbose);
 // How a scan list's priority and designated channels are stored: none 0xFFFF, the selected
 // channel 0, channel N as N.
 inline constexpr ChannelRefCode uv380_channel_ref_code = {UV380_CH_NONE, UV380_CH_SELECTED, 0};
@@ -66,12 +66,14 @@ inline constexpr auto uv380_call_codes = call_type_codes(
     uv380_contact::TYPE_GROUP, uv380_contact::TYPE_PRIVATE, uv380_contact::TYPE_ALL, 0, "-");
 
 // Parser and verifier.
-void uv380_parse_parameter(const uv380_family &f, RadioDriver *radio, const char *name,
+void uv380_parse_parameter(const uv380_family &f, const RadioDriver *radio, const char *name,
                            const char *value);
-int uv380_parse_header(RadioDriver *radio, const char *line);
-int uv380_parse_row(const uv380_family &f, RadioDriver *radio, int table, int first_row,
+int uv380_parse_header(const RadioDriver *radio, const char *line);
+int uv380_parse_row(const uv380_family &f, const RadioDriver *radio, int table, int first_row,
                     const char *line);
 int uv380_verify_config(const uv380_family &f);
+// Every value of the records in use (frontend/image_check.h).
+void uv380_check_image(const uv380_family &f, ImageCheck &check);
 
 // The values of one channel row in the family's own encoding, as the parser has checked them.
 struct uv380_channel_values {
@@ -95,36 +97,46 @@ void uv380_write_channel(const uv380_family &f, uv380_channel &ch, const uv380_c
 
 // Stamps the last-programmed date and the programming-software version (same offsets in both
 // families).
-void uv380_update_timestamp(RadioDriver *radio);
+void uv380_update_timestamp(const RadioDriver *radio);
 
 // The RadioDriver operations of one family, bound to its parameters.
 template <const uv380_family &F>
 struct uv380_ops {
-    static void read_image(RadioDriver *, FILE *img) { uv380_read_image(F, img); }
-    static void save_image(RadioDriver *, FILE *img) { uv380_save_image(F, img); }
-    static void print_version(RadioDriver *, FILE *out) { uv380_print_version(out); }
-    static void print_config(RadioDriver *radio, FILE *out, int verbose) {
+    static void read_image(const RadioDriver *, FILE *img) { uv380_read_image(F, img); }
+    static void save_image(const RadioDriver *, FILE *img) { uv380_save_image(F, img); }
+    static void print_version(const RadioDriver *, FILE *out) { uv380_print_version(out); }
+    static void print_config(const RadioDriver *radio, FILE *out, int verbose) {
         uv380_print_config(F, radio, out, verbose);
     }
-    static int verify_config(RadioDriver *) { return uv380_verify_config(F); }
-    // Distinct per family: the "Radio" parameter accepts the models sharing this operation.
-    static void parse_parameter(RadioDriver *radio, const char *name, const char *value) {
+    static int verify_config(const RadioDriver *) { return uv380_verify_config(F); }
+    static void parse_parameter(const RadioDriver *radio, const char *name, const char *value) {
         uv380_parse_parameter(F, radio, name, value);
     }
-    static int parse_row(RadioDriver *radio, int table, int first_row, const char *line) {
+    static int parse_row(const RadioDriver *radio, int table, int first_row, const char *line) {
         return uv380_parse_row(F, radio, table, first_row, line);
     }
+    static void check_image(const RadioDriver *, ImageCheck &check) { uv380_check_image(F, check); }
 };
 
+// The sizes of a family's image files: the raw image and the makers' container.
+template <const uv380_family &F>
+inline constexpr long uv380_file_sizes[] = {static_cast<long>(F.image_size), F.container_size};
+
 // One model's record: the family's operations with the model's name and transfer functions.
+// The files of these families do not tell the model: a file is taken for the family's first
+// record.
 template <const uv380_family &F>
 constexpr RadioDriver uv380_record(
-    const char *name, void (*download)(RadioDriver *), void (*upload)(RadioDriver *),
-    ChangeCount (*upload_changes)(RadioDriver *, const uint8_t *, int),
-    decltype(RadioDriver::upload_checked) upload_checked, void (*write_csv)(RadioDriver *, FILE *),
-    void (*read_csv)(RadioDriver *, FILE *), const codeplug_family *codeplug) {
+    const char *name, const RadioFamily *family, void (*download)(const RadioDriver *),
+    void (*upload)(const RadioDriver *),
+    ChangeCount (*upload_changes)(const RadioDriver *, const uint8_t *, int),
+    decltype(RadioDriver::upload_checked) upload_checked,
+    void (*write_csv)(const RadioDriver *, FILE *), void (*read_csv)(const RadioDriver *, FILE *),
+    const codeplug_family *codeplug) {
     return RadioDriver{
         .name = name,
+        .family = family,
+        .image_header = nullptr,
         .download = download,
         .upload = upload,
         .is_compatible = uv380_is_compatible,
@@ -142,5 +154,6 @@ constexpr RadioDriver uv380_record(
         .upload_changes = upload_changes,
         .upload_checked = upload_checked,
         .read_csv = read_csv,
+        .check_image = uv380_ops<F>::check_image,
     };
 }

@@ -17,7 +17,7 @@ void read_window(FILE *img, long file_offset, size_t image_offset, size_t size) 
 
 }  // namespace
 
-int uv380_is_compatible(RadioDriver *) {
+int uv380_is_compatible(const RadioDriver *) {
     return 1;
 }
 

@@ -35,6 +35,8 @@ constexpr uint8_t UV380_SOFTWARE_VERSION[UV380_STAMP_VERSION_SIZE] = {0x0D, 0x01
 constexpr size_t UV380_INTRO_LINE1 = 0x2040;
 constexpr size_t UV380_INTRO_LINE2 = 0x2054;
 constexpr size_t UV380_RADIO_ID = 0x2084;
+// The radio ID of erased flash: a radio whose ID was never set, as 0 is.
+constexpr uint32_t UV380_RADIO_ID_ERASED = 0xFFFFFF;
 constexpr size_t UV380_RADIO_NAME = 0x20B0;
 
 using uv380_intro_line = utf16_text<10>;

@@ -291,7 +291,7 @@ void uv380_write_channel(const uv380_family &f, uv380_channel &ch, const uv380_c
     ch.tx_freq.set(v.tx_freq);
 }
 
-void uv380_parse_parameter(const uv380_family &, RadioDriver *, const char *name,
+void uv380_parse_parameter(const uv380_family &, const RadioDriver *, const char *name,
                            const char *value) {
     if (is_keyword(name, "Name")) {
         store_utf16_name(radio_image + UV380_RADIO_NAME, value, uv380_radio_name::size);
@@ -308,11 +308,11 @@ void uv380_parse_parameter(const uv380_family &, RadioDriver *, const char *name
     }
 }
 
-int uv380_parse_header(RadioDriver *, const char *line) {
+int uv380_parse_header(const RadioDriver *, const char *line) {
     return script_table_of_header(line);
 }
 
-int uv380_parse_row(const uv380_family &f, RadioDriver *, int table, int first_row,
+int uv380_parse_row(const uv380_family &f, const RadioDriver *, int table, int first_row,
                     const char *line) {
     // A merged row clears no table; it replaces its own entry (a message row writes the whole
     // text field anyway).

@@ -273,7 +273,7 @@ void uv380_print_version(FILE *out) {
             digits[version[1] & 15], digits[version[2] & 15], digits[version[3] & 15]);
 }
 
-void uv380_print_config(const uv380_family &f, RadioDriver *radio, FILE *out, int verbose) {
+void uv380_print_config(const uv380_family &f, const RadioDriver *radio, FILE *out, int verbose) {
     fprintf(out, "Radio: %s\n", radio->name);
     if (verbose) uv380_print_version(out);
     print_digital_channels(f, out, verbose);

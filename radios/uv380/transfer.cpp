@@ -101,19 +101,19 @@ WriteCheck uv380_write_checked(unsigned erase_end, int blocks, const uint8_t *ba
     return check;
 }
 
-void uv380_download(RadioDriver *) {
+void uv380_download(const RadioDriver *) {
     uv380_read_image_blocks(UV380_IMAGE_BLOCKS);
 }
 
-void uv380_upload(RadioDriver *) {
+void uv380_upload(const RadioDriver *) {
     uv380_write_image_blocks(UV380_IMAGE_ERASE_END, UV380_IMAGE_BLOCKS);
 }
 
-ChangeCount uv380_upload_changes(RadioDriver *, const uint8_t *baseline, int send) {
+ChangeCount uv380_upload_changes(const RadioDriver *, const uint8_t *baseline, int send) {
     return uv380_write_changed_sectors(baseline, UV380_IMAGE_BLOCKS, send);
 }
 
-WriteCheck uv380_upload_checked(RadioDriver *, const uint8_t *baseline,
+WriteCheck uv380_upload_checked(const RadioDriver *, const uint8_t *baseline,
                                 const std::function<void()> &written) {
     return uv380_write_checked(UV380_IMAGE_ERASE_END, UV380_IMAGE_BLOCKS, baseline, written);
 }
@@ -337,7 +337,7 @@ uv380_database uv380_build_database(FILE *csv, FILE *messages, const UserSelecti
     }
 }
 
-void uv380_write_csv(RadioDriver *, FILE *csv) {
+void uv380_write_csv(const RadioDriver *, FILE *csv) {
     uv380_database db = uv380_build_database(csv, stderr, user_selection);
     if (dry_run_flag) {
         std::vector<DatabaseUser> now = read_radio_users();
@@ -398,7 +398,7 @@ void uv380_print_database(const uint8_t *bytes, int count, FILE *csv) {
     }
 }
 
-void uv380_read_csv(RadioDriver *, FILE *csv) {
+void uv380_read_csv(const RadioDriver *, FILE *csv) {
     // The first block holds the count, which tells how many blocks follow.
     std::vector<uint8_t> bytes(UV380_BLOCK_SIZE);
     progress_begin("Read contacts: ");

@@ -29,9 +29,9 @@ constexpr unsigned UV380_IMAGE_ERASE_END = UV380_IMAGE_BLOCKS * UV380_BLOCK_SIZE
 // A progress mark per this many blocks moved.
 constexpr int UV380_IMAGE_BLOCKS_PER_MARK = 32;
 
-void uv380_download(RadioDriver *radio);
+void uv380_download(const RadioDriver *radio);
 // The argument is ignored: the whole image is always written.
-void uv380_upload(RadioDriver *radio);
+void uv380_upload(const RadioDriver *radio);
 
 // The loops behind them, for the families with a smaller image (the MD-380: 256 blocks, erase
 // end 0x40000): read image blocks 0..blocks-1; erase [0, erase_end) and write the blocks.
@@ -49,13 +49,13 @@ static_assert(uv380_params.image_size % UV380_SECTOR_SIZE == 0);
 constexpr ByteRange UV380_STAMP = {
     UV380_STAMP_DATE, UV380_STAMP_VERSION + UV380_STAMP_VERSION_SIZE - UV380_STAMP_DATE};
 
-ChangeCount uv380_upload_changes(RadioDriver *radio, const uint8_t *baseline, int send);
+ChangeCount uv380_upload_changes(const RadioDriver *radio, const uint8_t *baseline, int send);
 // The same for an image of `blocks` blocks (a whole number of sectors).
 ChangeCount uv380_write_changed_sectors(const uint8_t *baseline, int blocks, int send);
 
 // The upload (with a baseline, of the changed sectors only), then every block written read
 // back, in the same order.
-WriteCheck uv380_upload_checked(RadioDriver *radio, const uint8_t *baseline,
+WriteCheck uv380_upload_checked(const RadioDriver *radio, const uint8_t *baseline,
                                 const std::function<void()> &written);
 // The same for an image of `blocks` blocks erased up to `erase_end`.
 WriteCheck uv380_write_checked(unsigned erase_end, int blocks, const uint8_t *baseline,
@@ -126,7 +126,7 @@ uv380_database uv380_build_database(FILE *csv, FILE *messages, const UserSelecti
 
 // Replaces the radio's contacts database from the CSV file, with the users of user_selection.
 // A refused file leaves the radio untouched.
-void uv380_write_csv(RadioDriver *radio, FILE *csv);
+void uv380_write_csv(const RadioDriver *radio, FILE *csv);
 
 // The records of a database (its bytes from the count on, at least up to the last record) as
 // CSV rows in the published layout, in the order the radio keeps them: the text split at its
@@ -137,4 +137,4 @@ void uv380_print_database(const uint8_t *bytes, int count, FILE *csv);
 // Reads the radio's contacts database and writes it to the CSV file (uv380_print_database).
 // A radio whose database area is erased holds no users; a count larger than the area holds is
 // refused.
-void uv380_read_csv(RadioDriver *radio, FILE *csv);
+void uv380_read_csv(const RadioDriver *radio, FILE *csv);

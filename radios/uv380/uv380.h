@@ -4,4 +4,4 @@
 
 #include "frontend/driver.h"
 
-extern RadioDriver radio_md_uv380, radio_md_uv390, radio_md2017, radio_md9600, radio_rt84;
+extern const RadioDriver radio_md_uv380, radio_md_uv390, radio_md2017, radio_md9600, radio_rt84;

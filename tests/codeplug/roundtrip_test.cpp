@@ -13,12 +13,17 @@
 
 #include "codeplug/convert.h"
 #include "codeplug/family.h"
-#include "frontend/registry.h"
+#include "frontend/driver.h"
+#include "radios/d868uv/d868uv.h"
 #include "radios/d868uv/layout.h"
 #include "radios/d868uv/map.h"
+#include "radios/gd77/gd77.h"
 #include "radios/gd77/layout.h"
 #include "radios/md380/layout.h"
+#include "radios/md380/md380.h"
+#include "radios/rd5r/rd5r.h"
 #include "radios/uv380/layout.h"
+#include "radios/uv380/uv380.h"
 #include "tests/codeplug/compare.h"
 #include "tests/radios/d868uv/fixture.h"
 #include "tests/radios/rd5r/fixture.h"
@@ -28,7 +33,7 @@ namespace {
 
 struct Family {
     const char *name;
-    RadioDriver *radio;
+    const RadioDriver *radio;
     size_t image_size;
     // Fills radio_image with a full image of the family; seeds give different images.
     void (*full_image)(unsigned seed);

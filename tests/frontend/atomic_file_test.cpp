@@ -129,6 +129,53 @@ TEST(AtomicFile, FailedWriteKeepsTheOldFile) {
         << "the temporary file must be gone";
 }
 
+// A file that must not replace anything: it takes its name only while the name is free, with
+// the permission bits it is given.
+TEST(AtomicFile, NewOnlyFileNeverReplacesOne) {
+    ScratchDir dir;
+    {
+        AtomicFile f("kept.img", "wb", 0640);
+        fputs("first", f.file());
+        EXPECT_TRUE(f.commit_new());
+    }
+    EXPECT_EQ(read_file("kept.img"), "first");
+    EXPECT_EQ(mode_of("kept.img"), 0640u);
+    {
+        AtomicFile f("kept.img", "wb", 0600);
+        fputs("second", f.file());
+        EXPECT_FALSE(f.commit_new());
+    }
+    EXPECT_EQ(read_file("kept.img"), "first");
+    EXPECT_EQ(mode_of("kept.img"), 0640u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."),
+                            std::filesystem::directory_iterator()),
+              1)
+        << "the temporary file must be gone";
+}
+
+// The check before the work: it says what saving would end in, and leaves nothing behind.
+TEST(AtomicFile, CheckLeavesNothingAndFailsAsSavingWould) {
+    ScratchDir dir;
+    AtomicFile::check("device.img");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."),
+                            std::filesystem::directory_iterator()),
+              0);
+    ASSERT_EQ(mkdir("device.conf", 0700), 0);
+    std::string message;
+    try {
+        AtomicFile::check("device.conf");
+    } catch (const Fatal &e) {
+        message = e.what();
+    }
+    EXPECT_EQ(message, "device.conf: cannot write file: Is a directory\n");
+    try {
+        AtomicFile::check("/nonexistent-dir/device.img");
+        FAIL();
+    } catch (const Fatal &e) {
+        EXPECT_STREQ(e.what(), "/nonexistent-dir/device.img: No such file or directory\n");
+    }
+}
+
 TEST(AtomicFile, UncreatableFileNamesThePath) {
     try {
         AtomicFile f("/nonexistent-dir/device.img", "wb");

@@ -90,6 +90,7 @@ const char *const diff_alone =
 
 const char *const read_contacts_alone =
     "Option --read-contacts cannot be combined with -r, -w, -c, -u or --convert.\n";
+const char *const force_only = "Option --force works only with -w.\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Cli, UsageTest,
@@ -132,6 +133,9 @@ INSTANTIATE_TEST_SUITE_P(
                     UsageCase{{"--radios", "-r"}, radios_alone},
                     UsageCase{{"-u", "--radios", "x.csv"}, radios_alone},
                     UsageCase{{"--radios", "--convert", "a"}, radios_alone},
+                    UsageCase{{"--force"}, force_only}, UsageCase{{"--force", "a.img"}, force_only},
+                    UsageCase{{"--force", "-c", "a.conf"}, force_only},
+                    UsageCase{{"--force", "--convert", "a.img"}, force_only},
                     UsageCase{{"--bogus"}, "wavewright: unrecognized option '--bogus'\n"}));
 
 TEST(Cli, ListOnlyListsWhateverElseIsGiven) {
@@ -212,7 +216,9 @@ TEST(Cli, HelpPrintsTheUsageAndTheLongOptions) {
                              "    --fill               With -u: keep the first users the radio "
                              "has room for instead of refusing a larger file.\n"
                              "    --read-contacts=CSV  Save the radio's contacts database as a "
-                             "CSV file in the published layout.\n");
+                             "CSV file in the published layout.\n"
+                             "    --force              With -w: write an image that is no "
+                             "codeplug of the radio's model all the same.\n");
     }
 }
 

@@ -92,4 +92,40 @@ TEST(ConfigureImage, DisplayShowsNoControlCharacterAndWarnsAfterItsLine) {
         << r.out;
 }
 
+// The image and the script in the wrong order, or a file of the wrong kind in either place: the
+// refusal of the Part, then a hint saying what the file is and what to give.
+TEST(ConfigureImage, FilesOfTheWrongKindAreNamed) {
+    ScratchDir dir;
+    write_file("radio.img", std::string(262144, '\xff'));
+    write_file("club.conf", "Radio: TYT MD-380\nName: Club\n");
+    write_file("other.conf", "Name: Club\n");
+    CliResult r = run_cli({"-c", "club.conf", "radio.img"});
+    EXPECT_EQ(r.status, 255);
+    EXPECT_EQ(r.err,
+              "Read codeplug from file 'club.conf'.\n"
+              "club.conf: Unrecognized file size 29 bytes.\n"
+              "hint: 'club.conf' is a text file, not a codeplug image: the image comes first, "
+              "'wavewright -c radio.img club.conf'.\n");
+    r = run_cli({"-c", "club.conf", "other.conf"});
+    EXPECT_TRUE(
+        r.err.ends_with("hint: 'club.conf' is a text file, not a codeplug image: -c takes "
+                        "the image first, then the script.\n"))
+        << r.err;
+    r = run_cli({"-c", "radio.img", "radio.img"});
+    EXPECT_EQ(r.status, 255);
+    EXPECT_TRUE(
+        r.err.ends_with("'\nhint: 'radio.img' is a codeplug image, not a script: -c "
+                        "takes the image first, then the script.\n"))
+        << r.err.substr(r.err.size() > 300 ? r.err.size() - 300 : 0);
+    // A script where the display wants an image.
+    r = run_cli({"club.conf"});
+    EXPECT_EQ(r.status, 255);
+    EXPECT_EQ(r.err,
+              "Read codeplug from file 'club.conf'.\n"
+              "club.conf: Unrecognized file size 29 bytes.\n"
+              "hint: 'club.conf' is a text file, not a codeplug image: a script is applied to the "
+              "radio with 'wavewright -c club.conf'.\n");
+    EXPECT_NE(access("device.img", F_OK), 0);
+}
+
 }  // namespace

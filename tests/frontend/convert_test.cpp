@@ -338,6 +338,52 @@ TEST(ConvertImage, ScriptSourceTooLong) {
     EXPECT_NE(access("device.img", F_OK), 0);
 }
 
+// The result goes to device.img: a source of that name (or another name of that file) would be
+// lost under it, and is refused before anything is read or written.
+TEST(ConvertImage, TheResultNeverReplacesItsSource) {
+    ScratchDir dir;
+    write_images();
+    write_file("club.conf", uv380_script);
+    ASSERT_EQ(run_cli({"-c", "uv380.img", "club.conf"}).status, 0);
+    const std::string source = read_file("device.img");
+    ASSERT_EQ(link("device.img", "same.img"), 0);
+    for (const char *name : {"device.img", "same.img"}) {
+        CliResult r = run_cli({"--convert", "d868uv.img", name});
+        EXPECT_EQ(r.status, 255);
+        EXPECT_EQ(r.err, std::string(name) +
+                             ": the conversion would save its result over its source.\n"
+                             "hint: the result of --convert TARGET SOURCE is saved as device.img: "
+                             "give the source another name first (mv " +
+                             name + " old.img).\n");
+        EXPECT_TRUE(read_file("device.img") == source);
+    }
+    // A copy under another name converts, and the target may be device.img itself.
+    write_file("old.img", source);
+    CliResult r = run_cli({"--convert", "d868uv.img", "old.img"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    r = run_cli({"--convert", "device.img", "old.img"});
+    EXPECT_EQ(r.status, 0) << r.err;
+}
+
+// A TYT radio whose ID was never set holds the erased 0xFFFFFF: like 0, that leaves the
+// target's own ID, and is no change to report.
+TEST(ConvertImage, AnErasedTytIdIsNeverSet) {
+    ScratchDir dir;
+    write_images();
+    write_file("erased.img", std::string(262144, '\xff'));
+    std::string target = read_file("rd5r.img");
+    target.replace(0xE8, 4, "\x01\x23\x45\x67");
+    write_file("rd5r.img", target);
+    CliResult r = run_cli({"--convert", "rd5r.img", "erased.img"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(conversion_report(r.err),
+              "Convert TYT MD-380 codeplug to Baofeng RD-5R.\n"
+              "Converted 0 channels, 0 zones, 0 scanlists, 0 contacts, 0 grouplists, 0 messages; 0 "
+              "changes.\n");
+    CliResult shown = run_cli({"device.img"});
+    EXPECT_NE(shown.out.find("\nID: 1234567\n"), std::string::npos) << shown.out;
+}
+
 // The lines a family prints about the programming stamp are no parameters of any script: every
 // family's parser takes and ignores them, so a printed script never fails on its own header.
 TEST(ScriptReadOnlyLines, EveryFamilyIgnoresThem) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "frontend/driver.h"
@@ -26,7 +27,7 @@ std::string file_of_stdout() {
 std::string seen_before_warning;  // what had reached the file when the printer warned
 
 // A printer with a warning in the middle of its script, as printers warn about odd records.
-void warning_printer(RadioDriver *, FILE *out, int) {
+void warning_printer(const RadioDriver *, FILE *out, int) {
     for (int i = 1; i <= 100; i++) fprintf(out, "line %d\n", i);
     seen_before_warning = file_of_stdout();
     warn("Warning: record %d is odd.\n", 101);
@@ -82,6 +83,8 @@ TEST(Display, ProgramWithBothStreamsInOneFile) {
     ScratchDir dir;
     std::string image(1606528, '\0');
     image.replace(0, 7, "D868UVE");  // every contact bit clear: all 10000 in use
+    for (size_t c = 0; c < 10000; c++)
+        image[525888 + 100 * c + 38] = 1;  // each with the call ID 1, so that only the ID warns
     write_file("radio.img", image);
     ww_test::RunOptions in_dir;
     in_dir.cwd = dir.path();
@@ -112,6 +115,36 @@ TEST(Display, ProgramWithBothStreamsInOneFile) {
     };
     EXPECT_GT(script.size(), 256u * 1024);
     EXPECT_EQ(without_date(read_file("out")), without_date(expected));
+}
+
+// An empty codeplug prints no table at all: on a terminal, a hint says where the example
+// scripts are (installed, or in the source tree of a build that was not), and which is this
+// radio's. Into a pipe, and with anything in the codeplug, there is none.
+TEST(Display, EmptyCodeplugOnATerminalNamesTheExamples) {
+    ScratchDir dir;
+    write_file("empty.img", std::string(262144, '\xff'));
+    write_file("club.conf", "Analog\n 1 A 145.5 +0 High - - - - Normal - - 12.5\n");
+    ASSERT_EQ(run_cli({"-c", "empty.img", "club.conf"}).status, 0);
+    ww_test::RunOptions terminal;
+    terminal.cwd = dir.path();
+    terminal.stdout_terminal = true;
+    const std::string wavewright = ww_test::program_path("wavewright");
+    ww_test::RunResult r = ww_test::run_command({wavewright, "empty.img"}, terminal);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string start =
+        "Read codeplug from file 'empty.img'.\n"
+        "hint: the codeplug holds nothing yet: the example scripts in ";
+    const std::string end = " show every table (this radio's: md380/example.conf).\n";
+    ASSERT_TRUE(r.err.starts_with(start) && r.err.ends_with(end)) << r.err;
+    std::string examples = r.err.substr(start.size(), r.err.size() - start.size() - end.size());
+    EXPECT_TRUE(std::filesystem::exists(examples + "/md380/example.conf")) << examples;
+
+    r = ww_test::run_command({wavewright, "device.img"}, terminal);
+    EXPECT_EQ(r.err, "Read codeplug from file 'device.img'.\n");
+    ww_test::RunOptions pipe;
+    pipe.cwd = dir.path();
+    r = ww_test::run_command({wavewright, "empty.img"}, pipe);
+    EXPECT_EQ(r.err, "Read codeplug from file 'empty.img'.\n");
 }
 
 }  // namespace

@@ -54,6 +54,19 @@ TEST_P(EmptyRadioTest, ReadsAsARadioWithNoConfiguration) {
     EXPECT_NE(show.out.find("Intro Line 1: -\n"), std::string::npos) << show.out;
     std::string conf = ww_test::read_file(dir.file("device.conf"));
     EXPECT_NE(conf.find(std::string("Radio: ") + c.model + "\n"), std::string::npos) << conf;
+    // Reading it warned of nothing but the radio ID that was never set, and the radio's own
+    // image goes back without a word.
+    EXPECT_EQ(ww_test::count_lines(read.run.err, "Warning:"),
+              ww_test::count_lines(read.run.err, "Warning: ID: 0 is no DMR ID"))
+        << read.run.err;
+    radio.extra = {};
+    EmulatedRun write = run_emulated(radio, wavewright({"-w", "device.img"}), dir, 60);
+    ASSERT_EQ(write.run.status, 0) << write.run.err;
+    EXPECT_TRUE(write.run.err.starts_with(std::string("Connect to ") + c.model +
+                                          ".\nRead codeplug from file 'device.img'.\n"
+                                          "Write device: "))
+        << write.run.err;
+    EXPECT_EQ(write.run.err.find("Warning:"), std::string::npos) << write.run.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(

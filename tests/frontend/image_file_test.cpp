@@ -1,8 +1,15 @@
 // Recognition of image files by size and header.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "frontend/driver.h"
 #include "tests/frontend/capture.h"
@@ -102,6 +109,41 @@ TEST(ImageFile, SizeIsReportedInFull) {
     close(fd);
     if (!sized) GTEST_SKIP() << "no file of 4 GiB here";
     EXPECT_EQ(read_image("huge.img"), "huge.img: Unrecognized file size 4295819264 bytes.\n");
+}
+
+// The older backup is copied to its dated name through a temporary file: a run killed during the
+// copy (here by the signal a file larger than the limit on file sizes brings, which no program
+// can catch at its default) leaves nothing under that name, and the old backup as it was.
+TEST(ImageFile, AKeptBackupIsWholeOrAbsent) {
+    ScratchDir dir;
+    const std::string old_backup(1 << 20, 'x');
+    write_file("backup.img", old_backup);
+    fflush(nullptr);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        RadioDriver radio = empty_driver("Test radio");
+        radio.save_image = [](const RadioDriver *, FILE *img) { fputs("the radio's memory", img); };
+        active_driver = &radio;
+        rlimit no_core = {0, 0}, small = {64 * 1024, 64 * 1024};
+        setrlimit(RLIMIT_CORE, &no_core);
+        setrlimit(RLIMIT_FSIZE, &small);
+        signal(SIGXFSZ, SIG_DFL);
+        try {
+            radio_save_backup("backup.img");
+        } catch (...) {
+        }
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+    for (const auto &entry : std::filesystem::directory_iterator(".")) {
+        std::string name = entry.path().filename();
+        // What the killed run leaves is at most its temporary file, never a dated backup.
+        EXPECT_TRUE(name == "backup.img" || name.find(".img.") != std::string::npos) << name;
+    }
+    EXPECT_TRUE(read_file("backup.img") == old_backup);
 }
 
 }  // namespace

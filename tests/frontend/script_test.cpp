@@ -17,18 +17,18 @@ namespace {
 std::vector<std::string> calls;
 int rows_refused_after = 1 << 30;
 
-void fake_parameter(RadioDriver *, const char *name, const char *value) {
+void fake_parameter(const RadioDriver *, const char *name, const char *value) {
     calls.push_back(std::string("P[") + name + "][" + value + "]");
 }
-int fake_header(RadioDriver *, const char *line) {
+int fake_header(const RadioDriver *, const char *line) {
     return script_table_of_header(line);
 }
-int fake_row(RadioDriver *, int table, int first_row, const char *line) {
+int fake_row(const RadioDriver *, int table, int first_row, const char *line) {
     calls.push_back("R" + std::string(1, static_cast<char>(table)) + std::to_string(first_row) +
                     "[" + line + "]");
     return static_cast<int>(calls.size()) <= rows_refused_after;
 }
-void fake_timestamp(RadioDriver *) {
+void fake_timestamp(const RadioDriver *) {
     calls.push_back("T");
 }
 

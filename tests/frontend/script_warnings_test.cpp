@@ -7,7 +7,11 @@
 
 #include "codeplug/family.h"
 #include "frontend/driver.h"
-#include "frontend/registry.h"
+#include "radios/d868uv/d868uv.h"
+#include "radios/gd77/gd77.h"
+#include "radios/md380/md380.h"
+#include "radios/rd5r/rd5r.h"
+#include "radios/uv380/uv380.h"
 #include "tests/support/script_apply.h"
 
 namespace {
@@ -15,13 +19,13 @@ namespace {
 using script_test::apply_script;
 
 // Makes `radio` the active record on an empty image of its family.
-void blank(RadioDriver *radio) {
+void blank(const RadioDriver *radio) {
     active_driver = radio;
     radio->codeplug->blank(radio);
 }
 
 struct Case {
-    RadioDriver *radio;
+    const RadioDriver *radio;
     const char *script;
     const char *warnings;
 };

@@ -33,7 +33,8 @@ class HidRelease : public testing::TestWithParam<ReleaseCase> {};
 TEST_P(HidRelease, SessionIsEnded) {
     REQUIRE_EMULATOR();
     TempDir dir;
-    ww_test::write_file(dir.file("short.img"), std::string(100, '\0'));
+    // An empty MD-380: an image of another family, refused once the radio is known.
+    ww_test::write_file(dir.file("other.img"), std::string(0x40000, '\xff'));
     ww_test::write_file(dir.file("users.csv"), "Radio ID,Callsign,Name,City,State,Country,R\n");
     EmulatedRadio radio;
     radio.radio = "BF-5R";
@@ -50,10 +51,10 @@ INSTANTIATE_TEST_SUITE_P(
     Paths, HidRelease,
     testing::Values(
         ReleaseCase{"RefusedImage",
-                    {"-w", "short.img"},
+                    {"-w", "other.img"},
                     {},
                     255,
-                    "short.img: Unrecognized file size 100 bytes.\n",
+                    "Incompatible image - cannot upload.\n",
                     HID_END_READ},
         ReleaseCase{"NoContactsDatabase",
                     {"-u", "users.csv"},
@@ -243,5 +244,49 @@ INSTANTIATE_TEST_SUITE_P(EveryFamily, ScriptCheckedBeforeTheRead,
                              std::erase(name, '-');
                              return name;
                          });
+
+// A file that cannot be saved is known before the radio is read: the run ends before the radio
+// is touched, with the words the saving would have ended in, and says nothing else.
+TEST(Session, UnsavableFileEndsTheRunBeforeTheRead) {
+    REQUIRE_EMULATOR();
+    struct Case {
+        std::vector<std::string> args;
+        const char *blocked;  // a directory where the file would go
+    };
+    const Case cases[] = {
+        {{"-r"}, "device.img"},
+        {{"-r"}, "device.conf"},
+        {{"-c", "empty.conf"}, "backup.img"},
+        {{"--convert", "empty.conf"}, "backup.img"},
+    };
+    for (const Case &c : cases) {
+        TempDir dir;
+        std::string image;
+        EmulatedRadio radio = md380_radio(dir, image);
+        ww_test::write_file(dir.file("empty.conf"), "Radio: TYT MD-380\n");
+        ASSERT_EQ(mkdir(dir.file(c.blocked).c_str(), 0700), 0);
+        EmulatedRun e = run_emulated(radio, wavewright(c.args), dir);
+        EXPECT_EQ(e.run.status, 255) << c.blocked;
+        EXPECT_EQ(e.run.err, std::string(c.blocked) + ": cannot write file: Is a directory\n");
+        EXPECT_EQ(log_lines(e.log, "DFU").size(), 0u) << c.blocked << "\n" << e.log;
+    }
+}
+
+// An image given where the script belongs: the reader's refusal, then a hint saying what the
+// file is and how an image is written.
+TEST(Session, ImageInPlaceOfTheScriptIsNamed) {
+    REQUIRE_EMULATOR();
+    TempDir dir;
+    std::string image;
+    EmulatedRadio radio = md380_radio(dir, image);
+    ww_test::write_file(dir.file("old.img"), std::string(MD380_IMAGE, '\xff'));
+    EmulatedRun e = run_emulated(radio, wavewright({"-c", "old.img"}), dir);
+    EXPECT_EQ(e.run.status, 255);
+    EXPECT_TRUE(
+        e.run.err.ends_with("'\nhint: 'old.img' is a codeplug image, not a script: "
+                            "'wavewright -w old.img' writes it to the radio.\n"
+                            "Close device.\n"))
+        << e.run.err.substr(e.run.err.size() > 400 ? e.run.err.size() - 400 : 0);
+}
 
 }  // namespace

@@ -15,27 +15,27 @@ namespace {
 std::vector<std::string> calls;
 int changed_units = 0;
 
-void fake_upload(RadioDriver *) {
+void fake_upload(const RadioDriver *) {
     calls.push_back("upload");
 }
 
-ChangeCount fake_upload_changes(RadioDriver *, const uint8_t *baseline, int send) {
+ChangeCount fake_upload_changes(const RadioDriver *, const uint8_t *baseline, int send) {
     calls.push_back(std::string(send ? "send" : "count") + (baseline ? " baseline" : " none"));
     if (send) fputc('#', stderr);
     return {changed_units, 13, "sectors of 64 KiB"};
 }
 
-int compatible(RadioDriver *) {
+int compatible(const RadioDriver *) {
     return 1;
 }
 
-WriteCheck fake_upload_checked(RadioDriver *, const uint8_t *baseline,
+WriteCheck fake_upload_checked(const RadioDriver *, const uint8_t *baseline,
                                const std::function<void()> &written);
 
 // The fake family, the active record while this lives, with `changed` units to write.
 struct FakeRadio {
     RadioDriver record = empty_driver("Fake Radio");
-    RadioDriver *saved = active_driver;
+    const RadioDriver *saved = active_driver;
     FakeRadio(bool with_changes, bool checked, int changed) {
         record.upload = fake_upload;
         record.is_compatible = compatible;
@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
 // What a family's checked upload found, for the fake below.
 WriteCheck check_result;
 
-WriteCheck fake_upload_checked(RadioDriver *, const uint8_t *baseline,
+WriteCheck fake_upload_checked(const RadioDriver *, const uint8_t *baseline,
                                const std::function<void()> &written) {
     calls.push_back(std::string("write") + (baseline ? " changes" : " all"));
     fputc('#', stderr);

@@ -29,7 +29,7 @@ inline constexpr Case cases[] = {
 
 // Runs every case through the radio's parse_parameter; `stored` reads the ID from the image.
 // A refused value must leave the ID as it was and name itself in the message.
-inline void expect_cases(RadioDriver *radio, uint32_t (*stored)()) {
+inline void expect_cases(const RadioDriver *radio, uint32_t (*stored)()) {
     active_driver = radio;
     radio->parse_parameter(radio, "ID", "1234567");
     ASSERT_EQ(stored(), 1234567u);

@@ -40,7 +40,7 @@ std::string apply_script(const std::string &script) {
     return messages + error;
 }
 
-RowResult apply_row(RadioDriver *radio, int table, const char *row, int first_row) {
+RowResult apply_row(const RadioDriver *radio, int table, const char *row, int first_row) {
     RowResult r{};
     try {
         r.accepted = radio->parse_row(radio, table, first_row, row);
@@ -53,7 +53,7 @@ RowResult apply_row(RadioDriver *radio, int table, const char *row, int first_ro
     return r;
 }
 
-std::string parameter_error(RadioDriver *radio, const char *name, const char *value) {
+std::string parameter_error(const RadioDriver *radio, const char *name, const char *value) {
     try {
         radio->parse_parameter(radio, name, value);
     } catch (const Fatal &e) {

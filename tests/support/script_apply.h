@@ -30,11 +30,11 @@ struct RowResult {
     int column = -1;
     std::string allowed;
 };
-RowResult apply_row(RadioDriver *radio, int table, const char *row, int first_row = 1);
+RowResult apply_row(const RadioDriver *radio, int table, const char *row, int first_row = 1);
 
 // The message with which the record's parser ends the run for a parameter line, or "" when it
 // takes the line.
-std::string parameter_error(RadioDriver *radio, const char *name, const char *value);
+std::string parameter_error(const RadioDriver *radio, const char *name, const char *value);
 
 // A BCD frequency word from a number of 10 Hz units (14652000 = 146.52 MHz).
 uint32_t bcd_of_10hz(uint32_t units);

@@ -445,6 +445,17 @@ TEST(PrintedNames, ReadBackExactlyUnlessReported) {
     EXPECT_GT(reported, 1000);
 }
 
+// The printers' output as text, call after call from the one stream, with nothing left over from
+// the call before.
+TEST(PrintedText, IsWhatWasPrintedEachTime) {
+    EXPECT_EQ(printed_text([](FILE *out) { fprintf(out, "%s %d", "Zone", 7); }), "Zone 7");
+    EXPECT_EQ(printed_text([](FILE *) {}), "");
+    const uint8_t name[4] = {'A', 0, 'b', 0};
+    EXPECT_EQ(printed_text([&](FILE *out) { print_utf16_name(out, name, 2, 1); }), "Ab");
+    std::string long_text(100000, 'x');
+    EXPECT_EQ(printed_text([&](FILE *out) { fputs(long_text.c_str(), out); }), long_text);
+}
+
 TEST(WarnTextLoss, OneLineNamingTheEntry) {
     EXPECT_EQ(stderr_of([] { warn_text_loss(0, "Digital", 5); }), "");
     EXPECT_EQ(stderr_of([] { warn_text_loss(TEXT_CONTROL, "Digital", 5); }),

@@ -280,7 +280,8 @@ TEST_P(D868uvRelease, SessionEndsWithEnd) {
     std::string path = image_file(dir, "radio.img");
     ww_test::write_file(dir.file("bad.conf"), "Bogus\n");
     ww_test::write_file(dir.file("empty.conf"), "# nothing to change\n");
-    ww_test::write_file(dir.file("short.img"), std::string(100, '\0'));
+    // An empty MD-380: an image of another family, refused once the radio is known.
+    ww_test::write_file(dir.file("other.img"), std::string(0x40000, '\xff'));
     std::string csv = "Radio ID,Callsign,Name,City,State,Country,Remarks\n";
     for (int i = 1; i <= 3000; i++) csv += std::to_string(3100000 + i) + ",C,,,,,\n";
     ww_test::write_file(dir.file("users.csv"), csv);
@@ -304,10 +305,10 @@ INSTANTIATE_TEST_SUITE_P(
         ReleaseCase{
             "BadScript", {"-c", "bad.conf"}, {}, 255, "Invalid line: 'Bogus'\n", SERIAL_END},
         ReleaseCase{"RefusedImage",
-                    {"-w", "short.img"},
+                    {"-w", "other.img"},
                     {},
                     255,
-                    "short.img: Unrecognized file size 100 bytes.\n",
+                    "Incompatible image - cannot upload.\n",
                     SERIAL_END},
         fault_case("Silent", "silent-after:50",
                    "serial_read_region: Wrong read reply 00-...-00, expected 57-...-06\n"),

@@ -109,7 +109,7 @@ struct Generator {
 
 }  // namespace
 
-void full_image(RadioDriver *radio, const char *header, unsigned seed, int percent) {
+void full_image(const RadioDriver *radio, const char *header, unsigned seed, int percent) {
     Generator g(seed);
     auto part = [percent](int count) { return count * percent / 100; };
     const int nchan = part(D868UV_CHANNEL_COUNT), nzones = part(D868UV_ZONE_COUNT),
@@ -260,11 +260,11 @@ std::vector<std::string> region_loads(const std::string &path) {
     return loads;
 }
 
-std::string print_script(RadioDriver *radio, int verbose) {
+std::string print_script(const RadioDriver *radio, int verbose) {
     return printed([&](FILE *out) { radio->print_config(radio, out, verbose); });
 }
 
-void apply_script(RadioDriver *radio, const std::string &script) {
+void apply_script(const RadioDriver *radio, const std::string &script) {
     char path[] = "/tmp/d868uv-script-XXXXXX";
     int fd = mkstemp(path);
     if (fd < 0) abort();

@@ -22,7 +22,7 @@ void make_empty_image(const char *header);
 // Fills radio_image with a radio of the given model whose tables hold `percent` % of their
 // records (every table full at 100), lists `percent` % of their members, every reference to a
 // record in use, and every byte outside the records random. The same seed gives the same image.
-void full_image(RadioDriver *radio, const char *header, unsigned seed, int percent = 100);
+void full_image(const RadioDriver *radio, const char *header, unsigned seed, int percent = 100);
 
 // A plain digital channel (low power, colour code 1, slot 1, contact 1) for test radios.
 d868uv_channel_setup digital_channel(const char *name, double rx_mhz, double tx_mhz);
@@ -36,9 +36,9 @@ void clear_unused_chunks();
 std::vector<std::string> region_loads(const std::string &path);
 
 // The printed script of the image in radio_image.
-std::string print_script(RadioDriver *radio, int verbose);
+std::string print_script(const RadioDriver *radio, int verbose);
 
 // Applies script text through the script reader (via a temporary file).
-void apply_script(RadioDriver *radio, const std::string &script);
+void apply_script(const RadioDriver *radio, const std::string &script);
 
 }  // namespace d868uv_test

@@ -131,7 +131,7 @@ TEST_F(D868uvRecords, Dmr6x2KeepsTheScanListInByte54) {
     for (int i = 55; i <= 61; i++) EXPECT_EQ(ch[i], 0xFF) << i;
     EXPECT_EQ(ch[62], 0);
 
-    for (RadioDriver *r : {&radio_d868uv, &radio_d878uv}) {
+    for (const RadioDriver *r : {&radio_d868uv, &radio_d878uv}) {
         d868uv_setup_channel(r, 1, digital_setup());
         ch = reinterpret_cast<const uint8_t *>(d868uv_channel_at(1));
         EXPECT_EQ(ch[27], 2) << r->name;

@@ -174,7 +174,7 @@ FILE *file_of(const std::vector<uint8_t> &bytes) {
     return f;
 }
 
-std::string fatal_text(void (*op)(RadioDriver *, FILE *), FILE *f) {
+std::string fatal_text(void (*op)(const RadioDriver *, FILE *), FILE *f) {
     try {
         op(&radio_d868uv, f);
     } catch (const Fatal &e) {
@@ -231,7 +231,7 @@ TEST(D868uvImage, CompatibleWithAnyOfTheThreeHeaders) {
     for (const Case &c : cases) {
         memset(radio_image, 0, 64);
         memcpy(radio_image, c.header, strlen(c.header));
-        for (RadioDriver *r : {&radio_d868uv, &radio_d878uv, &radio_dmr6x2})
+        for (const RadioDriver *r : {&radio_d868uv, &radio_d878uv, &radio_dmr6x2})
             EXPECT_EQ(d868uv_is_compatible(r), c.compatible) << c.header << " " << r->name;
     }
 }

@@ -21,7 +21,8 @@ struct RowResult {
     std::string message;
 };
 
-RowResult row(int table, const char *text, int first_row = 0, RadioDriver *radio = &radio_d868uv) {
+RowResult row(int table, const char *text, int first_row = 0,
+              const RadioDriver *radio = &radio_d868uv) {
     try {
         return {d868uv_parse_row(radio, table, first_row, text), ""};
     } catch (const ScriptRefused &e) {
@@ -312,7 +313,7 @@ TEST_F(D868uvParse, Parameters) {
     }
 }
 
-std::string verify(RadioDriver *radio, int *result) {
+std::string verify(const RadioDriver *radio, int *result) {
     testing::internal::CaptureStderr();
     *result = d868uv_verify_config(radio);
     return testing::internal::GetCapturedStderr();

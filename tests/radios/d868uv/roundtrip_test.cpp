@@ -52,7 +52,7 @@ void scramble_interpreted(unsigned seed) {
 }
 
 struct Model {
-    RadioDriver *radio;
+    const RadioDriver *radio;
     const char *header;
 };
 

@@ -17,7 +17,7 @@ namespace {
 using namespace rd5r_test;
 
 const rd5r_family &F = gd77_params;
-RadioDriver *const radio = &radio_gd77;
+const RadioDriver *const radio = &radio_gd77;
 
 size_t offset_of(const void *record) {
     return static_cast<const uint8_t *>(record) - radio_image;

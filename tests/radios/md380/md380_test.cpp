@@ -20,7 +20,7 @@ namespace {
 using namespace uv380_test;
 
 const uv380_family &F = md380_params;
-RadioDriver *const radio = &radio_md380;
+const RadioDriver *const radio = &radio_md380;
 
 std::string print_config(int verbose) {
     return print_to_string([&](FILE *out) { radio->print_config(radio, out, verbose); });

@@ -27,7 +27,7 @@ void PrintTo(const HidRadio &r, std::ostream *out) {
 class HidCodeplug : public testing::TestWithParam<HidRadio> {
   protected:
     const rd5r_family &f() const { return *GetParam().family; }
-    RadioDriver *radio() const { return record_of(f()); }
+    const RadioDriver *radio() const { return record_of(f()); }
     codeplug fill() const {
         codeplug model;
         radio()->codeplug->fill(radio(), model);

@@ -18,7 +18,7 @@
 
 namespace rd5r_test {
 
-RadioDriver *record_of(const rd5r_family &f) {
+const RadioDriver *record_of(const rd5r_family &f) {
     return &f == &gd77_params ? &radio_gd77 : &radio_rd5r;
 }
 
@@ -284,7 +284,7 @@ std::vector<uint8_t> script_mask(const rd5r_family &f) {
     return mask;
 }
 
-std::string print_script(RadioDriver *radio, int verbose) {
+std::string print_script(const RadioDriver *radio, int verbose) {
     return printed([&](FILE *out) { radio->print_config(radio, out, verbose); });
 }
 
@@ -294,7 +294,7 @@ void PrintTo(const RowCase &c, std::ostream *out) {
 
 void check_row(const rd5r_family &f, const RowCase &c) {
     blank_image(f);
-    RadioDriver *radio = record_of(f);
+    const RadioDriver *radio = record_of(f);
     RowResult r = apply_row(radio, c.table, c.row);
     EXPECT_EQ(r.accepted != 0, c.message.empty());
     EXPECT_EQ(r.message, c.message == REFUSED ? "" : c.message);

@@ -15,7 +15,7 @@
 namespace rd5r_test {
 
 // The record of the family's one model.
-RadioDriver *record_of(const rd5r_family &f);
+const RadioDriver *record_of(const rd5r_family &f);
 
 // An image with the family's header and every table empty as a script's first rows leave it
 // (channels with their defaults, scan lists erased, contacts erased), zero elsewhere, and no
@@ -42,7 +42,7 @@ void set_text(ascii_text<N> &field, const char *text) {
 }
 
 // The script the record prints of radio_image.
-std::string print_script(RadioDriver *radio, int verbose);
+std::string print_script(const RadioDriver *radio, int verbose);
 
 // What code writes to standard error, a script or a row applied, a refused parameter and BCD
 // frequencies (tests/support/script_apply.h).

@@ -17,7 +17,7 @@ namespace {
 using namespace rd5r_test;
 
 const rd5r_family &F = rd5r_params;
-RadioDriver *const radio = &radio_rd5r;
+const RadioDriver *const radio = &radio_rd5r;
 
 RowResult apply_row(int table, const char *row, int first_row = 1) {
     return rd5r_test::apply_row(radio, table, row, first_row);

@@ -12,7 +12,7 @@ namespace {
 using namespace rd5r_test;
 
 const rd5r_family &F = rd5r_params;
-RadioDriver *const radio = &radio_rd5r;
+const RadioDriver *const radio = &radio_rd5r;
 
 // The verifier's result and what it wrote.
 std::pair<int, std::string> verify() {

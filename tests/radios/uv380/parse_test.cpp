@@ -17,7 +17,7 @@ namespace {
 using namespace uv380_test;
 
 const uv380_family &F = uv380_params;
-RadioDriver *const radio = &radio_md_uv380;
+const RadioDriver *const radio = &radio_md_uv380;
 
 RowResult apply_row(int table, const char *row, int first_row = 1) {
     return uv380_test::apply_row(radio, table, row, first_row);

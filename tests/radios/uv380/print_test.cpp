@@ -14,7 +14,7 @@ using namespace uv380_test;
 
 const uv380_family &F = uv380_params;
 
-std::string print_config(int verbose, RadioDriver *radio = &radio_md_uv380) {
+std::string print_config(int verbose, const RadioDriver *radio = &radio_md_uv380) {
     return print_to_string([&](FILE *out) { radio->print_config(radio, out, verbose); });
 }
 

@@ -425,10 +425,12 @@ TEST(Uv380Codeplug, ReadThenWriteGivesBackTheImage) {
               std::string::npos)
         << read.run.err;
 
-    // Write it to a radio whose memory holds 0x55 everywhere.
+    // Write it to a radio whose memory holds 0x55 everywhere. A pattern is no codeplug:
+    // --force writes it all the same.
     TempDir second;
     ww_test::write_file(second.file("device.img"), image);
-    EmulatedRun write = run_uv380(second, {"-w", "device.img"}, {"--fill", "0x55"}, 0, 0x200000);
+    EmulatedRun write =
+        run_uv380(second, {"--force", "-w", "device.img"}, {"--fill", "0x55"}, 0, 0x200000);
     ASSERT_EQ(write.run.status, 0) << write.run.err;
     EXPECT_EQ(ww_test::count_lines(write.log, "DFU ERASE"), 17);
     EXPECT_EQ(ww_test::count_lines(write.log, "DFU DNLOAD block="), 832);
@@ -514,10 +516,10 @@ TEST(Uv380Codeplug, FaultsEndTheReadWithTheirMessage) {
 }
 
 // Every other way a run can end once the radio is connected lets the radio go too: a script or
-// an image that is refused, and a signal at any point of a read, a write, a configuration or a
-// contacts update (request numbers of the emulated radio: a read moves its blocks from request
-// 19, a write erases from request 26 and writes from 116, a configuration uploads from 1692, a
-// contacts update of 3000 rows erases from 26 and writes from 61).
+// an image of another family that is refused, and a signal at any point of a read, a write, a
+// configuration or a contacts update (request numbers of the emulated radio: a read moves its
+// blocks from request 19, a write erases from request 26 and writes from 116, a configuration
+// uploads from 1692, a contacts update of 3000 rows erases from 26 and writes from 61).
 class Uv380Release : public testing::TestWithParam<ReleaseCase> {};
 
 TEST_P(Uv380Release, RadioIsRebooted) {
@@ -525,8 +527,9 @@ TEST_P(Uv380Release, RadioIsRebooted) {
     TempDir dir;
     ww_test::write_file(dir.file("bad.conf"), "Analog\n    1   Calling  999.0 +0 High\n");
     ww_test::write_file(dir.file("empty.conf"), "# nothing to change\n");
-    ww_test::write_file(dir.file("short.img"), std::string(100, '\0'));
-    ww_test::write_file(dir.file("radio.img"), std::string(0xD0000, '\0'));
+    // An empty MD-380: an image of another family, refused once the radio is known.
+    ww_test::write_file(dir.file("other.img"), std::string(0x40000, '\xff'));
+    ww_test::write_file(dir.file("radio.img"), std::string(0xD0000, '\xff'));
     std::string csv = header;
     for (int i = 1; i <= 3000; i++) csv += std::to_string(3100000 + i) + ",C,,,,,\n";
     ww_test::write_file(dir.file("users.csv"), csv);
@@ -547,10 +550,10 @@ INSTANTIATE_TEST_SUITE_P(
                                 "Invalid line: '    1   Calling  999.0 +0 High'\n",
                                 DFU_REBOOT},
                     ReleaseCase{"RefusedImage",
-                                {"-w", "short.img"},
+                                {"-w", "other.img"},
                                 {},
                                 255,
-                                "short.img: Unrecognized file size 100 bytes.\n",
+                                "Incompatible image - cannot upload.\n",
                                 DFU_REBOOT},
                     interrupted("SignalDuringRead", {"-r"}, 500),
                     interrupted("SignalDuringErase", {"-w", "radio.img"}, 40),

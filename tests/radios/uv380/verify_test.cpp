@@ -10,7 +10,7 @@ namespace {
 using namespace uv380_test;
 
 const uv380_family &F = uv380_params;
-RadioDriver *const radio = &radio_md_uv380;
+const RadioDriver *const radio = &radio_md_uv380;
 
 struct Verified {
     int ok;
