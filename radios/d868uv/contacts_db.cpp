@@ -65,8 +65,14 @@ long id_of_bcd(const uint8_t *bcd) {
 
 }  // namespace
 
-void d868uv_print_contacts_db(const uint8_t *data, uint32_t length, uint32_t count, FILE *csv) {
-    csv_write_published_header(csv);
+namespace {
+
+// The texts of a record, in the order the radio keeps them.
+enum RecordText { NAME, CITY, CALLSIGN, STATE, COUNTRY, REMARKS, RECORD_TEXTS };
+
+// Each of the `count` records in `length` bytes of data, handed to `user` with its ID and texts.
+template <typename User>
+void for_each_record(const uint8_t *data, uint32_t length, uint32_t count, User user) {
     uint32_t at = 0;
     for (uint32_t n = 1; n <= count; n++) {
         // 0, the BCD ID, 0, then six texts, each ended by a zero byte.
@@ -75,7 +81,7 @@ void d868uv_print_contacts_db(const uint8_t *data, uint32_t length, uint32_t cou
         long id = length - at >= 6 && record[0] == 0 && record[5] == 0 ? id_of_bcd(record + 1) : -1;
         if (id < 0) unreadable("user %u (at byte %u of the data) is broken", n, start);
         at += 6;
-        std::string_view text[6];  // name, city, callsign, state, country, remarks
+        std::string_view text[RECORD_TEXTS];
         for (std::string_view &t : text) {
             const auto *end = static_cast<const uint8_t *>(memchr(data + at, 0, length - at));
             if (!end) unreadable("user %u (at byte %u of the data) is broken", n, start);
@@ -83,15 +89,22 @@ void d868uv_print_contacts_db(const uint8_t *data, uint32_t length, uint32_t cou
                                  static_cast<size_t>(end - (data + at)));
             at += static_cast<uint32_t>(t.size()) + 1;
         }
-        csv_write_user(
-            csv, {static_cast<uint32_t>(id), text[2], text[0], text[1], text[3], text[4], text[5]});
+        user(static_cast<uint32_t>(id), text);
     }
     if (at != length)
         unreadable("%u bytes of data follow the last of its %u users", length - at, count);
 }
 
-void d868uv_read_contacts_db(d868uv_region_reader read, FILE *csv) {
-    progress_begin("Read contacts: ");
+// The database the radio holds, read bank by bank.
+struct RadioDatabase {
+    uint32_t count;
+    std::vector<uint8_t> data;
+    bool erased;  // a radio that never had a database
+};
+
+// Reads the radio's database with `label` as the step of the progress.
+RadioDatabase read_data(d868uv_region_reader read, const char *label) {
+    progress_begin(label);
     progress_expect(1, READ_CHUNK);
     uint8_t header[READ_CHUNK] = {};
     read(D868UV_ADDR_DB_HEADER, header, 16);
@@ -120,9 +133,46 @@ void d868uv_read_contacts_db(d868uv_region_reader read, FILE *csv) {
         }
     }
     progress_end("# done.\n");
-    fprintf(stderr, "Total %u contacts, %ld bytes.\n", count, length);
-    if (erased) warn("Warning: the radio's contacts database area is erased: it holds no users.\n");
-    d868uv_print_contacts_db(data.data(), static_cast<uint32_t>(length), count, csv);
+    data.resize(static_cast<size_t>(length));
+    return {count, std::move(data), erased};
+}
+
+}  // namespace
+
+void d868uv_print_contacts_db(const uint8_t *data, uint32_t length, uint32_t count, FILE *csv) {
+    csv_write_published_header(csv);
+    for_each_record(data, length, count, [csv](uint32_t id, const std::string_view *text) {
+        csv_write_user(csv, {id, text[CALLSIGN], text[NAME], text[CITY], text[STATE], text[COUNTRY],
+                             text[REMARKS]});
+    });
+}
+
+std::vector<DatabaseUser> d868uv_users_of_data(const uint8_t *data, uint32_t length,
+                                               uint32_t count) {
+    std::vector<DatabaseUser> users;
+    for_each_record(data, length, count, [&users](uint32_t id, const std::string_view *text) {
+        // The callsign apart, the other texts as the CSV gives them: name, city, state,
+        // country, remarks.
+        std::string details;
+        for (RecordText t : {NAME, CITY, STATE, COUNTRY, REMARKS})
+            details += std::string(t == NAME ? "" : ",") + std::string(text[t]);
+        users.push_back({id, std::string(text[CALLSIGN]), details});
+    });
+    return users;
+}
+
+void d868uv_read_contacts_db(d868uv_region_reader read, FILE *csv) {
+    RadioDatabase db = read_data(read, "Read contacts: ");
+    fprintf(stderr, "Total %u contacts, %zu bytes.\n", db.count, db.data.size());
+    if (db.erased)
+        warn("Warning: the radio's contacts database area is erased: it holds no users.\n");
+    d868uv_print_contacts_db(db.data.data(), static_cast<uint32_t>(db.data.size()), db.count, csv);
+}
+
+std::vector<DatabaseUser> d868uv_read_radio_users(d868uv_region_reader read) {
+    // An erased database is simply empty here: what the load adds says the rest.
+    RadioDatabase db = read_data(read, "Read database: ");
+    return d868uv_users_of_data(db.data.data(), static_cast<uint32_t>(db.data.size()), db.count);
 }
 
 void d868uv_read_csv(const RadioDriver *, FILE *csv) {

@@ -460,73 +460,6 @@ std::vector<d868uv_region_write> d868uv_contacts_db_writes(const d868uv_contacts
     return writes;
 }
 
-std::vector<DatabaseUser> d868uv_users_of_data(const uint8_t *data, uint32_t length) {
-    std::vector<DatabaseUser> users;
-    uint32_t at = 0;
-    // Each record: 0, the BCD ID, 0, then the texts, each ended by a zero byte.
-    while (at + 6 <= length && data[at] == 0 && data[at + 5] == 0) {
-        uint32_t bcd = 0;
-        for (int i = 0; i < 4; i++) bcd = bcd << 8 | data[at + 1 + i];
-        uint32_t id = 0;
-        for (int shift = 28; shift >= 0; shift -= 4) id = id * 10 + (bcd >> shift & 0xF);
-        std::string text[std::size(record_texts)];
-        uint32_t p = at + 6;
-        for (std::string &t : text) {
-            const uint8_t *end = static_cast<const uint8_t *>(memchr(data + p, 0, length - p));
-            if (!end) return users;  // a record cut short: what came before it is the database
-            t.assign(reinterpret_cast<const char *>(data + p), end - (data + p));
-            p = static_cast<uint32_t>(end - data) + 1;
-        }
-        // The callsign apart, the other texts in their order: name, city, state, country,
-        // remarks.
-        DatabaseUser user{id, "", ""};
-        bool first = true;
-        for (size_t i = 0; i < std::size(record_texts); i++) {
-            if (record_texts[i] == CSV_CALLSIGN) {
-                user.callsign = text[i];
-                continue;
-            }
-            user.details += (first ? "" : ",") + text[i];
-            first = false;
-        }
-        users.push_back(std::move(user));
-        at = p;
-    }
-    return users;
-}
-
-std::vector<DatabaseUser> d868uv_read_radio_users(d868uv_region_reader read) {
-    progress_begin("Read database: ");
-    uint8_t header[CHUNK] = {};
-    read(D868UV_ADDR_DB_HEADER, header, CHUNK);
-    uint32_t count = get_le32(header), end = get_le32(header + 4);
-    // The data's end as the header gives it: bank by bank, D868UV_DB_BANK_STEP apart.
-    uint32_t banks = (end - D868UV_ADDR_DB_DATA) / D868UV_DB_BANK_STEP,
-             rest = (end - D868UV_ADDR_DB_DATA) % D868UV_DB_BANK_STEP;
-    // A radio that never had a database holds anything here.
-    if (count > D868UV_DB_MAX_ENTRIES || end < D868UV_ADDR_DB_DATA ||
-        banks >= D868UV_DB_DATA_BANKS || rest > D868UV_DB_DATA_BANK_BYTES) {
-        progress_end(" done.\n");
-        return {};
-    }
-    uint32_t length = banks * D868UV_DB_DATA_BANK_BYTES + rest;
-    // Reads move whole 64-byte blocks: the buffer has room for the last one.
-    std::vector<uint8_t> data(length + CHUNK);
-    progress_expect(banks + 1, D868UV_DB_DATA_BANK_BYTES);
-    for (uint32_t k = 0; k <= banks; k++) {
-        uint32_t n =
-            std::min<uint32_t>(D868UV_DB_DATA_BANK_BYTES, length - k * D868UV_DB_DATA_BANK_BYTES);
-        read(D868UV_ADDR_DB_DATA + k * D868UV_DB_BANK_STEP,
-             data.data() + k * D868UV_DB_DATA_BANK_BYTES,
-             static_cast<int>((n + CHUNK - 1) / CHUNK * CHUNK));
-        progress_step(1);
-    }
-    progress_end(" done.\n");
-    std::vector<DatabaseUser> users = d868uv_users_of_data(data.data(), length);
-    if (users.size() > count) users.resize(count);
-    return users;
-}
-
 void d868uv_dump_contacts_db(d868uv_region_reader read) {
     // Reads move whole 64-byte blocks: every buffer has room for that.
     uint8_t header[64] = {};
@@ -573,9 +506,11 @@ void d868uv_write_csv(const RadioDriver *, FILE *csv) {
     for (const d868uv_region_write &w : writes) bytes += w.length;
     if (dry_run_flag) {
         std::vector<DatabaseUser> now = d868uv_read_radio_users(serial_read_region);
-        report_dry_run(print_database_differences(
-                           stdout, now, d868uv_users_of_data(db.data.get(), db.data_length)),
-                       "user", "users");
+        report_dry_run(
+            print_database_differences(stdout, now,
+                                       d868uv_users_of_data(db.data.get(), db.data_length,
+                                                            static_cast<uint32_t>(db.count))),
+            "user", "users");
         return;
     }
     progress_begin("Write: ");

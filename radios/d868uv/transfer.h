@@ -110,22 +110,19 @@ struct d868uv_region_write {
 // banks.
 std::vector<d868uv_region_write> d868uv_contacts_db_writes(const d868uv_contacts_db &db);
 
-// The users of database data (records as assembled, or as read from the radio), in their order.
-std::vector<DatabaseUser> d868uv_users_of_data(const uint8_t *data, uint32_t length);
-// The users of the database the radio holds (none when it never had one), by its header and
-// data banks.
-std::vector<DatabaseUser> d868uv_read_radio_users(d868uv_region_reader read);
-
 // The diagnostic listing of the radio's database, on standard output.
 void d868uv_dump_contacts_db(d868uv_region_reader read);
 
 // The records of `count` users in `length` bytes of data (the radio's order, as the CSV rows
-// came) as CSV rows in the published layout (contacts_db.cpp). Assembling the database from
-// these rows gives the same map, header and data. Data that is not `count` whole records is
-// refused (Fatal).
+// came), as CSV rows in the published layout, and as the users a database holds (for what it
+// would change). Assembling the database from the rows gives the same map, header and data.
+// Data that is not `count` whole records is refused (Fatal). (contacts_db.cpp)
 void d868uv_print_contacts_db(const uint8_t *data, uint32_t length, uint32_t count, FILE *csv);
+std::vector<DatabaseUser> d868uv_users_of_data(const uint8_t *data, uint32_t length,
+                                               uint32_t count);
 
 // Reads the radio's database (its header, then the data banks: the map only serves the radio's
-// look-up) and writes it with d868uv_print_contacts_db. A radio whose header is erased holds no
-// users; a header that does not fit the radio's areas is refused.
+// look-up) and writes it as d868uv_print_contacts_db does, or gives its users. A radio whose
+// header is erased holds no users; a header that does not fit the radio's areas is refused.
 void d868uv_read_contacts_db(d868uv_region_reader read, FILE *csv);
+std::vector<DatabaseUser> d868uv_read_radio_users(d868uv_region_reader read);

@@ -279,54 +279,6 @@ uv380_database build_database(FILE *csv, FILE *messages, const UserSelection &se
     return db;
 }
 
-// The count of a database's first bytes; above what the radio holds (0xFFFFFF of erased
-// flash) when the radio never had one.
-size_t record_count(const uint8_t *bytes) {
-    return static_cast<size_t>(bytes[UV380_DB_COUNT_OFFSET]) << 16 |
-           bytes[UV380_DB_COUNT_OFFSET + 1] << 8 | bytes[UV380_DB_COUNT_OFFSET + 2];
-}
-
-// The users of a database's bytes, in their order.
-std::vector<DatabaseUser> users_of(std::vector<uint8_t> &bytes) {
-    std::vector<DatabaseUser> users;
-    size_t count = record_count(bytes.data());
-    for (size_t n = 0; n < count; n++) {
-        const uv380_db_record &r = record(bytes, n);
-        const char *callsign = reinterpret_cast<const char *>(r.callsign.b);
-        const char *text = reinterpret_cast<const char *>(r.text.b);
-        users.push_back({r.dmr_id.get(),
-                         std::string(callsign, strnlen(callsign, sizeof r.callsign)),
-                         std::string(text, strnlen(text, sizeof r.text))});
-    }
-    return users;
-}
-
-// The users of the database the radio holds: its count, then as many records (none when the
-// radio never had a database).
-std::vector<DatabaseUser> read_radio_users() {
-    std::vector<uint8_t> bytes(UV380_BLOCK_SIZE);
-    progress_begin("Read database: ");
-    dfu_read_block(UV380_DB_FIRST_BLOCK, bytes.data(), UV380_BLOCK_SIZE);
-    size_t count = record_count(bytes.data());
-    // Erased flash, or a count beyond what the radio holds: it has no database yet.
-    if (count > static_cast<size_t>(UV380_DB_MAX_RECORDS)) {
-        progress_end(" done.\n");
-        return {};
-    }
-    bytes.resize(
-        round_up(UV380_DB_RECORDS_OFFSET + count * sizeof(uv380_db_record), UV380_BLOCK_SIZE));
-    int blocks = static_cast<int>(bytes.size() / UV380_BLOCK_SIZE);
-    progress_expect(blocks, UV380_BLOCK_SIZE);
-    progress_step(UV380_DB_BLOCKS_PER_MARK);
-    for (int k = 1; k < blocks; k++) {
-        dfu_read_block(UV380_DB_FIRST_BLOCK + k, bytes.data() + k * UV380_BLOCK_SIZE,
-                       UV380_BLOCK_SIZE);
-        progress_step(UV380_DB_BLOCKS_PER_MARK);
-    }
-    progress_end(" done.\n");
-    return users_of(bytes);
-}
-
 }  // namespace
 
 uv380_database uv380_build_database(FILE *csv, FILE *messages, const UserSelection &selection) {
@@ -340,9 +292,10 @@ uv380_database uv380_build_database(FILE *csv, FILE *messages, const UserSelecti
 void uv380_write_csv(const RadioDriver *, FILE *csv) {
     uv380_database db = uv380_build_database(csv, stderr, user_selection);
     if (dry_run_flag) {
-        std::vector<DatabaseUser> now = read_radio_users();
-        report_dry_run(print_database_differences(stdout, now, users_of(db.bytes)), "user",
-                       "users");
+        std::vector<DatabaseUser> now = uv380_read_radio_users();
+        report_dry_run(
+            print_database_differences(stdout, now, uv380_users_of(db.bytes.data(), db.count)),
+            "user", "users");
         return;
     }
 
@@ -378,30 +331,26 @@ uint32_t database_count(const uint8_t *bytes) {
 }
 constexpr uint32_t ERASED_COUNT = 0xFFFFFF;
 
-}  // namespace
-
-void uv380_print_database(const uint8_t *bytes, int count, FILE *csv) {
-    csv_write_published_header(csv);
-    for (int n = 0; n < count; n++) {
-        const auto *r = record_at<uv380_db_record>(
-            bytes, UV380_DB_RECORDS_OFFSET + static_cast<size_t>(n) * sizeof(uv380_db_record));
-        // name,city,state,country,remarks: the remarks keep any further comma.
-        std::string_view text = field_text(r->text.b, sizeof r->text.b), part[5];
-        for (int i = 0; i < 4; i++) {
-            size_t comma = text.find(',');
-            part[i] = text.substr(0, comma);
-            text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
-        }
-        part[4] = text;
-        csv_write_user(csv, {r->dmr_id.get(), field_text(r->callsign.b, sizeof r->callsign.b),
-                             part[0], part[1], part[2], part[3], part[4]});
-    }
+// Each of the `count` records of a database's bytes, in their order.
+template <typename Record>
+void for_each_record(const uint8_t *bytes, int count, Record each) {
+    for (int n = 0; n < count; n++)
+        each(*record_at<uv380_db_record>(
+            bytes, UV380_DB_RECORDS_OFFSET + static_cast<size_t>(n) * sizeof(uv380_db_record)));
 }
 
-void uv380_read_csv(const RadioDriver *, FILE *csv) {
-    // The first block holds the count, which tells how many blocks follow.
+// The database the radio holds.
+struct RadioDatabase {
+    uint32_t count;
+    std::vector<uint8_t> bytes;
+    bool erased;  // a radio that never had a database
+};
+
+// Reads the radio's database with `label` as the step of the progress: the first block holds
+// the count, which tells how many blocks follow.
+RadioDatabase read_database(const char *label) {
     std::vector<uint8_t> bytes(UV380_BLOCK_SIZE);
-    progress_begin("Read contacts: ");
+    progress_begin(label);
     progress_expect(1, UV380_BLOCK_SIZE);
     dfu_read_block(UV380_DB_FIRST_BLOCK, bytes.data(), UV380_BLOCK_SIZE);
     progress_step(UV380_DB_BLOCKS_PER_MARK);
@@ -428,7 +377,46 @@ void uv380_read_csv(const RadioDriver *, FILE *csv) {
         progress_step(UV380_DB_BLOCKS_PER_MARK);
     }
     progress_end("# done.\n");
-    fprintf(stderr, "Total %u contacts.\n", count);
-    if (erased) warn("Warning: the radio's contacts database area is erased: it holds no users.\n");
-    uv380_print_database(bytes.data(), static_cast<int>(count), csv);
+    return {count, std::move(bytes), erased};
+}
+
+}  // namespace
+
+std::vector<DatabaseUser> uv380_users_of(const uint8_t *bytes, int count) {
+    std::vector<DatabaseUser> users;
+    for_each_record(bytes, count, [&users](const uv380_db_record &r) {
+        users.push_back({r.dmr_id.get(), std::string(field_text(r.callsign.b, sizeof r.callsign.b)),
+                         std::string(field_text(r.text.b, sizeof r.text.b))});
+    });
+    return users;
+}
+
+std::vector<DatabaseUser> uv380_read_radio_users() {
+    // An erased database is simply empty here: what the load adds says the rest.
+    RadioDatabase db = read_database("Read database: ");
+    return uv380_users_of(db.bytes.data(), static_cast<int>(db.count));
+}
+
+void uv380_print_database(const uint8_t *bytes, int count, FILE *csv) {
+    csv_write_published_header(csv);
+    for_each_record(bytes, count, [csv](const uv380_db_record &r) {
+        // name,city,state,country,remarks: the remarks keep any further comma.
+        std::string_view text = field_text(r.text.b, sizeof r.text.b), part[5];
+        for (int i = 0; i < 4; i++) {
+            size_t comma = text.find(',');
+            part[i] = text.substr(0, comma);
+            text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+        }
+        part[4] = text;
+        csv_write_user(csv, {r.dmr_id.get(), field_text(r.callsign.b, sizeof r.callsign.b), part[0],
+                             part[1], part[2], part[3], part[4]});
+    });
+}
+
+void uv380_read_csv(const RadioDriver *, FILE *csv) {
+    RadioDatabase db = read_database("Read contacts: ");
+    fprintf(stderr, "Total %u contacts.\n", db.count);
+    if (db.erased)
+        warn("Warning: the radio's contacts database area is erased: it holds no users.\n");
+    uv380_print_database(db.bytes.data(), static_cast<int>(db.count), csv);
 }

@@ -12,6 +12,7 @@
 #include "radios/uv380/layout.h"
 #include "util/bytes.h"
 #include "util/changes.h"
+#include "util/database_changes.h"
 #include "util/users.h"
 
 // ---------------------------------------------------------------------------------------------
@@ -133,8 +134,11 @@ void uv380_write_csv(const RadioDriver *radio, FILE *csv);
 // commas into the name and the four fields after it. Building the database from these rows
 // gives the same bytes.
 void uv380_print_database(const uint8_t *bytes, int count, FILE *csv);
+// The same records as the users a database holds (for what a load would change).
+std::vector<DatabaseUser> uv380_users_of(const uint8_t *bytes, int count);
 
-// Reads the radio's contacts database and writes it to the CSV file (uv380_print_database).
-// A radio whose database area is erased holds no users; a count larger than the area holds is
-// refused.
+// Reads the radio's contacts database and writes it to the CSV file (uv380_print_database), or
+// gives its users. A radio whose database area is erased holds no users; a count larger than
+// the area holds is refused.
 void uv380_read_csv(const RadioDriver *radio, FILE *csv);
+std::vector<DatabaseUser> uv380_read_radio_users();
