@@ -99,21 +99,26 @@ static_assert(D868UV_OFFSET_GROUPLISTS == 1526528);
 static_assert(D868UV_OFFSET_CHANNELS + (D868UV_CHANNEL_COUNT + 2) * D868UV_CHANNEL_SIZE ==
               D868UV_OFFSET_ZONE_LISTS);
 
+// Radio address of record `n` (0-based) of a banked table: `per_bank` records of `stride`
+// bytes a bank, the banks D868UV_BANK_STEP apart.
+constexpr uint32_t d868uv_banked_address(uint32_t base, int n, int per_bank, uint32_t stride) {
+    return base + static_cast<uint32_t>(n / per_bank) * D868UV_BANK_STEP +
+           static_cast<uint32_t>(n % per_bank) * stride;
+}
+
 // Radio address of a record (0-based index), as the radio banks them.
 constexpr uint32_t d868uv_channel_address(int n) {
-    return D868UV_ADDR_CHANNELS + (n / D868UV_CHANNELS_PER_BANK) * D868UV_BANK_STEP +
-           (n % D868UV_CHANNELS_PER_BANK) * 64;
+    return d868uv_banked_address(D868UV_ADDR_CHANNELS, n, D868UV_CHANNELS_PER_BANK, 64);
 }
 constexpr uint32_t d868uv_zone_list_address(int z) {
     return D868UV_ADDR_ZONE_LISTS + D868UV_ZONE_LIST_STRIDE * z;
 }
 constexpr uint32_t d868uv_scanlist_address(int s) {
-    return D868UV_ADDR_SCANLISTS + (s / D868UV_SCANLISTS_PER_BANK) * D868UV_BANK_STEP +
-           (s % D868UV_SCANLISTS_PER_BANK) * D868UV_SCANLIST_STRIDE;
+    return d868uv_banked_address(D868UV_ADDR_SCANLISTS, s, D868UV_SCANLISTS_PER_BANK,
+                                 D868UV_SCANLIST_STRIDE);
 }
 constexpr uint32_t d868uv_message_address(int m) {
-    return D868UV_ADDR_MESSAGES + (m / D868UV_MESSAGES_PER_BANK) * D868UV_BANK_STEP +
-           (m % D868UV_MESSAGES_PER_BANK) * 256;
+    return d868uv_banked_address(D868UV_ADDR_MESSAGES, m, D868UV_MESSAGES_PER_BANK, 256);
 }
 constexpr uint32_t d868uv_zone_name_address(int z) {
     return D868UV_ADDR_ZONE_NAMES + D868UV_ZONE_NAME_SIZE * z;
