@@ -1,7 +1,7 @@
 # The two commands of the quick start:
 #   make demo    install what is missing, build, and run the program on a bundled example
-#   make check   install what is missing, build, and run every test (normal and ASan+UBSan
-#                builds) and the formatting check
+#   make check   install what is missing, check the layers' includes, build, and run every
+#                test (normal and ASan+UBSan builds) and the formatting check
 #
 # Installing (a Release build of the program alone, needing only libusb-1.0 and libudev):
 #   make install [PREFIX=/usr/local] [DESTDIR=...]   cmake --install of build/release
@@ -14,8 +14,8 @@ JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 FUZZ_SECONDS ?= 3600
 
-.PHONY: all deps build demo check test test-asan fuzz fuzz-build format format-check clean \
-        release install package package-check
+.PHONY: all deps build demo check layers test test-asan fuzz fuzz-build format format-check \
+        clean release install package package-check
 
 all: build
 
@@ -29,7 +29,7 @@ build: deps
 demo: build
 	@scripts/demo build/dev
 
-check: deps
+check: deps layers
 	cmake --preset ci >/dev/null
 	cmake --build build/ci -j$(JOBS) -- --no-print-directory
 	ctest --test-dir build/ci -j$(JOBS) --output-on-failure --timeout 600
@@ -40,6 +40,11 @@ check: deps
 	$(MAKE) --no-print-directory fuzz-build
 	scripts/fuzz build/fuzz 20
 	$(MAKE) --no-print-directory format-check
+
+# Which folder may include which (ARCHITECTURE.md, "Layers").
+layers:
+	scripts/check-includes
+	@echo "Layers: ok"
 
 fuzz-build: deps
 	cmake --preset fuzz >/dev/null

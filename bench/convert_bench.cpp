@@ -12,7 +12,7 @@
 #include "bench/quiet_stderr.h"
 #include "codeplug/convert.h"
 #include "codeplug/family.h"
-#include "frontend/driver.h"
+#include "frontend/radio.h"
 #include "radios/d868uv/d868uv.h"
 #include "radios/d868uv/map.h"
 #include "radios/gd77/gd77.h"
@@ -69,7 +69,7 @@ void convert(benchmark::State &state, const RadioDriver *from, const RadioDriver
             convert_codeplug(model, *from->codeplug->features, *to->codeplug->features);
         memcpy(radio_image, target.image.data(), target.size);
         to->codeplug->store(to, c.result);
-        if (!to->verify_config(to)) state.SkipWithError("the result fails the verifier");
+        if (!to->verify_config(to).ok()) state.SkipWithError("the result fails the verifier");
         changes = c.changes.size();
     }
     state.counters["changes"] = static_cast<double>(changes);

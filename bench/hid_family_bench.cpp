@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "frontend/driver.h"
+#include "frontend/radio.h"
 #include "radios/gd77/layout.h"
 #include "radios/rd5r/layout.h"
 #include "tests/radios/rd5r/fixture.h"

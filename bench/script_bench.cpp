@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "bench/quiet_stderr.h"
-#include "frontend/driver.h"
+#include "frontend/radio.h"
 #include "radios/d868uv/d868uv.h"
 #include "radios/gd77/gd77.h"
 #include "radios/gd77/layout.h"

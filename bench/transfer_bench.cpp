@@ -40,7 +40,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/driver.h"
+#include "frontend/radio.h"
 #include "radios/d868uv/d868uv.h"
 #include "radios/d868uv/layout.h"
 #include "radios/d868uv/map.h"

@@ -19,10 +19,10 @@
 #include "frontend/compare.h"
 #include "frontend/convert.h"
 #include "frontend/detect.h"
-#include "frontend/driver.h"
-#include "frontend/image_check.h"
+#include "frontend/driver/image_check.h"
+#include "frontend/driver/verify_report.h"
+#include "frontend/radio.h"
 #include "frontend/script.h"
-#include "frontend/verify_report.h"
 #include "transport/access.h"
 #include "util/changes.h"
 #include "util/error.h"
@@ -282,8 +282,8 @@ void read_radio(const CommandLine &) {
 struct ImageToWrite {
     const RadioDriver *radio;  // the record the file makes active
     ImageCheck check;
-    std::vector<VerifyCapture::Problem> problems;  // what the verifier finds
-    int not_codeplug;                              // values no radio of its family stores
+    std::vector<VerifyResult::Problem> problems;  // what the verifier finds
+    int not_codeplug;                             // values no radio of its family stores
 };
 
 // What a refused or forced image is: "x.img: no codeplug image of the TYT MD-UV380
@@ -343,8 +343,8 @@ void write_radio(const CommandLine &cl) {
         warn("Warning: --force: %s (the first: %s); written all the same.\n",
              not_codeplug_text(path, image).c_str(), first_fault(image).c_str());
     else
-        for (const VerifyCapture::Problem &p : image.problems)
-            warn("Warning: %s\n", p.line.c_str());
+        for (const VerifyResult::Problem &p : image.problems)
+            warn("Warning: %s\n", p.line().c_str());
     radio_print_version(stdout);
     // The image file chooses the driver; an image of another family than the radio on the
     // cable would be written with the wrong memory layout, or over a transport that detection

@@ -6,7 +6,7 @@
 #include "codeplug/difference.h"
 #include "codeplug/family.h"
 #include "frontend/convert.h"
-#include "frontend/driver.h"
+#include "frontend/radio.h"
 #include "util/error.h"
 
 codeplug radio_codeplug() {
@@ -43,18 +43,10 @@ std::string radio_entry_at(long offset, uint8_t value) {
     return std::string(table_word(d.table)) + " " + std::to_string(d.entry) + " " + quoted(d.name);
 }
 
-namespace {
-
-bool same_family(const RadioDriver *a, const RadioDriver *b) {
-    return a->parse_parameter == b->parse_parameter;
-}
-
-}  // namespace
-
 int radio_diff(const char *a, const char *b) {
     ConvertSource first = convert_read_source(a);
     ConvertSource second = convert_read_source(b);
-    if (!same_family(first.radio, second.radio))
+    if (!radio_same_family(first.radio, second.radio))
         fatal("%s and %s are codeplugs of different radios: %s and %s.\n%s", a, b,
               first.radio->name, second.radio->name,
               hint("--diff compares codeplugs of one family; move one onto an image of the other's "

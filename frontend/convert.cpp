@@ -7,7 +7,7 @@
 
 #include "codeplug/convert.h"
 #include "codeplug/family.h"
-#include "frontend/driver.h"
+#include "frontend/radio.h"
 #include "frontend/script.h"
 #include "util/error.h"
 

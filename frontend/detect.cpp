@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/driver.h"
+#include "frontend/radio.h"
 #include "transport/access.h"
 #include "transport/dfu.h"
 #include "transport/hid.h"

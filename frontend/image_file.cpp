@@ -12,7 +12,7 @@
 #include <string>
 
 #include "frontend/atomic_file.h"
-#include "frontend/driver.h"
+#include "frontend/radio.h"
 #include "util/error.h"
 #include "util/file.h"
 #include "util/input.h"

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "frontend/driver.h"
+#include "frontend/radio.h"
 #include "radios/d868uv/d868uv.h"
 #include "radios/gd77/gd77.h"
 #include "radios/md380/md380.h"
@@ -31,8 +31,6 @@ const RadioTableEntry radio_table[] = {
 };
 
 const RadioDriver *active_driver = nullptr;
-
-uint8_t radio_image[RADIO_IMAGE_SIZE];
 
 const RadioDriver *radio_by_name(const char *name) {
     for (const RadioTableEntry *e = radio_table; e->ident; e++)

@@ -13,8 +13,8 @@
 #include "codeplug/model.h"
 #include "frontend/atomic_file.h"
 #include "frontend/compare.h"
-#include "frontend/driver.h"
-#include "frontend/verify_report.h"
+#include "frontend/driver/verify_report.h"
+#include "frontend/radio.h"
 #include "util/error.h"
 #include "util/file.h"
 #include "util/globals.h"
@@ -119,10 +119,12 @@ void radio_print_version(FILE *out) {
 }
 
 void radio_verify_config() {
-    if (!active_driver->verify_config(active_driver))
-        throw Fatal(
-            hint("every reference above names an entry that is not in use: give that entry "
-                 "in the script, or change or remove the reference.\n"));
+    VerifyResult result = active_driver->verify_config(active_driver);
+    if (!result.ok())
+        throw Fatal(result.text() +
+                    hint("every reference above names an entry that is not in use: give that "
+                         "entry in the script, or change or remove the reference.\n"));
+    fputs(result.totals.c_str(), stderr);
 }
 
 ImageCheck radio_check_image() {
@@ -131,11 +133,9 @@ ImageCheck radio_check_image() {
     return check;
 }
 
-std::vector<VerifyCapture::Problem> radio_verify_problems() {
+std::vector<VerifyResult::Problem> radio_verify_problems() {
     if (!active_driver->verify_config) return {};
-    VerifyCapture capture;
-    active_driver->verify_config(active_driver);
-    return capture.problems();
+    return active_driver->verify_config(active_driver).problems;
 }
 
 namespace {
@@ -162,9 +162,9 @@ void radio_warn_printed_image() {
     // A reference the check refuses already is one the verifier does not find either: once is
     // enough.
     std::set<std::pair<std::string, int>> refused = refused_records(check);
-    for (const VerifyCapture::Problem &p : radio_verify_problems())
+    for (const VerifyResult::Problem &p : radio_verify_problems())
         if (p.owner.empty() || !refused.count({p.owner, p.number}))
-            warn("Warning: this script is refused when it is applied back: %s\n", p.line.c_str());
+            warn("Warning: this script is refused when it is applied back: %s\n", p.line().c_str());
 }
 
 bool radio_codeplug_empty() {

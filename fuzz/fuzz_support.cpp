@@ -7,7 +7,7 @@
 #include <cstring>
 #include <map>
 
-#include "frontend/driver.h"
+#include "frontend/radio.h"
 #include "util/error.h"
 
 namespace ww_fuzz {

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <vector>
 
-#include "frontend/driver.h"
+#include "frontend/radio.h"
 #include "fuzz/fuzz_support.h"
 #include "util/error.h"
 

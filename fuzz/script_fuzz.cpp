@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "frontend/driver.h"
+#include "frontend/radio.h"
 #include "fuzz/fuzz_support.h"
 #include "util/error.h"
 

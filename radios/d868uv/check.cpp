@@ -3,8 +3,8 @@
 #include <cstring>
 #include <vector>
 
-#include "frontend/driver.h"
-#include "frontend/image_check.h"
+#include "frontend/driver/driver.h"
+#include "frontend/driver/image_check.h"
 #include "radios/d868uv/d868uv.h"
 #include "radios/d868uv/family.h"
 #include "radios/d868uv/layout.h"

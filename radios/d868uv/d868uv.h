@@ -3,6 +3,6 @@
 // channel's scan list in another byte of the record).
 #pragma once
 
-#include "frontend/driver.h"
+#include "frontend/driver/driver.h"
 
 extern const RadioDriver radio_d868uv, radio_d878uv, radio_dmr6x2;

@@ -6,8 +6,8 @@
 #include <functional>
 
 #include "codeplug/column_codes.h"
-#include "frontend/driver.h"
-#include "frontend/script_columns.h"
+#include "frontend/driver/driver.h"
+#include "frontend/driver/script_columns.h"
 #include "radios/d868uv/layout.h"
 
 // The encoded columns: the codes the records store, the words of the script and the values of
@@ -84,8 +84,8 @@ bool d868uv_in_supported_band(double mhz);
 int d868uv_parse_tone(const char *text);
 
 // Verifier (verify.cpp).
-int d868uv_verify_config(const RadioDriver *radio);
-// Every value of the records in use (check.cpp; frontend/image_check.h).
+VerifyResult d868uv_verify_config(const RadioDriver *radio);
+// Every value of the records in use (check.cpp; frontend/driver/image_check.h).
 void d868uv_check_image(const RadioDriver *radio, ImageCheck &check);
 
 // Transfers and the contacts database (transfer.cpp).

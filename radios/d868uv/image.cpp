@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "frontend/driver.h"
+#include "frontend/driver/driver.h"
 #include "util/error.h"
 
 static_assert(D868UV_IMAGE_SIZE <= static_cast<uint32_t>(RADIO_IMAGE_SIZE));

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "frontend/driver.h"
+#include "frontend/driver/driver.h"
 #include "radios/d868uv/d868uv.h"
 #include "util/encode.h"
 #include "util/text.h"

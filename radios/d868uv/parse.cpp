@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "frontend/driver.h"
-#include "frontend/script.h"
-#include "frontend/script_columns.h"
+#include "frontend/driver/driver.h"
+#include "frontend/driver/script_columns.h"
+#include "frontend/driver/script_notation.h"
 #include "radios/d868uv/family.h"
 #include "radios/d868uv/layout.h"
 #include "util/encode.h"

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "frontend/script.h"
-#include "frontend/script_columns.h"
+#include "frontend/driver/script_columns.h"
+#include "frontend/driver/script_notation.h"
 #include "radios/d868uv/family.h"
 #include "radios/d868uv/layout.h"
 #include "util/encode.h"

@@ -11,7 +11,7 @@
 #include <new>
 #include <optional>
 
-#include "frontend/driver.h"
+#include "frontend/driver/driver.h"
 #include "radios/d868uv/family.h"
 #include "radios/d868uv/layout.h"
 #include "transport/serial.h"

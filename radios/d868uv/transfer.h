@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "frontend/driver.h"
+#include "frontend/driver/driver.h"
 #include "radios/d868uv/map.h"
 #include "util/database_changes.h"
 #include "util/users.h"

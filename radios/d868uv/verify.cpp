@@ -1,7 +1,7 @@
 // Checking the references of a D868UV family image before it is saved or written.
 #include <cstdio>
 
-#include "frontend/verify_report.h"
+#include "frontend/driver/verify_report.h"
 #include "radios/d868uv/family.h"
 #include "radios/d868uv/layout.h"
 #include "util/text.h"
@@ -16,7 +16,7 @@ void channel_problem(VerifyReport &report, int n, const d868uv_channel *ch, cons
 
 }  // namespace
 
-int d868uv_verify_config(const RadioDriver *radio) {
+VerifyResult d868uv_verify_config(const RadioDriver *radio) {
     VerifyReport report;
     int nchannels = 0, nzones = 0, nscanlists = 0, ncontacts = 0, nglists = 0;
 

@@ -1,6 +1,6 @@
 // The record of the Radioddity GD-77.
 #pragma once
 
-#include "frontend/driver.h"
+#include "frontend/driver/driver.h"
 
 extern const RadioDriver radio_gd77;

@@ -2,6 +2,6 @@
 // and Radtel RT-27D. They share every operation and differ only in the name.
 #pragma once
 
-#include "frontend/driver.h"
+#include "frontend/driver/driver.h"
 
 extern const RadioDriver radio_md380, radio_md390, radio_d900, radio_dp880, radio_rt27d;

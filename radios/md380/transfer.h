@@ -1,7 +1,7 @@
 // Radio transfer of the MD-380 family (256 blocks of 1 KiB over DFU).
 #pragma once
 
-#include "frontend/driver.h"
+#include "frontend/driver/driver.h"
 
 void md380_download(const RadioDriver *radio);
 // The argument is ignored: the whole image is always written.

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "frontend/image_check.h"
+#include "frontend/driver/image_check.h"
 #include "radios/rd5r/family.h"
 #include "util/text.h"
 

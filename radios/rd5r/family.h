@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "frontend/driver.h"
-#include "frontend/script_columns.h"
+#include "frontend/driver/driver.h"
+#include "frontend/driver/script_columns.h"
 #include "radios/rd5r/layout.h"
 
 // Image files.
@@ -57,8 +57,8 @@ void rd5r_parse_parameter(const char *name, const char *value);
 int rd5r_parse_header(const RadioDriver *radio, const char *line);
 int rd5r_parse_row(const rd5r_family &f, const RadioDriver *radio, int table, int first_row,
                    const char *line);
-int rd5r_verify_config(const rd5r_family &f);
-// Every value of the records in use (frontend/image_check.h).
+VerifyResult rd5r_verify_config(const rd5r_family &f);
+// Every value of the records in use (frontend/driver/image_check.h).
 void rd5r_check_image(const rd5r_family &f, ImageCheck &check);
 
 // The values of one channel row in the family's own encoding, as the parser has checked them.
@@ -111,7 +111,7 @@ struct rd5r_ops {
     static void print_config(const RadioDriver *radio, FILE *out, int verbose) {
         rd5r_print_config(F, radio, out, verbose);
     }
-    static int verify_config(const RadioDriver *) { return rd5r_verify_config(F); }
+    static VerifyResult verify_config(const RadioDriver *) { return rd5r_verify_config(F); }
     static void parse_parameter(const RadioDriver *, const char *name, const char *value) {
         rd5r_parse_parameter(name, value);
     }

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "frontend/driver.h"
+#include "frontend/driver/driver.h"
 #include "util/encode.h"
 
 uint32_t bcd8::get() const {

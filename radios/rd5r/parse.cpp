@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "frontend/script.h"
-#include "frontend/script_columns.h"
+#include "frontend/driver/script_columns.h"
+#include "frontend/driver/script_notation.h"
 #include "radios/rd5r/family.h"
 #include "util/encode.h"
 #include "util/error.h"

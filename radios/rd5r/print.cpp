@@ -1,8 +1,8 @@
 // The configuration script printer of the families on the RD-5R code.
 #include <string>
 
-#include "frontend/script.h"
-#include "frontend/script_columns.h"
+#include "frontend/driver/script_columns.h"
+#include "frontend/driver/script_notation.h"
 #include "radios/rd5r/family.h"
 #include "util/encode.h"
 #include "util/text.h"

@@ -1,7 +1,7 @@
 // Cross-check of the references between the tables after a script was applied.
 #include <cstdio>
 
-#include "frontend/verify_report.h"
+#include "frontend/driver/verify_report.h"
 #include "radios/rd5r/family.h"
 #include "util/text.h"
 
@@ -11,7 +11,7 @@ class Verifier {
   public:
     explicit Verifier(const rd5r_family &f) : f_(f) {}
 
-    int run() {
+    VerifyResult run() {
         int channels = check_channels();
         int zones = check_zones();
         int scanlists = check_scanlists();
@@ -102,6 +102,6 @@ class Verifier {
 
 }  // namespace
 
-int rd5r_verify_config(const rd5r_family &f) {
+VerifyResult rd5r_verify_config(const rd5r_family &f) {
     return Verifier(f).run();
 }

@@ -1,6 +1,6 @@
 // The image check of the families on the MD-UV380 code: every value of the records in use, for
 // what no such radio stores and what the printed script does not carry back.
-#include "frontend/image_check.h"
+#include "frontend/driver/image_check.h"
 #include "radios/uv380/family.h"
 #include "util/text.h"
 

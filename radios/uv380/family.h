@@ -6,8 +6,8 @@
 #include <span>
 
 #include "codeplug/family.h"
-#include "frontend/driver.h"
-#include "frontend/script_columns.h"
+#include "frontend/driver/driver.h"
+#include "frontend/driver/script_columns.h"
 #include "radios/uv380/layout.h"
 
 // Image files (raw and container form).
@@ -71,8 +71,8 @@ void uv380_parse_parameter(const uv380_family &f, const RadioDriver *radio, cons
 int uv380_parse_header(const RadioDriver *radio, const char *line);
 int uv380_parse_row(const uv380_family &f, const RadioDriver *radio, int table, int first_row,
                     const char *line);
-int uv380_verify_config(const uv380_family &f);
-// Every value of the records in use (frontend/image_check.h).
+VerifyResult uv380_verify_config(const uv380_family &f);
+// Every value of the records in use (frontend/driver/image_check.h).
 void uv380_check_image(const uv380_family &f, ImageCheck &check);
 
 // The values of one channel row in the family's own encoding, as the parser has checked them.
@@ -108,7 +108,7 @@ struct uv380_ops {
     static void print_config(const RadioDriver *radio, FILE *out, int verbose) {
         uv380_print_config(F, radio, out, verbose);
     }
-    static int verify_config(const RadioDriver *) { return uv380_verify_config(F); }
+    static VerifyResult verify_config(const RadioDriver *) { return uv380_verify_config(F); }
     static void parse_parameter(const RadioDriver *radio, const char *name, const char *value) {
         uv380_parse_parameter(F, radio, name, value);
     }

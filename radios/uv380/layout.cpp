@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "frontend/driver.h"
+#include "frontend/driver/driver.h"
 
 uv380_channel *uv380_channel_at(const uv380_family &f, int n) {
     return record_at<uv380_channel>(radio_image, f.channel_base + (n - 1) * sizeof(uv380_channel));

@@ -7,7 +7,7 @@
 #include <new>
 #include <numeric>
 
-#include "frontend/driver.h"
+#include "frontend/driver/driver.h"
 #include "transport/dfu.h"
 #include "util/changes.h"
 #include "util/csv.h"

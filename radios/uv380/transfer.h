@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "frontend/driver.h"
+#include "frontend/driver/driver.h"
 #include "radios/uv380/layout.h"
 #include "util/bytes.h"
 #include "util/changes.h"

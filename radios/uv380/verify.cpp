@@ -1,7 +1,7 @@
 // Cross-check of the references between the tables after a script was applied.
 #include <cstdio>
 
-#include "frontend/verify_report.h"
+#include "frontend/driver/verify_report.h"
 #include "radios/uv380/family.h"
 #include "util/text.h"
 
@@ -40,7 +40,7 @@ class Verifier {
         }
     }
 
-    int run() {
+    VerifyResult run() {
         int channels = 0, zones = 0, scanlists = 0, contacts = 0, grouplists = 0;
         for (int n = 1; n <= f_.channel_count; n++) {
             const uv380_channel &ch = *uv380_channel_at(f_, n);
@@ -95,6 +95,6 @@ class Verifier {
 
 }  // namespace
 
-int uv380_verify_config(const uv380_family &f) {
+VerifyResult uv380_verify_config(const uv380_family &f) {
     return Verifier(f).run();
 }

@@ -13,7 +13,7 @@
 
 #include "codeplug/convert.h"
 #include "codeplug/family.h"
-#include "frontend/driver.h"
+#include "frontend/radio.h"
 #include "radios/d868uv/d868uv.h"
 #include "radios/d868uv/layout.h"
 #include "radios/d868uv/map.h"
@@ -119,10 +119,8 @@ void store_and_check(const Family &to, unsigned seed, const codeplug &model) {
     // A model without a radio ID keeps the image's (the bits above show it is kept).
     if (!expected.settings.radio_id) expected.settings.radio_id = held.settings.radio_id;
     EXPECT_TRUE(held == expected) << "reading back gives another model";
-    testing::internal::CaptureStderr();
-    int verified = to.radio->verify_config(to.radio);
-    std::string messages = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(verified, 1) << messages.substr(0, 2000);
+    VerifyResult verified = to.radio->verify_config(to.radio);
+    EXPECT_TRUE(verified.ok()) << verified.text().substr(0, 2000);
 }
 
 class CodeplugRoundTrip : public testing::TestWithParam<std::tuple<Family, Family>> {};

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/driver.h"
+#include "frontend/radio.h"
 #include "tests/support/run.h"
 
 struct CliResult {

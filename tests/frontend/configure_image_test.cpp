@@ -92,8 +92,22 @@ TEST(ConfigureImage, DisplayShowsNoControlCharacterAndWarnsAfterItsLine) {
         << r.out;
 }
 
+// The verifier's refusal names the channel as the radio would show it: its control character
+// reaches the terminal as "?", as in every other message.
+TEST(ConfigureImage, VerifierRefusalShowsNoControlCharacter) {
+    ScratchDir dir;
+    write_file("radio.img", std::string(851968, '\0'));
+    write_file("s.conf", "Digital\n 1 x\x1by 146.52 +0 High 5 - - - 1 1 - -\n");
+    CliResult r = run_cli({"-c", "radio.img", "s.conf"});
+    EXPECT_EQ(r.status, 255);
+    EXPECT_NE(r.err.find("Channel 1 'x?y': scanlist 5 not found.\nTotal 1 errors.\nhint: "),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << r.err;
+}
+
 // The image and the script in the wrong order, or a file of the wrong kind in either place: the
-// refusal of the Part, then a hint saying what the file is and what to give.
+// refusal as it always was, then a hint saying what the file is and what to give.
 TEST(ConfigureImage, FilesOfTheWrongKindAreNamed) {
     ScratchDir dir;
     write_file("radio.img", std::string(262144, '\xff'));

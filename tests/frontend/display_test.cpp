@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "frontend/driver.h"
+#include "frontend/radio.h"
 #include "tests/frontend/capture.h"
 #include "tests/util/memstream.h"
 #include "util/error.h"

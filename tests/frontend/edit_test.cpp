@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "frontend/compare.h"
-#include "frontend/driver.h"
+#include "frontend/radio.h"
 #include "tests/frontend/capture.h"
 #include "tests/support/emulated.h"
 

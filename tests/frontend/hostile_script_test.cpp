@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "frontend/driver.h"
+#include "frontend/radio.h"
 #include "tests/frontend/capture.h"
 #include "util/error.h"
 
@@ -92,7 +92,7 @@ bool apply_script(const Family &f, const std::string &script) {
     try {
         radio_read_image("radio.img");
         radio_parse_config("s.conf");
-        ok = active_driver->verify_config(active_driver) != 0;
+        ok = active_driver->verify_config(active_driver).ok();
     } catch (const Fatal &) {
         ok = false;
     }

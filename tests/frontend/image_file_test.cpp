@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/driver.h"
+#include "frontend/radio.h"
 #include "tests/frontend/capture.h"
 #include "tests/util/printable.h"
 #include "util/error.h"

@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "frontend/driver.h"
+#include "frontend/radio.h"
 
 namespace {
 

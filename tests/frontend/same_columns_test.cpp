@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "frontend/driver.h"
+#include "frontend/radio.h"
 #include "tests/frontend/capture.h"
 #include "util/error.h"
 

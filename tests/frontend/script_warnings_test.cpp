@@ -6,7 +6,7 @@
 #include <string>
 
 #include "codeplug/family.h"
-#include "frontend/driver.h"
+#include "frontend/radio.h"
 #include "radios/d868uv/d868uv.h"
 #include "radios/gd77/gd77.h"
 #include "radios/md380/md380.h"

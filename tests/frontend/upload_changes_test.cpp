@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/driver.h"
+#include "frontend/radio.h"
 #include "tests/frontend/capture.h"
 #include "util/error.h"
 #include "util/globals.h"

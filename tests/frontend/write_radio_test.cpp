@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "frontend/driver.h"
+#include "frontend/radio.h"
 #include "radios/md380/layout.h"
 #include "tests/support/emulated.h"
 #include "tests/util/printable.h"

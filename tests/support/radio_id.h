@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "frontend/driver.h"
+#include "frontend/radio.h"
 #include "util/error.h"
 
 namespace radio_id_test {

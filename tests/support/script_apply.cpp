@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "frontend/driver.h"
-#include "frontend/script_columns.h"
+#include "frontend/driver/script_columns.h"
+#include "frontend/radio.h"
 #include "tests/support/run.h"
 #include "util/error.h"
 

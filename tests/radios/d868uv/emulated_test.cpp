@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "frontend/driver.h"
+#include "frontend/radio.h"
 #include "radios/d868uv/d868uv.h"
 #include "radios/d868uv/layout.h"
 #include "radios/d868uv/transfer.h"

@@ -10,7 +10,7 @@
 #include <set>
 #include <string>
 
-#include "frontend/driver.h"
+#include "frontend/radio.h"
 #include "radios/d868uv/layout.h"
 #include "radios/d868uv/map.h"
 #include "radios/d868uv/transfer.h"

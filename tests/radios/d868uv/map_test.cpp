@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "frontend/driver.h"
+#include "frontend/radio.h"
 #include "radios/d868uv/d868uv.h"
 #include "radios/d868uv/family.h"
 #include "radios/d868uv/layout.h"

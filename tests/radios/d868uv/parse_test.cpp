@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "frontend/driver.h"
-#include "frontend/script_columns.h"
+#include "frontend/driver/script_columns.h"
+#include "frontend/radio.h"
 #include "radios/d868uv/d868uv.h"
 #include "radios/d868uv/family.h"
 #include "radios/d868uv/layout.h"
@@ -314,9 +314,9 @@ TEST_F(D868uvParse, Parameters) {
 }
 
 std::string verify(const RadioDriver *radio, int *result) {
-    testing::internal::CaptureStderr();
-    *result = d868uv_verify_config(radio);
-    return testing::internal::GetCapturedStderr();
+    VerifyResult verified = d868uv_verify_config(radio);
+    *result = verified.ok();
+    return verified.text();
 }
 
 TEST_F(D868uvParse, VerifyReportsEveryBrokenReference) {

@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "frontend/driver.h"
+#include "frontend/radio.h"
 #include "radios/d868uv/d868uv.h"
 #include "radios/d868uv/family.h"
 #include "radios/d868uv/layout.h"
@@ -74,11 +74,10 @@ TEST_P(D868uvRoundTrip, FullImageComesBackByteForByte) {
     scramble_interpreted(878);
     ASSERT_NE(memcmp(radio_image, original.data(), D868UV_IMAGE_SIZE), 0);
 
-    testing::internal::CaptureStderr();
     apply_script(m.radio, script);
-    int verified = d868uv_verify_config(m.radio);
-    std::string messages = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(verified, 1) << messages;
+    VerifyResult verified = d868uv_verify_config(m.radio);
+    std::string messages = verified.text();
+    EXPECT_TRUE(verified.ok()) << messages;
     EXPECT_NE(messages.find("Total 4000 channels, 250 zones, 250 scanlists, 10000 contacts, "
                             "250 grouplists.\n"),
               std::string::npos)

@@ -281,12 +281,12 @@ TEST(Gd77Verify, AllGroupListsOverAllSlots) {
     set_text(*g.name, "Far");
     g.contacts[0].set(1024);
     g.contacts[31].set(1000);
-    int ok = 1;
-    std::string text = stderr_of([&] { ok = radio->verify_config(radio); });
-    EXPECT_EQ(ok, 0);
+    VerifyResult result = radio->verify_config(radio);
+    std::string text = result.text();
+    EXPECT_FALSE(result.ok());
     EXPECT_EQ(text, "Grouplist 76 'Far': contact 1000 not found.\nTotal 1 errors.\n");
     g.contacts[31].set(0);
-    text = stderr_of([&] { ok = radio->verify_config(radio); });
+    text = radio->verify_config(radio).text();
     EXPECT_EQ(text, "Total 0 channels, 0 zones, 0 scanlists, 1 contacts, 1 grouplists.\n");
 }
 

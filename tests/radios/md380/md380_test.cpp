@@ -226,7 +226,9 @@ TEST(Md380Verify, ZonesAndTheTablesOfThisFamily) {
     set_text(z.name, "Two");
     z.member_a.set(0, 1);
     z.member_a.set(1, 1001);
-    std::string messages = stderr_of([] { EXPECT_EQ(radio->verify_config(radio), 0); });
+    VerifyResult result = radio->verify_config(radio);
+    EXPECT_FALSE(result.ok());
+    std::string messages = result.text();
     EXPECT_EQ(messages,
               "Channel 1 'One': contact 1001 not found.\n"
               "Zone 2 'Two': channel 1001 not found.\n"
@@ -278,7 +280,9 @@ INSTANTIATE_TEST_SUITE_P(VerboseAndPlain, Md380RoundTrip, testing::Values(0, 1))
 
 TEST(Md380Verify, FullImageIsConsistent) {
     full_image(F, 11);
-    std::string messages = stderr_of([] { EXPECT_EQ(radio->verify_config(radio), 1); });
+    VerifyResult result = radio->verify_config(radio);
+    EXPECT_TRUE(result.ok());
+    std::string messages = result.text();
     EXPECT_EQ(messages,
               "Total 1000 channels, 250 zones, 250 scanlists, 1000 contacts, 250 grouplists.\n");
 }

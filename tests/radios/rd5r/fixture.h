@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/driver.h"
+#include "frontend/radio.h"
 #include "radios/rd5r/layout.h"
 #include "tests/support/script_apply.h"
 

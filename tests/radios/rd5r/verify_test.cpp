@@ -16,9 +16,8 @@ const RadioDriver *const radio = &radio_rd5r;
 
 // The verifier's result and what it wrote.
 std::pair<int, std::string> verify() {
-    int ok = 0;
-    std::string text = stderr_of([&] { ok = radio->verify_config(radio); });
-    return {ok, text};
+    VerifyResult result = radio->verify_config(radio);
+    return {result.ok(), result.text()};
 }
 
 rd5r_channel &present_channel(int number, const char *name) {

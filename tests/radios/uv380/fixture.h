@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/driver.h"
+#include "frontend/radio.h"
 #include "radios/uv380/layout.h"
 #include "tests/support/script_apply.h"
 

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "frontend/driver.h"
+#include "frontend/radio.h"
 #include "radios/uv380/family.h"
 #include "radios/uv380/uv380.h"
 #include "tests/radios/uv380/fixture.h"

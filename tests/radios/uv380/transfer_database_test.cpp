@@ -206,7 +206,7 @@ TEST_P(Uv380DatabaseRefused, NothingIsBuilt) {
     EXPECT_EQ(built.messages, "");
 }
 
-// A refused line names its CSV line: the Part's lines, then the line as it stands in the file.
+// A refused line names its CSV line: the refusal's lines, then the line as it stands in the file.
 std::string bad_id(const char *id, const char *line) {
     return std::string("Bad id: ") + id + "\nLine: '" + line +
            "'\nhint: CSV line 3: a DMR ID is a number from 1 to 16777215.\n";

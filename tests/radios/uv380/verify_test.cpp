@@ -19,7 +19,9 @@ struct Verified {
 
 Verified verify() {
     Verified v{};
-    v.messages = stderr_of([&] { v.ok = radio->verify_config(radio); });
+    VerifyResult result = radio->verify_config(radio);
+    v.ok = result.ok();
+    v.messages = result.text();
     return v;
 }
 

@@ -1,13 +1,13 @@
 // The table columns the families read and print alike: row words, the readers of numbers,
 // flags and channel references, list columns and their messages, the transmit column.
-#include "frontend/script_columns.h"
+#include "frontend/driver/script_columns.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "frontend/script.h"
+#include "frontend/driver/script_notation.h"
 #include "tests/support/script_apply.h"
 #include "tests/util/memstream.h"
 #include "tests/util/printable.h"
@@ -123,7 +123,7 @@ TEST(ScriptColumns, TonesAreWholeWords) {
         }
         EXPECT_EQ(err, "") << c.word;
     }
-    // A tone of more decimals than the radio keeps is the Part's 67.0, said so.
+    // A tone of more decimals than the radio keeps is stored as 67.0, and a warning says so.
     script_line_number = 3;
     uint16_t tone = 0;
     EXPECT_EQ(stderr_of([&] { EXPECT_TRUE(row_read_tone("67.04", &tone)); }),

@@ -1,5 +1,5 @@
 // The table columns the families read and print alike.
-#include "frontend/script_columns.h"
+#include "frontend/driver/script_columns.h"
 
 #include <strings.h>
 
@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "frontend/driver.h"
-#include "frontend/script.h"
+#include "frontend/driver/driver.h"
+#include "frontend/driver/script_notation.h"
 #include "util/encode.h"
 #include "util/error.h"
 #include "util/globals.h"

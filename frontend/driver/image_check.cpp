@@ -1,5 +1,5 @@
 // The findings of the families' image checks, and the checks they make alike.
-#include "frontend/image_check.h"
+#include "frontend/driver/image_check.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "codeplug/features.h"
-#include "frontend/driver.h"
+#include "frontend/driver/driver.h"
 #include "util/encode.h"
 #include "util/error.h"
 

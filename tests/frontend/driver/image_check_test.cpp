@@ -1,7 +1,7 @@
 // The families' image checks: a rich image of every family holds nothing to find, an empty
 // radio's neither; random bytes and a zeroed copy are no codeplug; and a byte-mutated image
 // whose printed script gives no warning reads back from that script as it was printed.
-#include "frontend/image_check.h"
+#include "frontend/driver/image_check.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/driver.h"
+#include "frontend/radio.h"
 #include "radios/d868uv/d868uv.h"
 #include "radios/d868uv/layout.h"
 #include "radios/d868uv/map.h"
